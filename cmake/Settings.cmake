@@ -1,0 +1,11 @@
+# Build settings (DESIGN section 6). Each can be overridden at run time by an
+# environment variable of the same name. Nothing secret has a default.
+set(HALDEN_WEB_HOST "https://www.halden-quenby.example" CACHE STRING "scheme and host of the service")
+set(HALDEN_ACCESS_SEGMENT "q7Hn2Lm9XaB" CACHE STRING "11-character access segment of the content address")
+set(HALDEN_MAPS_API_KEY "" CACHE STRING "maps platform key (no default, never logged)")
+set(HALDEN_MAPS_WEB_BASE "https://www.google.com/maps" CACHE STRING "web map service")
+set(HALDEN_TILE_URL "" CACHE STRING "XYZ tile address; empty draws the plain background")
+set(HALDEN_PHARMACIES_URL "https://www.halden-quenby.example/farmacias" CACHE STRING "pharmacies page")
+set(HALDEN_MAKER_URL "https://www.vell.example" CACHE STRING "maker's web address")
+set(HALDEN_STORE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "store details page")
+set(HALDEN_PACKAGE_ID "com.halden.quenby" CACHE STRING "package identifier in the store")

@@ -1,0 +1,42 @@
+// The app's log: every line goes to each subscriber (the player's standard
+// error, the debug pop-up, tests).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace halden::engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+class Log {
+  public:
+    using Subscriber = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Returns an id for Unsubscribe. Subscribers are called in the order they
+    // subscribed, on the thread that logs.
+    static int Subscribe(Subscriber subscriber);
+    static void Unsubscribe(int id);
+};
+
+// Subscribes for the lifetime of the object (tests, the debug pop-up).
+class LogSubscription {
+  public:
+    explicit LogSubscription(Log::Subscriber subscriber);
+    ~LogSubscription();
+    LogSubscription(const LogSubscription&) = delete;
+    LogSubscription& operator=(const LogSubscription&) = delete;
+
+  private:
+    int id_;
+};
+
+}  // namespace halden::engine
