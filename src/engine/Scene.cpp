@@ -37,6 +37,9 @@ void Scene::Tick(double deltaTime) {
     if (inputRouter_) {
         Guard("input", inputRouter_);
     }
+    for (const auto& hook : frameHooks_) {
+        Guard("frame hook", hook);
+    }
     RunUpdates();
     routines_.ResumeDue();
     delayed_.RunDue(frame_, time_);

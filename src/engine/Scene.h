@@ -5,6 +5,7 @@
 // One frame (Tick) runs, in this fixed order:
 //   1. start steps of components created since the last frame,
 //   2. input (the queued events become this frame's, then the input router),
+//      and the services' frame hooks,
 //   3. updates,
 //   4. routines whose wait is over,
 //   5. delayed calls that are due,
@@ -55,6 +56,10 @@ class Scene {
     Input& GetInput() { return input_; }
     void SetInputRouter(std::function<void()> router) { inputRouter_ = std::move(router); }
 
+    // Work a service does once a frame, after input and before the updates
+    // (the web-request service advances its transfers there).
+    void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+
     RoutineRunner& Routines() { return routines_; }
     DelayedCalls& Delayed() { return delayed_; }
 
@@ -86,6 +91,7 @@ class Scene {
 
     Input input_;
     std::function<void()> inputRouter_;
+    std::vector<std::function<void()>> frameHooks_;
     RoutineRunner routines_{*this};
     DelayedCalls delayed_;
     std::vector<Component*> components_;  // creation order; null where one left

@@ -1,0 +1,46 @@
+// The web-request service. Transfers run in the background of the platform;
+// their state is advanced by Poll, which the frame loop calls once a frame,
+// and read on the frame-loop thread.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace halden::platform {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::string contentType;  // of the body, for POST
+    std::string body;
+};
+
+struct HttpResponse {
+    enum class Result { InProgress, Success, ConnectionError, ProtocolError };
+    Result result = Result::InProgress;
+    long status = 0;
+    std::string body;
+    std::string error;  // empty on success
+};
+
+class Http {
+  public:
+    using Id = unsigned long long;
+
+    virtual ~Http() = default;
+
+    virtual Id Send(HttpRequest request) = 0;
+    virtual bool IsDone(Id id) const = 0;
+    // The outcome of a finished transfer; it is forgotten afterwards.
+    virtual HttpResponse Take(Id id) = 0;
+
+    // Advances the transfers; called by the frame loop.
+    virtual void Poll() = 0;
+    virtual bool InFlight() const = 0;
+    // Blocks at most `seconds` until a transfer makes progress (the headless
+    // driver paces frames at real time with it while something is in flight).
+    virtual void WaitForActivity(double seconds) = 0;
+};
+
+}  // namespace halden::platform

@@ -1,0 +1,52 @@
+#include "platform/Services.h"
+
+#include "engine/MissingReferenceError.h"
+
+namespace halden::platform {
+
+namespace {
+
+ServiceSet& Installed() {
+    static ServiceSet services;
+    return services;
+}
+
+template <class T>
+T& Require(T* service, const char* name) {
+    if (!service) {
+        throw engine::MissingReferenceError(std::string("No ") + name + " service installed");
+    }
+    return *service;
+}
+
+}  // namespace
+
+Http& Services::GetHttp() {
+    return Require(Installed().http, "Http");
+}
+Storage& Services::GetStorage() {
+    return Require(Installed().storage, "Storage");
+}
+Preferences& Services::GetPreferences() {
+    return Require(Installed().preferences, "Preferences");
+}
+Device& Services::GetDevice() {
+    return Require(Installed().device, "Device");
+}
+
+const ServiceSet& Services::Current() {
+    return Installed();
+}
+void Services::Install(const ServiceSet& services) {
+    Installed() = services;
+}
+
+ServicesScope::ServicesScope(const ServiceSet& services) : previous_(Installed()) {
+    Installed() = services;
+}
+
+ServicesScope::~ServicesScope() {
+    Installed() = previous_;
+}
+
+}  // namespace halden::platform

@@ -1,0 +1,31 @@
+// The app's folders and the file operations on them. Writes are atomic and
+// durable: temporary file in the same folder, write, fsync, rename over the
+// old file, fsync of the folder.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halden::platform {
+
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    virtual std::filesystem::path PersistentDataPath() const = 0;  // mode 0700
+    virtual std::filesystem::path TemporaryCachePath() const = 0;
+
+    // Empty when the file cannot be read or is larger than maxBytes.
+    virtual std::optional<std::string> ReadFile(const std::filesystem::path& path,
+                                                std::size_t maxBytes) const = 0;
+    // Replaces the file as a whole, with the given mode, or leaves the old one.
+    virtual bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                     std::filesystem::perms mode) = 0;
+    virtual bool FileExists(const std::filesystem::path& path) const = 0;
+    virtual bool DeleteFile(const std::filesystem::path& path) = 0;
+};
+
+}  // namespace halden::platform
