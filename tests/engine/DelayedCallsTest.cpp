@@ -16,9 +16,9 @@ class Host : public Component {};
 
 class DelayedCallsTest : public ::testing::Test {
   protected:
+    std::vector<std::string> calls;
     Scene scene;
     Host& host = scene.Root().CreateChild("host").AddComponent<Host>();
-    std::vector<std::string> calls;
     std::function<void()> Note(std::string what) {
         return [this, what] { calls.push_back(what); };
     }

@@ -18,9 +18,9 @@ class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
   protected:
+    std::vector<std::string> steps;
     Scene scene;
     Host& host = scene.Root().CreateChild("host").AddComponent<Host>();
-    std::vector<std::string> steps;
 };
 
 Routine WaitThenNote(std::vector<std::string>& steps, double seconds) {

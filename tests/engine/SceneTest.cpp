@@ -42,8 +42,8 @@ class Recorder : public Component {
 
 class SceneTest : public ::testing::Test {
   protected:
+    std::vector<std::string> journal;  // outlives the scene, whose end is journaled too
     Scene scene;
-    std::vector<std::string> journal;
 
     Recorder& AddRecorded(Node& parent, const std::string& name) {
         return parent.CreateChild(name).AddComponent<Recorder>(journal);
