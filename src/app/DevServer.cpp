@@ -1,0 +1,161 @@
+#include "app/DevServer.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace halden {
+
+namespace {
+
+constexpr const char* kFormPath = "/app/emergency/Send_Email.php";
+
+std::string ReadWhole(const std::filesystem::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Index just past the closing quote of the JSON string that starts at
+// `open` (the opening quote), or npos when it never closes.
+size_t EndOfString(const std::string& text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+// The fields in the order they were sent (the parsed parameters of the
+// request are sorted by key).
+DevServer::Form ParseForm(const std::string& body) {
+    DevServer::Form form;
+    size_t begin = 0;
+    while (begin <= body.size()) {
+        size_t end = body.find('&', begin);
+        if (end == std::string::npos) {
+            end = body.size();
+        }
+        const std::string pair = body.substr(begin, end - begin);
+        if (!pair.empty()) {
+            const size_t equals = pair.find('=');
+            const std::string key = pair.substr(0, equals);
+            const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+            form.emplace_back(httplib::detail::decode_url(key, true),
+                              httplib::detail::decode_url(value, true));
+        }
+        begin = end + 1;
+    }
+    return form;
+}
+
+constexpr const char* kTermsPage =
+    "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Halden - terms "
+    "and conditions</title></head><body><h1>Terms and conditions</h1><p>The profile you enter "
+    "stays on your phone. It is sent to the civil-protection service only when you press an "
+    "emergency button, together with your position.</p></body></html>";
+
+}  // namespace
+
+DevServer::DevServer(std::filesystem::path contentFile, std::string segment)
+    : contentFile_(std::move(contentFile)), segment_(std::move(segment)) {}
+
+DevServer::~DevServer() {
+    Stop();
+}
+
+std::string DevServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+std::string DevServer::ContentUrl() const {
+    return BaseUrl() + "/app/" + segment_ + "/Get_AllData.php";
+}
+std::string DevServer::FormUrl() const {
+    return BaseUrl() + kFormPath;
+}
+
+bool DevServer::Start(int port) {
+    bool ok = false;
+    content_ = ReadWhole(contentFile_, ok);
+    if (!ok) {
+        return false;
+    }
+    server_ = std::make_unique<httplib::Server>();
+    server_->new_task_queue = [] { return new httplib::ThreadPool(4); };
+    Routes();
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : port;
+    if (port_ <= 0 || (port != 0 && !server_->bind_to_port("127.0.0.1", port))) {
+        server_.reset();
+        return false;
+    }
+    // The socket listens from the bind on, so a client that connects before
+    // the thread accepts waits in the backlog.
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void DevServer::Stop() {
+    if (server_) {
+        server_->stop();
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    server_.reset();
+}
+
+void DevServer::Routes() {
+    server_->Get("/app/" + segment_ + "/Get_AllData.php",
+                 [this](const httplib::Request&, httplib::Response& response) {
+                     response.set_content(RewriteEmailUrl(content_, FormUrl()),
+                                          "application/json; charset=utf-8");
+                 });
+    server_->Post(kFormPath, [this](const httplib::Request& request, httplib::Response& response) {
+        const Form form = ParseForm(request.body);
+        std::function<void(const Form&)> observer;
+        {
+            std::lock_guard lock(mutex_);
+            forms_.push_back(form);
+            observer = observer_;
+        }
+        if (observer) {
+            observer(form);
+        }
+        response.set_content("OK", "text/plain");
+    });
+    server_->Get("/disclaimer", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(kTermsPage, "text/html; charset=utf-8");
+    });
+}
+
+std::vector<DevServer::Form> DevServer::Forms() const {
+    std::lock_guard lock(mutex_);
+    return forms_;
+}
+
+void DevServer::SetFormObserver(std::function<void(const Form&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+std::string DevServer::RewriteEmailUrl(const std::string& document, const std::string& formUrl) {
+    const std::string key = "\"emailURL\"";
+    const size_t at = document.find(key);
+    if (at == std::string::npos) {
+        return document;
+    }
+    const size_t open = document.find('"', document.find(':', at + key.size()));
+    const size_t close = open == std::string::npos ? open : EndOfString(document, open);
+    if (close == std::string::npos) {
+        return document;
+    }
+    return document.substr(0, open) + "\"" + formUrl + "\"" + document.substr(close);
+}
+
+}  // namespace halden

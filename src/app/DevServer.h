@@ -1,0 +1,62 @@
+// The dev server: plays the service's web host on loopback. It answers the
+// content document (its emailURL pointing back at this server's form sink),
+// the emergency form sink, and the terms page.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace halden {
+
+class DevServer {
+  public:
+    using Form = std::vector<std::pair<std::string, std::string>>;
+
+    // `segment` is the content address's access segment.
+    DevServer(std::filesystem::path contentFile, std::string segment);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: any free port) in a thread of its own;
+    // false when the port cannot be bound or the content file not read.
+    bool Start(int port = 0);
+    void Stop();
+    int Port() const { return port_; }
+    std::string BaseUrl() const;
+    std::string ContentUrl() const;
+    std::string FormUrl() const;
+
+    // Every form received, in order; also handed to the observer (the
+    // `serve` command prints them).
+    std::vector<Form> Forms() const;
+    void SetFormObserver(std::function<void(const Form&)> observer);
+
+    // The content document with its emailURL rewritten to FormUrl().
+    static std::string RewriteEmailUrl(const std::string& document, const std::string& formUrl);
+
+  private:
+    void Routes();
+
+    std::filesystem::path contentFile_;
+    std::string segment_;
+    std::string content_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<Form> forms_;
+    std::function<void(const Form&)> observer_;
+};
+
+}  // namespace halden
