@@ -1,0 +1,18 @@
+#include "engine/Button.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Scene.h"
+
+namespace halden::engine {
+
+bool Button::IsInteractableInHierarchy() const {
+    return interactable_ && IsActiveAndEnabled() && CanvasGroup::EffectAt(GetNode()).interactable;
+}
+
+void Button::Click() {
+    if (IsInteractableInHierarchy()) {
+        Scene::Guard("click listener", [this] { onClick.Invoke(); });
+    }
+}
+
+}  // namespace halden::engine

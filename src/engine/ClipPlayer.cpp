@@ -1,0 +1,45 @@
+#include "engine/ClipPlayer.h"
+
+#include <vector>
+
+namespace halden::engine {
+
+void ClipPlayer::Play(const AnimationClip& clip, Node& node, long long frame) {
+    node_ = &node;
+    clip_ = &clip;
+    time_ = 0;
+    firedThrough_ = -1;
+    startFrame_ = frame;
+    clip.Sample(node, 0);
+}
+
+void ClipPlayer::Advance(double deltaTime, long long frame, const EventSink& sink) {
+    if (!clip_ || frame == startFrame_) {
+        return;
+    }
+    const AnimationClip& clip = *clip_;
+    // A frame's length is not exact in binary: a clip that is within a
+    // microsecond of its end has ended.
+    time_ += deltaTime;
+    const bool ended = time_ >= clip.Length() - 1e-6;
+    if (ended) {
+        time_ = clip.Length();
+    }
+    clip.Sample(*node_, static_cast<float>(time_));
+    std::vector<std::string> due;
+    for (const AnimationEvent& event : clip.Events()) {
+        if (event.time > firedThrough_ && event.time <= time_) {
+            due.push_back(event.functionName);
+        }
+    }
+    firedThrough_ = time_;
+    if (ended) {
+        clip_ = nullptr;
+    }
+    // Handlers may play another clip; what was due still fires.
+    for (const std::string& name : due) {
+        sink(name);
+    }
+}
+
+}  // namespace halden::engine
