@@ -1,0 +1,104 @@
+// The record operations of the app's vocabulary and the service addresses.
+#include "data/API.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "data/ConversionStopgap.h"
+#include "platform/Settings.h"
+
+namespace halden {
+
+namespace {
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The text in the reader's language, else the first one given in the order
+// English, Portuguese, French, German, neutral; "-" when there is none.
+std::string InLanguage(int language, const std::string& pt, const std::string& en,
+                       const std::string& fr, const std::string& de, const std::string& neutral) {
+    const std::string* own = language == API::kPortuguese ? &pt
+                             : language == API::kEnglish  ? &en
+                             : language == API::kFrench   ? &fr
+                             : language == API::kGerman   ? &de
+                                                          : nullptr;
+    if (own && !own->empty()) {
+        return *own;
+    }
+    for (const std::string* text : {&en, &pt, &fr, &de, &neutral}) {
+        if (!text->empty()) {
+            return *text;
+        }
+    }
+    return "-";
+}
+
+}  // namespace
+
+std::string API::MainURL() {
+    return platform::Settings::Get("HALDEN_WEB_HOST") + "/app/api/vellsoftcommunication/";
+}
+
+std::string API::Get_AllDataURL() {
+    return platform::Settings::Get("HALDEN_WEB_HOST") + "/app/" +
+           platform::Settings::Get("HALDEN_ACCESS_SEGMENT") + "/Get_AllData.php";
+}
+
+std::string API::Send_EmailURL() {
+    return MainURL() + "Call_SendMail/";
+}
+
+std::string API::Notifications::Get_Title(int language) const {
+    return InLanguage(language, title_pt, title_en, title_fr, title_de, title);
+}
+
+std::string API::Notifications::Get_Description(int language) const {
+    return InLanguage(language, description_pt, description_en, description_fr, description_de,
+                      description);
+}
+
+void API::Notifications::ConvertDateTime() {
+    notificationDate = ConversionStopgap::ConvertToDateTime(dia_hora);
+}
+
+void API::AttributesAwarenessLocalWeather::CovertDateTime() {
+    endTimeDateTime = ConversionStopgap::ConvertToDateTime(Replaced(endTime, "T", " "));
+    startTimeDateTime = ConversionStopgap::ConvertToDateTime(Replaced(startTime, "T", " "));
+}
+
+void API::WarningsStruct::ConvertData() {
+    startDateTime = ConversionStopgap::ConvertToDateTime(startDate);
+    endDateTime = ConversionStopgap::ConvertToDateTime(endDate);
+}
+
+void API::MapEvents::ConvertData() {
+    eventStartingDateTime =
+        ConversionStopgap::ConvertToDateTime(Replaced(eventStartingDate, "/", "-"));
+    eventEndingDateTime = ConversionStopgap::ConvertToDateTime(Replaced(eventEndingDate, "/", "-"));
+    // Longitudes of the served region are negative and latitudes positive, so
+    // the smaller number is the longitude whatever order the server used.
+    const engine::Vector2 point = ConversionStopgap::ConvertToVector2(eventCoordinate);
+    eventCoordinateVector2 = {std::min(point.x, point.y), std::max(point.x, point.y)};
+}
+
+void API::Contacts::ConvertData() {
+    contactCoordinateVector2 = ConversionStopgap::ConvertToVector2(contactCoordinate);
+}
+
+int API::UserForm::Get_Age() const {
+    return Get_Age(DateTime::Now());
+}
+
+int API::UserForm::Get_Age(DateTime now) const {
+    const float days = static_cast<float>(now.TotalDaysSince(userBirthDateTime));
+    return static_cast<int>(std::floor(days / 365));
+}
+
+}  // namespace halden

@@ -1,0 +1,143 @@
+// Reads JSON text into records through their Fields() lists: absent keys keep
+// the defaults, unknown keys are ignored, a value of the wrong type leaves
+// its field at the default, and an object where an array is expected (a
+// feed's element that occurs once) reads as a one-element array. Nesting is
+// limited, so no document can exhaust the stack.
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <simdjson.h>
+
+#include "data/EnumNames.h"
+#include "data/json/Field.h"
+#include "engine/Vector2.h"
+
+namespace halden::json {
+
+class JsonReader {
+  public:
+    static constexpr size_t kMaxDepth = 64;
+    static constexpr size_t kMaxBytes = 64 * 1024 * 1024;
+
+    JsonReader();
+
+    // False, with `record` untouched, when the text is not JSON or its top
+    // value is not of the record's shape.
+    template <class T>
+    bool Read(std::string_view text, T& record);
+
+    // The parse alone, for callers that only validate.
+    bool IsValid(std::string_view text);
+
+  private:
+    using Element = simdjson::dom::element;
+
+    bool Parse(std::string_view text, Element& root);
+
+    template <class T>
+    static void Map(Element element, T& value);
+    template <class T>
+    static void MapElement(Element element, T& value);
+
+    simdjson::dom::parser parser_;
+};
+
+template <class T>
+bool JsonReader::Read(std::string_view text, T& record) {
+    Element root;
+    if (!Parse(text, root)) {
+        return false;
+    }
+    const bool isObject = root.type() == simdjson::dom::element_type::OBJECT;
+    if (Record<T> != isObject) {
+        return false;
+    }
+    T read{};
+    Map(root, read);
+    record = std::move(read);
+    return true;
+}
+
+template <class T>
+void JsonReader::Map(Element element, T& value) {
+    using simdjson::dom::element_type;
+    if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); } &&
+                  !std::is_same_v<T, std::string>) {
+        static_assert(Record<typename T::value_type>, "arrays hold records");
+        if (element.type() == element_type::ARRAY) {
+            for (Element item : element.get_array().value_unsafe()) {
+                // An element that is not an object is no record; it is skipped
+                // rather than read as an empty one.
+                if (item.type() == element_type::OBJECT) {
+                    MapElement(item, value.emplace_back());
+                }
+            }
+        } else if (element.type() == element_type::OBJECT) {
+            MapElement(element, value.emplace_back());
+        }
+    } else {
+        MapElement(element, value);
+    }
+}
+
+template <class T>
+void JsonReader::MapElement(Element element, T& value) {
+    using simdjson::dom::element_type;
+    const element_type type = element.type();
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (type == element_type::STRING) {
+            value = std::string(element.get_string().value_unsafe());
+        }
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (type == element_type::BOOL) {
+            value = element.get_bool().value_unsafe();
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        double number = 0;
+        if (element.get_double().get(number) == simdjson::SUCCESS &&
+            std::fabs(number) <= std::numeric_limits<float>::max()) {
+            value = static_cast<float>(number);
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        int64_t number = 0;
+        if (type == element_type::INT64 && element.get_int64().get(number) == simdjson::SUCCESS &&
+            number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max()) {
+            value = static_cast<T>(number);
+        }
+    } else if constexpr (std::is_enum_v<T>) {
+        int64_t number = 0;
+        if (type == element_type::INT64 && element.get_int64().get(number) == simdjson::SUCCESS) {
+            value = FromValue<T>(number).value_or(value);
+        }
+    } else if constexpr (std::is_same_v<T, engine::Vector2>) {
+        if (type == element_type::OBJECT) {
+            for (auto [key, item] : element.get_object().value_unsafe()) {
+                if (key == "x") {
+                    MapElement(item, value.x);
+                } else if (key == "y") {
+                    MapElement(item, value.y);
+                }
+            }
+        }
+    } else {
+        static_assert(Record<T>, "no JSON form for this type");
+        if (type != element_type::OBJECT) {
+            return;
+        }
+        static constexpr auto fields = T::Fields();
+        for (auto [key, item] : element.get_object().value_unsafe()) {
+            std::apply(
+                [&](const auto&... field) {
+                    ((key == field.name ? (Map(item, value.*(field.member)), true) : false) || ...);
+                },
+                fields);
+        }
+    }
+}
+
+}  // namespace halden::json
