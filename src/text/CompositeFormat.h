@@ -6,7 +6,6 @@
 // separator.
 #pragma once
 
-#include <array>
 #include <concepts>
 #include <span>
 #include <string>
@@ -25,8 +24,7 @@ class CompositeFormat {
     template <class... Arguments>
     requires(std::constructible_from<FormatArgument, const Arguments&>&&...) static std::string
         Format(std::string_view format, const Arguments&... arguments) {
-        const std::array<FormatArgument, sizeof...(Arguments)> list{FormatArgument(arguments)...};
-        return Format(format, std::span<const FormatArgument>(list));
+        return Format(format, FormatArguments(arguments...));
     }
 
     // One value in one format ("" is the plain form: shortest round-trip

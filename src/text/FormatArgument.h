@@ -2,6 +2,7 @@
 // own type so numbers are written as numbers and floats keep their precision.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -33,5 +34,11 @@ class FormatArgument {
   private:
     Value value_;
 };
+
+// The values of a variadic call as one list (for the span overloads).
+template <class... Values>
+std::array<FormatArgument, sizeof...(Values)> FormatArguments(const Values&... values) {
+    return {FormatArgument(values)...};
+}
 
 }  // namespace halden

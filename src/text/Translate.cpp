@@ -1,0 +1,212 @@
+// The translation table: reading the file, choosing the start language and
+// the lookups.
+#include "text/Translate.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "engine/Log.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
+#include "platform/Services.h"
+#include "text/CompositeFormat.h"
+#include "text/PP.h"
+
+namespace halden {
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
+
+// Non-empty lines, split at "\n" with a "\r" before it dropped.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(std::string_view line, bool keepEmpty) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t end = std::min(line.find(';', start), line.size());
+        if (keepEmpty || end > start) {
+            fields.emplace_back(line.substr(start, end - start));
+        }
+        if (end == line.size()) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The table that lookups use while the scene has none: no file, so every
+// lookup answers its key.
+std::unique_ptr<Translate>& StandIn() {
+    static std::unique_ptr<Translate> standIn;
+    return standIn;
+}
+
+}  // namespace
+
+void Translate::Awake() {
+    instance = this;
+    if (ThingsAreValid()) {
+        SetInitLanguage();
+        FillTranslation();
+    }
+}
+
+bool Translate::ThingsAreValid() const {
+    if (!translationFile) {
+        engine::Log::Warning("translationFile is null");
+        return false;
+    }
+    if (!IsAppLanguage(defaultLanguage)) {
+        engine::Log::Error("appLanguages doesn't contain defaultLanguage");
+        return false;
+    }
+    return true;
+}
+
+bool Translate::IsAppLanguage(DeviceLanguage language) const {
+    return std::find(appLanguages.begin(), appLanguages.end(), language) != appLanguages.end();
+}
+
+// A stored number that names no app language (a damaged or foreign
+// preference) counts as no choice, so the texts never all show their keys.
+std::optional<DeviceLanguage> Translate::StoredLanguage() const {
+    const std::optional<int> stored = platform::Services::GetPreferences().GetInt(PP::LANGUAGE);
+    if (!stored) {
+        return std::nullopt;
+    }
+    const std::optional<DeviceLanguage> language = FromValue<DeviceLanguage>(*stored);
+    if (!language || !IsAppLanguage(*language)) {
+        return std::nullopt;
+    }
+    return language;
+}
+
+void Translate::SetInitLanguage() {
+    std::optional<DeviceLanguage> language = StoredLanguage();
+    if (!language) {
+        const DeviceLanguage device =
+            DeviceLanguageOfLocale(platform::Services::GetDevice().SystemLocale());
+        language = IsAppLanguage(device) ? device : defaultLanguage;
+    }
+    SetLanguage(*language);
+}
+
+void Translate::SetLanguage(DeviceLanguage language) {
+    activeLanguage = language;
+    platform::Services::GetPreferences().SetInt(PP::LANGUAGE, static_cast<int>(language));
+    if (OnLanguageChanged.HasSubscribers()) {
+        OnLanguageChanged.Invoke();
+    }
+}
+
+std::optional<engine::Sprite> Translate::GetLanguageFlag(DeviceLanguage language) const {
+    const auto found = std::find(appLanguages.begin(), appLanguages.end(), language);
+    const size_t position = found - appLanguages.begin();
+    if (found == appLanguages.end() || position >= languageFlags.size()) {
+        return std::nullopt;
+    }
+    return languageFlags[position];
+}
+
+void Translate::FillTranslation() {
+    const std::string text = translationFile.value_or("");
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.empty()) {
+        return;
+    }
+    const std::vector<std::string> headers = Fields(lines.front(), true);
+    if (TranslationFileHasProblems(headers)) {
+        return;
+    }
+    for (size_t row = 1; row < lines.size(); ++row) {
+        try {
+            ReadRow(lines[row], headers);
+        } catch (const std::exception& error) {
+            engine::Log::Error(CompositeFormat::Format(
+                "Error reading translationFile: Line={0}\n{1}\n{2}", row + 1, error.what(), ""));
+            return;
+        }
+    }
+}
+
+void Translate::ReadRow(std::string_view line, const std::vector<std::string>& headers) {
+    const std::vector<std::string> fields = Fields(line, false);
+    if (fields.size() != headers.size() || fields.size() < 2) {
+        return;
+    }
+    for (size_t column = 1; column < fields.size(); ++column) {
+        const DeviceLanguage language = *ParseName<DeviceLanguage>(headers[column]);
+        translations.try_emplace({fields[0], language}, fields[column]);
+    }
+}
+
+bool Translate::TranslationFileHasProblems(const std::vector<std::string>& headers) const {
+    if (headers.size() != appLanguages.size() + 1) {
+        engine::Log::Error("Error reading translationFile: columns don't match with app languages");
+        return true;
+    }
+    for (size_t column = 1; column < headers.size(); ++column) {
+        const bool known = std::any_of(
+            appLanguages.begin(), appLanguages.end(),
+            [&](DeviceLanguage language) { return NameOf(language) == headers[column]; });
+        if (!known) {
+            engine::Log::Error("Error reading translationFile: couldn't find language '" +
+                               headers[column] + "'");
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Translate::GetTranslation(std::string_view tag,
+                                      std::span<const FormatArgument> parameters) const {
+    const size_t first = tag.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) {
+        return std::string(tag);
+    }
+    const std::string key(tag.substr(first, tag.find_last_not_of(kWhiteSpace) + 1 - first));
+    const auto found = translations.find({key, activeLanguage});
+    if (found == translations.end()) {
+        return key;
+    }
+    std::string text =
+        parameters.empty() ? found->second : CompositeFormat::Format(found->second, parameters);
+    return ReplaceAll(std::move(text), "\\n", "\n");
+}
+
+std::string Translate::This(std::string_view tag, std::span<const FormatArgument> parameters) {
+    if (!instance) {
+        std::unique_ptr<Translate>& standIn = StandIn();
+        standIn = std::make_unique<Translate>();
+        standIn->Awake();
+    }
+    return instance->GetTranslation(tag, parameters);
+}
+
+}  // namespace halden
