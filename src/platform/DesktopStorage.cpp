@@ -1,0 +1,165 @@
+// The app's folders on a desktop and atomic, durable file replacement.
+#include "platform/DesktopStorage.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "platform/FileDescriptor.h"
+
+namespace halden::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr auto kPrivateFolder = fs::perms::owner_all;
+
+fs::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? fs::path(user->pw_dir) : fs::temp_directory_path();
+}
+
+// XDG asks to ignore a relative path in these variables.
+fs::path XdgFolder(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    const fs::path base =
+        value && fs::path(value).is_absolute() ? fs::path(value) : HomeFolder() / underHome;
+    return base / "halden";
+}
+
+void MakePrivateFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error) {
+        fs::permissions(folder, kPrivateFolder, fs::perm_options::replace, error);
+    }
+    if (error) {
+        engine::Log::Warning("Cannot prepare the folder " + folder.string() + ": " +
+                             error.message());
+    }
+}
+
+}  // namespace
+
+fs::path DesktopStorage::DefaultPersistentPath() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+fs::path DesktopStorage::DefaultCachePath() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+DesktopStorage::DesktopStorage() : DesktopStorage(DefaultPersistentPath()) {}
+
+DesktopStorage::DesktopStorage(fs::path persistentPath)
+    : DesktopStorage(std::move(persistentPath), DefaultCachePath()) {}
+
+DesktopStorage::DesktopStorage(fs::path persistentPath, fs::path cachePath)
+    : persistentPath_(std::move(persistentPath)), cachePath_(std::move(cachePath)) {
+    MakePrivateFolder(persistentPath_);
+    MakePrivateFolder(cachePath_);
+}
+
+std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,
+                                                    std::size_t maxBytes) const {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::size_t>(status.st_size) > maxBytes) {
+        return std::nullopt;
+    }
+    // The size is only a hint: the file may change while it is read, so the
+    // cap is checked again on what actually arrives.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[kWriteChunk];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return bytes;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                                         fs::perms mode) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const bool written = fchmod(file.Get(), static_cast<mode_t>(mode)) == 0 &&
+                         WriteAll(file.Get(), bytes) && Sync(file.Get()) && file.Close() &&
+                         Rename(temporary, path);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return SyncFolder(folder);
+}
+
+bool DesktopStorage::WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t chunk = std::min(bytes.size(), kWriteChunk);
+        if (faults_.ShouldFail()) {
+            // A failing disk may still have taken part of the data.
+            [[maybe_unused]] const ssize_t torn = ::write(fd, bytes.data(), chunk / 2);
+            return false;
+        }
+        const ssize_t written = ::write(fd, bytes.data(), chunk);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool DesktopStorage::Sync(int fd) {
+    return !faults_.ShouldFail() && ::fsync(fd) == 0;
+}
+
+bool DesktopStorage::Rename(const fs::path& from, const fs::path& to) {
+    return !faults_.ShouldFail() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool DesktopStorage::SyncFolder(const fs::path& folder) {
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return directory.IsOpen() && Sync(directory.Get());
+}
+
+bool DesktopStorage::FileExists(const fs::path& path) const {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool DesktopStorage::DeleteFile(const fs::path& path) {
+    std::error_code error;
+    return fs::remove(path, error);
+}
+
+}  // namespace halden::platform

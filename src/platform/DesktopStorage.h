@@ -1,0 +1,48 @@
+// The app's folders on a desktop (XDG data home + "/halden", or a folder given
+// on the command line, and XDG cache home + "/halden", both mode 0700) and
+// atomic, durable file replacement in them.
+#pragma once
+
+#include "platform/FaultInjector.h"
+#include "platform/Storage.h"
+
+namespace halden::platform {
+
+class DesktopStorage : public Storage {
+  public:
+    static std::filesystem::path DefaultPersistentPath();
+    static std::filesystem::path DefaultCachePath();
+
+    // Creates the folders when missing and closes them to other users.
+    DesktopStorage();
+    explicit DesktopStorage(std::filesystem::path persistentPath);
+    DesktopStorage(std::filesystem::path persistentPath, std::filesystem::path cachePath);
+
+    std::filesystem::path PersistentDataPath() const override { return persistentPath_; }
+    std::filesystem::path TemporaryCachePath() const override { return cachePath_; }
+
+    std::optional<std::string> ReadFile(const std::filesystem::path& path,
+                                        std::size_t maxBytes) const override;
+    // Temporary file in the same folder, write, fsync, rename over the old
+    // file, fsync of the folder. False when the old file was left, or when
+    // the new one may not have reached the disk (the folder's fsync failed).
+    bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             std::filesystem::perms mode) override;
+    bool FileExists(const std::filesystem::path& path) const override;
+    bool DeleteFile(const std::filesystem::path& path) override;
+
+    // Test hook: counts and fails the writes, fsyncs and renames.
+    FaultInjector& Faults() { return faults_; }
+
+  private:
+    bool WriteAll(int fd, std::string_view bytes);
+    bool Sync(int fd);
+    bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    bool SyncFolder(const std::filesystem::path& folder);
+
+    std::filesystem::path persistentPath_;
+    std::filesystem::path cachePath_;
+    FaultInjector faults_;
+};
+
+}  // namespace halden::platform
