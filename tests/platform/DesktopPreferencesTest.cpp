@@ -1,0 +1,83 @@
+// The desktop preference store: values survive a restart, a damaged file is
+// an empty store.
+#include "platform/DesktopPreferences.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "platform/DesktopStorage.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopPreferencesTest : public ::testing::Test {
+  protected:
+    fs::path File() const { return storage_.PersistentDataPath() / DesktopPreferences::kFileName; }
+    void Store(const std::string& text) {
+        ASSERT_TRUE(storage_.WriteFileAtomically(File(), text, fs::perms::owner_all));
+    }
+
+    test::TemporaryFolder folder_;
+    DesktopStorage storage_{folder_ / "data", folder_ / "cache"};
+};
+
+TEST_F(DesktopPreferencesTest, ValuesSurviveARestart) {
+    const std::string oddKey = "quote\" back\\slash\nline\x01";
+    {
+        DesktopPreferences preferences(storage_);
+        preferences.SetInt("Language", 10);
+        preferences.SetInt(oddKey, -2147483647 - 1);
+        preferences.SetInt("Gone", 3);
+        preferences.DeleteKey("Gone");
+    }
+    const DesktopPreferences restarted(storage_);
+    EXPECT_EQ(restarted.GetInt("Language"), 10);
+    EXPECT_EQ(restarted.GetInt(oddKey), -2147483647 - 1);
+    EXPECT_EQ(restarted.GetInt("Gone"), std::nullopt);
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DesktopPreferencesTest, StoredTextIsOneJsonObject) {
+    DesktopPreferences preferences(storage_);
+    preferences.SetInt("Language", 28);
+    preferences.SetInt("B", 1);
+    EXPECT_EQ(storage_.ReadFile(File(), 100), "{\"B\":1,\"Language\":28}\n");
+}
+
+TEST_F(DesktopPreferencesTest, DamagedFileIsAnEmptyStore) {
+    for (const char* text : {"", "not json", "[1,2]", "{\"Language\":", "\"text\""}) {
+        Store(text);
+        std::string warning;
+        engine::LogSubscription log(
+            [&](engine::LogLevel, const std::string& line) { warning = line; });
+        const DesktopPreferences preferences(storage_);
+        EXPECT_EQ(preferences.GetInt("Language"), std::nullopt) << text;
+        EXPECT_FALSE(warning.empty()) << text;
+    }
+}
+
+TEST_F(DesktopPreferencesTest, OnlyIntegerValuesAreKept) {
+    Store(R"({"Language":15,"Text":"10","Float":1.5,"Big":4294967296,"Nested":{"a":1}})");
+    const DesktopPreferences preferences(storage_);
+    EXPECT_EQ(preferences.GetInt("Language"), 15);
+    for (const char* key : {"Text", "Float", "Big", "Nested", "a"}) {
+        EXPECT_EQ(preferences.GetInt(key), std::nullopt) << key;
+    }
+}
+
+TEST_F(DesktopPreferencesTest, FailedSaveKeepsTheOldFile) {
+    DesktopPreferences preferences(storage_);
+    preferences.SetInt("Language", 10);
+    storage_.Faults().Arm(1, FaultInjector::Persistence::ForGood);
+    preferences.SetInt("Language", 14);
+    storage_.Faults().Disarm();
+    EXPECT_EQ(preferences.GetInt("Language"), 14);
+    EXPECT_EQ(DesktopPreferences(storage_).GetInt("Language"), 10);
+}
+
+}  // namespace
+}  // namespace halden::platform
