@@ -1,0 +1,22 @@
+#include "shell/MenuLinker.h"
+
+#include "engine/MissingReferenceError.h"
+#include "shell/Menu.h"
+
+namespace halden {
+
+MenuLinker::MenuLinker(std::string name, std::optional<engine::Template<halden::Menu>> menu)
+    : name_(std::move(name)), menu_(std::move(menu)) {}
+
+const engine::Template<halden::Menu>& MenuLinker::Menu() const {
+    if (!menu_) {
+        throw engine::MissingReferenceError("MenuLinker " + name_ + " doesn't have a Menu");
+    }
+    return *menu_;
+}
+
+void MenuLinker::Constructor(engine::Template<halden::Menu> menu) {
+    menu_ = std::move(menu);
+}
+
+}  // namespace halden

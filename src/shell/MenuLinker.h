@@ -1,0 +1,30 @@
+// A named, shareable designation of a screen template: screens hold linkers,
+// never other screens, and ask the manager to open what a linker designates.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/Template.h"
+
+namespace halden {
+
+class Menu;
+
+class MenuLinker {
+  public:
+    explicit MenuLinker(std::string name, std::optional<engine::Template<halden::Menu>> menu = {});
+
+    const std::string& Name() const { return name_; }
+
+    // The designated template; a missing-reference error names the linker
+    // when it designates none.
+    const engine::Template<halden::Menu>& Menu() const;
+    void Constructor(engine::Template<halden::Menu> menu);
+
+  private:
+    std::string name_;
+    std::optional<engine::Template<halden::Menu>> menu_;
+};
+
+}  // namespace halden
