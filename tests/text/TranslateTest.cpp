@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -231,6 +234,46 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"StoredLanguageNotOffered", 21, "fr_FR.UTF-8", DeviceLanguage::French},
         StartCase{"StoredNumberOfNoLanguage", 999, "C", DeviceLanguage::English}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+// Every row of the shipped file must survive the reader in every language:
+// an empty cell or a stray ';' would silently turn a text back into its key.
+TEST_F(TranslateTest, ShippedFileTranslatesEveryKeyInEveryLanguage) {
+    std::ifstream file(std::string(HALDEN_SOURCE_DIR) + "/assets/translations.csv");
+    ASSERT_TRUE(file);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    Translate& translate = CreateIn(DeviceLanguage::English, text);
+    const size_t rows = std::count(text.begin(), text.end(), '\n') - 1;
+    EXPECT_EQ(translate.translations.size(), rows * 4);
+    EXPECT_TRUE(log.empty());
+    for (const char* key : {"TODAY",
+                            "YESTERDAY",
+                            "MESSAGE_SERVER_ERROR",
+                            "MESSAGE_SERVER_ERROR_WITH_DATA",
+                            "CONTINUE",
+                            "REPEAT",
+                            "CLOSE",
+                            "UPDATEAPP",
+                            "SPLASH_MENU_TEXT",
+                            "SKIP",
+                            "ACCEPT",
+                            "QUESTION_LOCATION_PERMISSION",
+                            "PROFILE_MENU_BLOOD_TYPE",
+                            "RAIN_SUGGESTIONS",
+                            "EMERGENCY_MENU_EMEGENCY_TC",
+                            "EMERGENCY_MENU_ACTIVE_MOBILE_DATA",
+                            "HD_MENU_VERSION",
+                            "CONTACTS_MENU_SERVIÇOSDEURGÊNCIA",
+                            "JANUARY",
+                            "SATURDAY"}) {
+        for (DeviceLanguage language : translate.appLanguages) {
+            translate.activeLanguage = language;
+            EXPECT_NE(translate.GetTranslation(key, {}), key) << key << " in " << NameOf(language);
+        }
+    }
+    translate.activeLanguage = DeviceLanguage::German;
+    EXPECT_EQ(Translate::This("SPLASH_MENU_TEXT", 60),
+              "<size=60><b>Halden</b></size>\nKatastrophenschutz Quenby");
+}
 
 }  // namespace
 }  // namespace halden
