@@ -1,0 +1,314 @@
+// Conversions of server texts and the display formats, on tables of cases.
+#include "text/Extensions.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <locale>
+#include <stdexcept>
+
+#include "text/Translate.h"
+
+namespace halden {
+namespace {
+
+const DateTime kSentinel = DateTime::Of(9999, 1, 1, 1, 1, 1);
+
+struct DateCase {
+    const char* text;
+    DateTime expected;
+};
+
+class ConvertToDateTimeCases : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(ConvertToDateTimeCases, ReadsTheServerForms) {
+    EXPECT_EQ(Extensions::ConvertToDateTime(GetParam().text), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ConvertToDateTimeCases,
+    ::testing::Values(DateCase{"18-12-2026 09:05", DateTime::Of(2026, 12, 18, 9, 5)},
+                      DateCase{"18-12-2026", DateTime::Of(2026, 12, 18)},
+                      DateCase{"5-3-2026 7:08", DateTime::Of(2026, 3, 5, 7, 8)},
+                      DateCase{"18-12-2026 09:05 extra", DateTime::Of(2026, 12, 18, 9, 5)},
+                      DateCase{"2026-12-18 09:05:07", DateTime::Of(2026, 12, 18, 9, 5, 7)},
+                      DateCase{"2026-12-18", DateTime::Of(2026, 12, 18)},
+                      DateCase{"2026-12-18 09:05", DateTime::Of(2026, 12, 18, 9, 5)},
+                      DateCase{"2026/12/18 09:05:07.250", DateTime::Of(2026, 12, 18, 9, 5, 7)},
+                      DateCase{"  2026-12-18 09:05:07 ", DateTime::Of(2026, 12, 18, 9, 5, 7)},
+                      // The seconds form is not rebuilt, and the reader is year-first.
+                      DateCase{"18-12-2026 09:05:07", kSentinel}, DateCase{"letters", kSentinel},
+                      DateCase{"", kSentinel}, DateCase{"31-02-2026", kSentinel},
+                      DateCase{"18-12-2026 24:00", kSentinel},
+                      DateCase{"18-13-2026 10:00", kSentinel},
+                      DateCase{"2026-12-18 09:05+01:00", kSentinel}));
+
+struct FloatCase {
+    const char* text;
+    float expected;
+};
+
+class ConvertToFloatCases : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(ConvertToFloatCases, ReadsEitherDecimalSeparator) {
+    EXPECT_FLOAT_EQ(Extensions::ConvertToFloat(GetParam().text), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ConvertToFloatCases,
+    ::testing::Values(FloatCase{"32,6669", 32.6669f}, FloatCase{"32.6669", 32.6669f},
+                      FloatCase{"-16,9", -16.9f}, FloatCase{"-16.9", -16.9f},
+                      FloatCase{" -16.9 ", -16.9f}, FloatCase{"-0.5", -0.5f},
+                      FloatCase{"3.5", 3.5f}, FloatCase{"12", 12}, FloatCase{"", 0},
+                      FloatCase{"letters", 0}, FloatCase{"1.234,5", 1234.5f}, FloatCase{"3.", 3},
+                      FloatCase{"3.x", 3}, FloatCase{".5", 0.5f}, FloatCase{"1e3", 1000},
+                      FloatCase{"32.666900000000000000000001", 32.6669f},
+                      FloatCase{"1.8e308", 1},  // "." splits first
+                      FloatCase{"1e39", 0}, FloatCase{"1e400", 0}, FloatCase{"inf", 0},
+                      FloatCase{"nan", 0}));
+
+// A German-style process locale (decimal comma) must change nothing.
+class CommaDecimal : public std::numpunct<char> {
+  protected:
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(ExtensionsTest, NumberConversionIgnoresTheProcessLocale) {
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const std::string savedC = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // where that locale is installed
+
+    EXPECT_FLOAT_EQ(Extensions::ConvertToFloat("32.65"), 32.65f);
+    EXPECT_FLOAT_EQ(Extensions::ConvertToFloat("32,65"), 32.65f);
+    EXPECT_EQ(Extensions::ConvertToVector2("32.65,-16.9"), engine::Vector2(-16.9f, 32.65f));
+    EXPECT_EQ(Extensions::ConvertToCoordinates("32.65,-16.9"), std::make_pair(-16.9, 32.65));
+
+    std::setlocale(LC_NUMERIC, savedC.c_str());
+    std::locale::global(previous);
+}
+
+struct PointCase {
+    const char* text;
+    engine::Vector2 expected;
+};
+
+class ConvertToVector2Cases : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ConvertToVector2Cases, SwapsLatitudeAndLongitude) {
+    EXPECT_EQ(Extensions::ConvertToVector2(GetParam().text), GetParam().expected)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ConvertToVector2Cases,
+                         ::testing::Values(PointCase{"32.65,-16.9", {-16.9f, 32.65f}},
+                                           PointCase{"-16.91,32.65", {32.65f, -16.91f}},
+                                           PointCase{"32.65", {0, 0}}, PointCase{"", {0, 0}},
+                                           PointCase{"-16.91,32.65,0", {0, 0}},
+                                           PointCase{"32,65,-16,9", {0, 0}},
+                                           PointCase{"a,b", {0, 0}}));
+
+TEST(ExtensionsTest, CoordinatesAreTheTwoNumbersTurnedAround) {
+    EXPECT_EQ(Extensions::ConvertToCoordinates("32.65,-16.9"), std::make_pair(-16.9, 32.65));
+    EXPECT_EQ(Extensions::ConvertToCoordinates("32.65"), std::make_pair(0.0, 0.0));
+    EXPECT_THROW(Extensions::ConvertToCoordinates("north,-16.9"), std::invalid_argument);
+}
+
+TEST(ExtensionsTest, ArraysAreEmptyWhenMissingOrWithoutElements) {
+    const std::vector<int> none;
+    const std::vector<int> one{1};
+    EXPECT_TRUE(Extensions::IsNullOrEmpty(static_cast<const std::vector<int>*>(nullptr)));
+    EXPECT_TRUE(Extensions::IsNullOrEmpty(none));
+    EXPECT_FALSE(Extensions::IsNullOrEmpty(&one));
+}
+
+TEST(ExtensionsTest, DisplayFormats) {
+    const DateTime morning = DateTime::Of(2026, 3, 5, 7, 8, 9);
+    const DateTime afternoon = DateTime::Of(2026, 12, 18, 15, 4, 0);
+    EXPECT_EQ(Extensions::GetTime(morning), "07:08");
+    EXPECT_EQ(Extensions::GetTimeAMTM(morning), "07:08 AM");
+    EXPECT_EQ(Extensions::GetTimeAMTM(afternoon), "15:04 PM");
+    EXPECT_EQ(Extensions::GetTimeWithSeconds(morning), "07:08:09");
+    EXPECT_EQ(Extensions::GetTimeWithSecondsAMTM(afternoon), "15:04:00 PM");
+    EXPECT_EQ(Extensions::GetDate(morning), "05/03/2026");
+    EXPECT_EQ(Extensions::GetDate(DateTime()), "01/01/0001");
+}
+
+struct FlagsCase {
+    bool first;
+    bool second;
+    bool third;
+    const char* normal;  // ConvertToNormal(date, time, seconds)
+};
+
+class ConvertToNormalCases : public ::testing::TestWithParam<FlagsCase> {};
+
+TEST_P(ConvertToNormalCases, PutsTheTimeBeforeTheDate) {
+    const FlagsCase& c = GetParam();
+    EXPECT_EQ(
+        Extensions::ConvertToNormal(DateTime::Of(2026, 3, 5, 7, 8, 9), c.first, c.second, c.third),
+        c.normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ConvertToNormalCases,
+                         ::testing::Values(FlagsCase{true, true, true, "07:08:09 05/03/2026"},
+                                           FlagsCase{true, true, false, "07:08 05/03/2026"},
+                                           FlagsCase{false, true, false, "07:08 "},
+                                           FlagsCase{false, true, true, "07:08:09 "},
+                                           FlagsCase{true, false, true, "05/03/2026"},
+                                           FlagsCase{false, false, true, ""}));
+
+TEST(ExtensionsTest, MysqlFormPerFlags) {
+    const DateTime date = DateTime::Of(2026, 3, 5, 7, 8, 9);
+    EXPECT_EQ(Extensions::ConvertToMysql(date, true, true), "2026-03-05 07:08:09");
+    EXPECT_EQ(Extensions::ConvertToMysql(date, true, false), "2026-03-05");
+    EXPECT_EQ(Extensions::ConvertToMysql(date, false, true), "07:08:09");
+    EXPECT_EQ(Extensions::ConvertToMysql(date, false, false), "");
+    EXPECT_EQ(Extensions::ConvertToMysql(DateTime::Of(33, 1, 2), true, false), "0033-01-02");
+}
+
+struct DayCase {
+    DateTime date;
+    DateTime now;
+    const char* expected;
+};
+
+class TodayOrYesterdayCases : public ::testing::TestWithParam<DayCase> {
+  protected:
+    void SetUp() override { Translate::instance = {}; }  // keys answer themselves
+};
+
+TEST_P(TodayOrYesterdayCases, CountsWholeDaysBetweenMidnights) {
+    EXPECT_EQ(Extensions::CheckIfTodayOrYesterday(GetParam().date, GetParam().now),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, TodayOrYesterdayCases,
+    ::testing::Values(
+        DayCase{DateTime::Of(2026, 12, 17, 23, 59), DateTime::Of(2026, 12, 18, 0, 1), "YESTERDAY"},
+        DayCase{DateTime::Of(2026, 12, 18, 0, 1), DateTime::Of(2026, 12, 18, 0, 2), "TODAY"},
+        DayCase{DateTime::Of(2026, 12, 18, 23, 59), DateTime::Of(2026, 12, 18, 0, 2), "TODAY"},
+        DayCase{DateTime::Of(2026, 12, 18), DateTime::Of(2026, 12, 18, 23, 59, 59), "TODAY"},
+        DayCase{DateTime::Of(2026, 12, 19), DateTime::Of(2026, 12, 18, 23, 59), "19/12/2026"},
+        DayCase{DateTime::Of(2026, 12, 16, 12), DateTime::Of(2026, 12, 18, 0, 1), "16/12/2026"},
+        DayCase{DateTime::Of(2026, 12, 31, 22), DateTime::Of(2027, 1, 1, 0, 0, 1), "YESTERDAY"}));
+
+TEST(ExtensionsTest, CultureNames) {
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::English), "en-US");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::French), "fr-FR");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::Italian), "it-IT");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::Portuguese), "pt-PT");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::Spanish), "es-ES");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::German), "de-DE");
+    EXPECT_EQ(Extensions::GetLanguageString(DeviceLanguage::Russian), "");
+}
+
+struct CultureCase {
+    DeviceLanguage language;
+    const char* complete;
+    const char* month;
+    const char* weekday;
+};
+
+class CultureCases : public ::testing::TestWithParam<CultureCase> {};
+
+TEST_P(CultureCases, WritesTheCulturesNames) {
+    const DateTime friday = DateTime::Of(2026, 12, 18, 9, 5, 7);
+    const CultureCase& c = GetParam();
+    EXPECT_EQ(Extensions::GetCompleteDateByLanguage(friday, c.language), c.complete);
+    EXPECT_EQ(Extensions::GetMonthByLanguage(friday, c.language), c.month);
+    EXPECT_EQ(Extensions::GetWeekdayByLanguage(friday, c.language), c.weekday);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cultures, CultureCases,
+    ::testing::Values(
+        CultureCase{DeviceLanguage::Portuguese, "sexta-feira, 18 de dezembro de 2026 09:05:07",
+                    "dezembro", "sexta-feira"},
+        CultureCase{DeviceLanguage::English, "Friday, December 18, 2026 9:05:07\u202FAM",
+                    "December", "Friday"},
+        CultureCase{DeviceLanguage::French, "vendredi 18 décembre 2026 09:05:07", "décembre",
+                    "vendredi"},
+        CultureCase{DeviceLanguage::German, "Freitag, 18. Dezember 2026 09:05:07", "Dezember",
+                    "Freitag"},
+        CultureCase{DeviceLanguage::Russian, "Friday, December 18, 2026 9:05:07\u202FAM",
+                    "December", "Friday"}));
+
+TEST(ExtensionsTest, MonthAndWeekdayNamesFollowTheDate) {
+    EXPECT_EQ(Extensions::GetMonthByLanguage(DateTime::Of(2026, 3, 1), DeviceLanguage::Portuguese),
+              "março");
+    EXPECT_EQ(Extensions::GetWeekdayByLanguage(DateTime::Of(2026, 3, 1), DeviceLanguage::German),
+              "Sonntag");
+    EXPECT_EQ(Extensions::GetMonthByLanguage(DateTime::Of(2026, 2, 28), DeviceLanguage::French),
+              "février");
+}
+
+struct EmailCase {
+    const char* address;
+    bool isEmail;
+};
+
+class IsEmailCases : public ::testing::TestWithParam<EmailCase> {};
+
+TEST_P(IsEmailCases, AcceptsOnlyTheAppsAddressForm) {
+    EXPECT_EQ(Extensions::IsEmail(GetParam().address), GetParam().isEmail) << GetParam().address;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, IsEmailCases,
+    ::testing::Values(EmailCase{"ana@halden-quenby.example", false},
+                      EmailCase{"ana@halden-quenby.org", true},
+                      EmailCase{"ana.maria-silva@mail.quenby.pt", true},
+                      EmailCase{"a@quenby.pt", true}, EmailCase{"ana@192.168.1.10", true},
+                      EmailCase{"ana@256.1.1.1", false}, EmailCase{"ana@@quenby.pt", false},
+                      EmailCase{"ana@quenby", false}, EmailCase{"ana@quenby.pt.", false},
+                      EmailCase{"ana maria@quenby.pt", false}, EmailCase{".ana@quenby.pt", false},
+                      EmailCase{"ana@9quenby.pt", false}, EmailCase{"", false}));
+
+TEST(ExtensionsTest, VerifyEmailAddressNeedsOneAtAndADottedDomain) {
+    EXPECT_TRUE(Extensions::VerifyEmailAddress("ana@quenby.pt"));
+    EXPECT_FALSE(Extensions::VerifyEmailAddress("ana@x@quenby.pt"));
+    EXPECT_FALSE(Extensions::VerifyEmailAddress("ana@quenbypt"));
+    EXPECT_FALSE(Extensions::VerifyEmailAddress("ana@quenby.pt."));
+    EXPECT_FALSE(Extensions::VerifyEmailAddress("ana"));
+}
+
+struct ColorCase {
+    const char* text;
+    engine::Color expected;
+};
+
+class ConvertHexToColorCases : public ::testing::TestWithParam<ColorCase> {};
+
+TEST_P(ConvertHexToColorCases, ReadsHtmlColours) {
+    const engine::Color color = Extensions::ConvertHexToColor(GetParam().text);
+    const engine::Color& expected = GetParam().expected;
+    EXPECT_FLOAT_EQ(color.r, expected.r) << GetParam().text;
+    EXPECT_FLOAT_EQ(color.g, expected.g) << GetParam().text;
+    EXPECT_FLOAT_EQ(color.b, expected.b) << GetParam().text;
+    EXPECT_FLOAT_EQ(color.a, expected.a) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ConvertHexToColorCases,
+    ::testing::Values(ColorCase{"#FF0000", {1, 0, 0, 1}}, ColorCase{"#f00", {1, 0, 0, 1}},
+                      ColorCase{"#F008", {1, 0, 0, 0x88 / 255.0f}},
+                      ColorCase{"#00ff0080", {0, 1, 0, 128 / 255.0f}},
+                      ColorCase{"#336699", {0.2f, 0.4f, 0.6f, 1}}, ColorCase{"red", {1, 0, 0, 1}},
+                      ColorCase{"Orange", {1, 165 / 255.0f, 0, 1}},
+                      ColorCase{"#GG0000", {1, 1, 1, 1}}, ColorCase{"#12345", {1, 1, 1, 1}},
+                      ColorCase{"FF0000", {1, 1, 1, 1}}, ColorCase{"", {1, 1, 1, 1}}));
+
+TEST(ExtensionsTest, SplitKeepsEmptyPieces) {
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(Extensions::Split("a,,b", ","), (Pieces{"a", "", "b"}));
+    EXPECT_EQ(Extensions::Split("a--b--", "--"), (Pieces{"a", "b", ""}));
+    EXPECT_EQ(Extensions::Split("", ","), (Pieces{""}));
+    EXPECT_EQ(Extensions::Split("abc", ""), (Pieces{"abc"}));
+}
+
+}  // namespace
+}  // namespace halden
