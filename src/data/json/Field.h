@@ -14,6 +14,10 @@ struct Field {
     Member Record::*member;
 };
 
+// Spelled out for compilers without deduction for aggregates.
+template <class Record, class Member>
+Field(std::string_view, Member Record::*) -> Field<Record, Member>;
+
 template <class T>
 concept Record = requires {
     T::Fields();

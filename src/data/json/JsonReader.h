@@ -70,7 +70,8 @@ void JsonReader::Map(Element element, T& value) {
                   !std::is_same_v<T, std::string>) {
         static_assert(Record<typename T::value_type>, "arrays hold records");
         if (element.type() == element_type::ARRAY) {
-            for (Element item : element.get_array().value_unsafe()) {
+            const simdjson::dom::array items = element.get_array().value_unsafe();
+            for (Element item : items) {
                 // An element that is not an object is no record; it is skipped
                 // rather than read as an empty one.
                 if (item.type() == element_type::OBJECT) {
@@ -116,11 +117,12 @@ void JsonReader::MapElement(Element element, T& value) {
         }
     } else if constexpr (std::is_same_v<T, engine::Vector2>) {
         if (type == element_type::OBJECT) {
-            for (auto [key, item] : element.get_object().value_unsafe()) {
-                if (key == "x") {
-                    MapElement(item, value.x);
-                } else if (key == "y") {
-                    MapElement(item, value.y);
+            const simdjson::dom::object members = element.get_object().value_unsafe();
+            for (const simdjson::dom::key_value_pair member : members) {
+                if (member.key == "x") {
+                    MapElement(member.value, value.x);
+                } else if (member.key == "y") {
+                    MapElement(member.value, value.y);
                 }
             }
         }
@@ -130,10 +132,14 @@ void JsonReader::MapElement(Element element, T& value) {
             return;
         }
         static constexpr auto fields = T::Fields();
-        for (auto [key, item] : element.get_object().value_unsafe()) {
+        // Held here: the result object of get_object() must outlive the loop.
+        const simdjson::dom::object members = element.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair member : members) {
             std::apply(
                 [&](const auto&... field) {
-                    ((key == field.name ? (Map(item, value.*(field.member)), true) : false) || ...);
+                    ((member.key == field.name ? (Map(member.value, value.*(field.member)), true)
+                                               : false) ||
+                     ...);
                 },
                 fields);
         }

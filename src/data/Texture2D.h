@@ -1,0 +1,34 @@
+// A downloaded picture in memory: its size and its pixels (8-bit RGBA, rows
+// from the top), decoded from PNG (through cairo) or JPEG (through
+// libturbojpeg).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Vector2.h"
+
+namespace halden {
+
+struct Texture2D {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // None when the bytes are neither a PNG nor a JPEG that decodes. Pictures
+    // above kMaxPixels are refused before their pixels are allocated.
+    static std::optional<Texture2D> Decode(std::string_view bytes);
+
+    static constexpr long long kMaxPixels = 64LL * 1024 * 1024 / 4;
+};
+
+// A sprite over a whole downloaded texture.
+struct TextureSprite {
+    Texture2D texture;
+    engine::Vector2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+};
+
+}  // namespace halden

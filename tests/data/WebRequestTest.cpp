@@ -1,0 +1,308 @@
+// The HTTP helper against a real server on loopback: the decoded GET, the
+// form POST on the wire, failures, addresses and images.
+#include <cairo.h>
+#include <turbojpeg.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NetworkFixture.h"
+#include "data/API.h"
+#include "data/WebRequest.h"
+#include "data/json/Field.h"
+#include "platform/Device.h"
+
+namespace halden {
+namespace {
+
+using test::NetworkFixture;
+
+std::string Png(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+std::string Jpeg(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 0);
+    for (size_t i = 2; i < pixels.size(); i += 3) {
+        pixels[i] = 255;  // blue
+    }
+    tjhandle encoder = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    tjFree(out);
+    tjDestroy(encoder);
+    return bytes;
+}
+
+class NamedDevice : public platform::Device {
+  public:
+    std::string SystemLocale() const override { return "C"; }
+    std::string AppVersion() const override { return "1.0.0"; }
+    std::string ProductName() const override { return "Halden Quenby"; }
+    engine::Vector2 ScreenSize() const override { return {1080, 1920}; }
+    bool OpenURL(const std::string&) override { return false; }
+};
+
+class WebRequestTest : public NetworkFixture {
+  protected:
+    void Serve(const std::string& path, int status, std::string body,
+               std::string type = "application/json") {
+        server.Server().Get(path, [=](const httplib::Request&, httplib::Response& response) {
+            response.status = status;
+            response.set_content(body, type);
+        });
+    }
+    void ServeAndStart() {
+        Serve(
+            "/doc", 200,
+            R"({"emailURL":"x","HALDEN_Settings":{"appVersion":"2"},"WeatherOuterIsle":{"country":)"
+            R"({"@attributes":{"countryNome":"Quenby @attributes"}}}})");
+        Serve("/missing", 404, "{}");
+        Serve("/broken", 500, R"({"emailURL":"x"})");
+        Serve("/notjson", 200, "<html>no</html>", "text/html");
+        Serve("/png", 200, Png(16, 9), "image/png");
+        Serve("/tiny", 200, Png(8, 8), "image/png");
+        Serve("/jpeg", 200, Jpeg(20, 10), "image/jpeg");
+        server.Server().Post("/form",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 posted.push_back(request.body);
+                                 postedType = request.get_header_value("Content-Type");
+                                 for (const auto& [key, value] : request.params) {
+                                     params.emplace_back(key, value);
+                                 }
+                                 response.set_content("thanks", "text/plain");
+                             });
+        server.Start();
+    }
+
+    struct Outcome {
+        int successes = 0;
+        int failures = 0;
+        API::AllDataStruct document;
+    };
+    Outcome FetchDocument(const std::string& url) {
+        Outcome outcome;
+        host.StartCoroutine(WebRequest::Call<API::AllDataStruct>(
+            url,
+            [&](API::AllDataStruct document) {
+                ++outcome.successes;
+                outcome.document = std::move(document);
+            },
+            [&] { ++outcome.failures; }));
+        RunUntil([&] { return outcome.successes + outcome.failures > 0; });
+        RunUntilQuiet();
+        return outcome;
+    }
+
+    std::vector<std::string> posted;
+    std::string postedType;
+    std::vector<std::pair<std::string, std::string>> params;
+};
+
+TEST_F(WebRequestTest, DecodedGetRenamesAttributesAndLogsTheBody) {
+    ServeAndStart();
+    const Outcome outcome = FetchDocument(server.Url("/doc"));
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.failures, 0);
+    EXPECT_EQ(outcome.document.HALDEN_Settings.appVersion, "2");
+    EXPECT_EQ(outcome.document.WeatherOuterIsle.country.dataAttributes.countryNome,
+              "Quenby dataAttributes");
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("\"@attributes\""), std::string::npos);
+}
+
+TEST_F(WebRequestTest, FailuresTakeOnlyTheFailureCallback) {
+    ServeAndStart();
+    // A port that was just free: nothing listens there.
+    std::string refused;
+    {
+        test::LoopbackServer closed;
+        closed.Start();
+        refused = closed.Url("/doc");
+    }
+    for (const std::string& url :
+         {server.Url("/missing"), server.Url("/broken"), server.Url("/notjson"), refused}) {
+        const Outcome outcome = FetchDocument(url);
+        EXPECT_EQ(outcome.successes, 0) << url;
+        EXPECT_EQ(outcome.failures, 1) << url;
+    }
+}
+
+struct ThreeFields {
+    std::string name;
+    std::string empty;
+    std::string symbols;
+
+    static constexpr auto Fields() {
+        return std::tuple{json::Field{"name", &ThreeFields::name},
+                          json::Field{"empty", &ThreeFields::empty},
+                          json::Field{"symbols", &ThreeFields::symbols}};
+    }
+};
+
+TEST_F(WebRequestTest, FormPostSendsEveryFieldInOrderUrlEncoded) {
+    ServeAndStart();
+    const ThreeFields form{"Maria José", "", "a&b=c+d/é"};
+    host.StartCoroutine(WebRequest::Call(server.Url("/form"), form));
+    RunUntil([&] { return !posted.empty(); });
+    RunUntilQuiet();
+    EXPECT_EQ(posted[0], "name=Maria+Jos%C3%A9&empty=&symbols=a%26b%3Dc%2Bd%2F%C3%A9");
+    EXPECT_EQ(postedType, "application/x-www-form-urlencoded; charset=utf-8");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"empty", ""}, {"name", "Maria José"}, {"symbols", "a&b=c+d/é"}};
+    EXPECT_EQ(params, expected);  // as the server decoded them (it sorts keys)
+}
+
+struct WithNumbersAndArrays {
+    int count = 3;
+    float share = 0.25f;
+    std::vector<int> numbers{7, 8};
+    WebRequest::ByteArray video{'\0', 'v', '\r', '\n'};
+
+    static constexpr auto Fields() {
+        return std::tuple{json::Field{"count", &WithNumbersAndArrays::count},
+                          json::Field{"share", &WithNumbersAndArrays::share},
+                          json::Field{"numbers", &WithNumbersAndArrays::numbers},
+                          json::Field{"video", &WithNumbersAndArrays::video}};
+    }
+};
+
+TEST_F(WebRequestTest, FormWithABytePartIsMultipartAndTheRestIsText) {
+    NamedDevice device;
+    const platform::ServicesScope withDevice({&http, nullptr, nullptr, &device});
+    const std::vector<WebRequest::FormEntry> form = WebRequest::GetForm(WithNumbersAndArrays{});
+    ASSERT_EQ(form.size(), 5u);
+    EXPECT_EQ(form[0].value, "3");
+    EXPECT_EQ(form[1].value, "0.25");
+    EXPECT_EQ(form[2].key, "numbers[]");
+    EXPECT_EQ(form[3].key, "numbers[]");
+    EXPECT_EQ(form[3].value, "8");
+    EXPECT_FALSE(form[0].IsFile());
+    ASSERT_TRUE(form[4].IsFile());
+    EXPECT_EQ(form[4].value, std::string("\0v\r\n", 4));
+    const DateTime today = DateTime::Now();
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", today.Day(), today.Month(), today.Year());
+    EXPECT_EQ(form[4].fileName, std::string(date) + "_Halden_Quenby.mp4");
+    EXPECT_EQ(logged, (std::vector<std::string>{"value is byte", "Passa Por aqui"}));
+    const platform::HttpRequest request = WebRequest::FormRequest(
+        "http://x/", {{"a", "1", "", ""},
+                      {"file", std::string("\0v\r\n", 4), "18/12/2026_Halden.mp4", "video/mp4"}});
+    EXPECT_EQ(request.contentType.rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_NE(request.body.find("name=\"file\"; filename=\"18/12/2026_Halden.mp4\"\r\n"
+                                "Content-Type: video/mp4\r\n\r\n" +
+                                std::string("\0v\r\n", 4) + "\r\n"),
+              std::string::npos);
+}
+
+TEST(WebRequestUrlTest, GetGoodUrlKeepsThePieceAfterExactlyTwoSeparators) {
+    const struct {
+        const char* url;
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"a|b|http://x/my pic.png", "http://x/my%20pic.png"},
+        {"a|http://x/my pic.png", "a|http://x/my%20pic.png"},
+        {"a|b|c|d e", "a|b|c|d%20e"},
+        {"http://x/plain", "http://x/plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebRequest::GetGoodUrl(c.url), c.expected) << c.url;
+    }
+}
+
+TEST_F(WebRequestTest, ImagesDecodeFromPngAndJpegAndAnEightByEightOneCountsAsNotLoaded) {
+    ServeAndStart();
+    std::vector<std::pair<std::string, std::optional<TextureSprite>>> results;
+    for (const char* path : {"/png", "/jpeg", "/tiny", "/notjson", "/missing"}) {
+        host.StartCoroutine(WebRequest::LoadImage<>(
+            server.Url(path),
+            [&, path](TextureSprite sprite) { results.emplace_back(path, sprite); },
+            [&, path](std::string) { results.emplace_back(path, std::nullopt); }));
+    }
+    RunUntil([&] { return results.size() == 5; });
+    for (const auto& [path, sprite] : results) {
+        const std::string name = path;
+        if (name == "/png") {
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->texture.width, 16);
+            EXPECT_EQ(sprite->texture.height, 9);
+            EXPECT_EQ(sprite->texture.rgba[0], 255);  // red, opaque
+            EXPECT_EQ(sprite->texture.rgba[3], 255);
+            EXPECT_EQ(sprite->pivot, engine::Vector2(0.5f, 0.5f));
+            EXPECT_EQ(sprite->pixelsPerUnit, 100);
+        } else if (name == "/jpeg") {
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite->texture.width, 20);
+            EXPECT_GT(sprite->texture.rgba[2], 200);  // blue
+        } else {
+            EXPECT_FALSE(sprite) << name;
+        }
+    }
+}
+
+TEST_F(WebRequestTest, ImageBatchFailsEmptyAndNullAtOnceAndCallsBackOnceWithTheRest) {
+    ServeAndStart();
+    std::vector<std::pair<std::string, int>> failed;
+    std::vector<std::vector<std::pair<TextureSprite, int>>> delivered;
+    WebRequest::LoadImagesFromArray(
+        host, {{"", 1}, {"NULL", 2}, {server.Url("/png"), 3}},
+        [&](std::vector<std::pair<TextureSprite, int>> sprites) {
+            delivered.push_back(std::move(sprites));
+        },
+        [&](std::string url, int index) { failed.emplace_back(url, index); });
+    const std::vector<std::pair<std::string, int>> atOnce = {{"", 1}, {"NULL", 2}};
+    EXPECT_EQ(failed, atOnce);
+    EXPECT_TRUE(delivered.empty());
+    RunUntil([&] { return !delivered.empty(); });
+    RunUntilQuiet();
+    ASSERT_EQ(delivered.size(), 1u);
+    ASSERT_EQ(delivered[0].size(), 1u);
+    EXPECT_EQ(delivered[0][0].second, 3);
+}
+
+TEST_F(WebRequestTest, StaticMapAddressCarriesItsKeysButTheFailureSideNeverTheKey) {
+    setenv("HALDEN_MAPS_API_KEY", "secret-key", 1);
+    httplib::Params query;
+    server.Server().Get("/staticmap", [&](const httplib::Request& request, httplib::Response& r) {
+        query = request.params;
+        r.status = 404;
+    });
+    ServeAndStart();
+    const std::string saved = WebRequest::staticMapURL;
+    WebRequest::staticMapURL = server.Url("/staticmap");
+    std::vector<std::string> failures;
+    host.StartCoroutine(WebRequest::LoadGoogleMapsScreenshot(
+        {32.65f, -16.91f}, 12, 640, 480, 2, nullptr,
+        [&](std::string url) { failures.push_back(url); }, "hybrid map"));
+    RunUntil([&] { return !failures.empty(); });
+    WebRequest::staticMapURL = saved;
+    unsetenv("HALDEN_MAPS_API_KEY");
+    const httplib::Params expected = {{"center", "32.65,-16.91"}, {"zoom", "12"},
+                                      {"size", "640x480"},        {"scale", "2"},
+                                      {"maptype", "hybrid map"},  {"key", "secret-key"}};
+    EXPECT_EQ(query, expected);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].find("secret-key"), std::string::npos) << failures[0];
+}
+
+}  // namespace
+}  // namespace halden
