@@ -3,10 +3,10 @@
 
 #include <simdjson.h>
 
-#include <cstdio>
 #include <limits>
 
 #include "engine/Log.h"
+#include "platform/JsonString.h"
 #include "platform/Storage.h"
 
 namespace halden::platform {
@@ -16,29 +16,6 @@ namespace {
 // A handful of small integers; anything larger is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr auto kFileMode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
-
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 
@@ -88,8 +65,7 @@ void DesktopPreferences::Save() const {
         if (text.size() > 1) {
             text += ',';
         }
-        AppendQuoted(text, key);
-        text += ':' + std::to_string(value);
+        text += JsonString::Quote(key) + ':' + std::to_string(value);
     }
     text += "}\n";
     if (!storage_.WriteFileAtomically(storage_.PersistentDataPath() / kFileName, text, kFileMode)) {

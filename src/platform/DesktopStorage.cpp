@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 
 #include "engine/Log.h"
 #include "platform/FileDescriptor.h"
+#include "platform/PrivateFolder.h"
 
 namespace halden::platform {
 
@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kWriteChunk = 64 * 1024;
-constexpr auto kPrivateFolder = fs::perms::owner_all;
 
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -38,18 +37,6 @@ fs::path XdgFolder(const char* variable, const char* underHome) {
     const fs::path base =
         value && fs::path(value).is_absolute() ? fs::path(value) : HomeFolder() / underHome;
     return base / "halden";
-}
-
-void MakePrivateFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!error) {
-        fs::permissions(folder, kPrivateFolder, fs::perm_options::replace, error);
-    }
-    if (error) {
-        engine::Log::Warning("Cannot prepare the folder " + folder.string() + ": " +
-                             error.message());
-    }
 }
 
 }  // namespace
@@ -69,8 +56,8 @@ DesktopStorage::DesktopStorage(fs::path persistentPath)
 
 DesktopStorage::DesktopStorage(fs::path persistentPath, fs::path cachePath)
     : persistentPath_(std::move(persistentPath)), cachePath_(std::move(cachePath)) {
-    MakePrivateFolder(persistentPath_);
-    MakePrivateFolder(cachePath_);
+    PrivateFolder::Make(persistentPath_);
+    PrivateFolder::Make(cachePath_);
 }
 
 std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,

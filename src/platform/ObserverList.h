@@ -22,6 +22,7 @@ class ObserverList {
     void Remove(Id id) {
         std::erase_if(observers_, [id](const auto& entry) { return entry.first == id; });
     }
+    bool Empty() const { return observers_.empty(); }
     void Notify(Args... args) const {
         const auto observers = observers_;
         for (const auto& [id, observer] : observers) {

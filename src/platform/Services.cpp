@@ -33,6 +33,24 @@ Preferences& Services::GetPreferences() {
 Device& Services::GetDevice() {
     return Require(Installed().device, "Device");
 }
+Permissions& Services::GetPermissions() {
+    return Require(Installed().permissions, "Permissions");
+}
+LocationService& Services::GetLocation() {
+    return Require(Installed().location, "LocationService");
+}
+Messaging& Services::GetMessaging() {
+    return Require(Installed().messaging, "Messaging");
+}
+NotificationPermission& Services::GetNotificationPermission() {
+    return Require(Installed().notificationPermission, "NotificationPermission");
+}
+Analytics& Services::GetAnalytics() {
+    return Require(Installed().analytics, "Analytics");
+}
+ShareSheet& Services::GetShareSheet() {
+    return Require(Installed().shareSheet, "ShareSheet");
+}
 
 const ServiceSet& Services::Current() {
     return Installed();

@@ -9,12 +9,24 @@ class Http;
 class Storage;
 class Preferences;
 class Device;
+class Permissions;
+class LocationService;
+class Messaging;
+class NotificationPermission;
+class Analytics;
+class ShareSheet;
 
 struct ServiceSet {
     Http* http = nullptr;
     Storage* storage = nullptr;
     Preferences* preferences = nullptr;
     Device* device = nullptr;
+    Permissions* permissions = nullptr;
+    LocationService* location = nullptr;
+    Messaging* messaging = nullptr;
+    NotificationPermission* notificationPermission = nullptr;
+    Analytics* analytics = nullptr;
+    ShareSheet* shareSheet = nullptr;
 };
 
 class Services {
@@ -23,6 +35,12 @@ class Services {
     static Storage& GetStorage();
     static Preferences& GetPreferences();
     static Device& GetDevice();
+    static Permissions& GetPermissions();
+    static LocationService& GetLocation();
+    static Messaging& GetMessaging();
+    static NotificationPermission& GetNotificationPermission();
+    static Analytics& GetAnalytics();
+    static ShareSheet& GetShareSheet();
 
     static const ServiceSet& Current();
     static void Install(const ServiceSet& services);

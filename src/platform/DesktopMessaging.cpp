@@ -1,0 +1,171 @@
+// The push-messaging client on a desktop.
+#include "platform/DesktopMessaging.h"
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/PrivateFolder.h"
+#include "platform/PushMessageReader.h"
+#include "platform/Storage.h"
+
+namespace halden::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxTopicsFileBytes = 64 * 1024;
+constexpr auto kPrivateFile = fs::perms::owner_read | fs::perms::owner_write;
+
+// The messaging service's own rule for topic names; it also keeps the topics
+// file one name a line.
+bool IsValidTopic(const std::string& topic) {
+    return !topic.empty() && topic.size() <= 900 &&
+           std::all_of(topic.begin(), topic.end(), [](unsigned char c) {
+               return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '%';
+           });
+}
+
+std::string NewToken() {
+    std::random_device random;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string token(64, '0');
+    for (char& c : token) {
+        c = "0123456789abcdef"[digit(random)];
+    }
+    return token;
+}
+
+void Complete(std::shared_ptr<PlatformTask>& task) {
+    task->Complete(PlatformTask::Status::RanToCompletion);
+    task.reset();
+}
+
+}  // namespace
+
+DesktopMessaging::DesktopMessaging(Storage& storage)
+    : storage_(storage),
+      topicsFile_(storage.PersistentDataPath() / kTopicsFileName),
+      inbox_(storage.PersistentDataPath() / kInboxFolderName),
+      token_(NewToken()) {
+    PrivateFolder::Make(inbox_);
+    LoadTopics();
+}
+
+void DesktopMessaging::Subscribe(const std::string& topic) {
+    ChangeTopic(TopicAction::Subscribe, topic);
+}
+
+void DesktopMessaging::Unsubscribe(const std::string& topic) {
+    ChangeTopic(TopicAction::Unsubscribe, topic);
+}
+
+void DesktopMessaging::ChangeTopic(TopicAction action, const std::string& topic) {
+    if (!IsValidTopic(topic)) {
+        engine::Log::Warning("The messaging service refuses the topic name \"" + topic + "\"");
+        return;
+    }
+    const bool changed =
+        action == TopicAction::Subscribe ? topics_.insert(topic).second : topics_.erase(topic) > 0;
+    if (changed) {
+        SaveTopics();
+    }
+    topicObservers_.Notify(action, topic);
+}
+
+void DesktopMessaging::LoadTopics() {
+    const auto text = storage_.ReadFile(topicsFile_, kMaxTopicsFileBytes);
+    std::istringstream lines(text.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        if (IsValidTopic(line)) {
+            topics_.insert(line);
+        }
+    }
+}
+
+void DesktopMessaging::SaveTopics() {
+    std::string text;
+    for (const std::string& topic : topics_) {
+        text += topic + '\n';
+    }
+    if (!storage_.WriteFileAtomically(topicsFile_, text, kPrivateFile)) {
+        engine::Log::Warning("The topic subscriptions could not be saved");
+    }
+}
+
+std::shared_ptr<const PlatformTask> DesktopMessaging::DeleteToken() {
+    deletion_ = std::make_shared<PlatformTask>();
+    return deletion_;
+}
+
+std::shared_ptr<const PlatformTask> DesktopMessaging::GetToken() {
+    renewal_ = std::make_shared<PlatformTask>();
+    return renewal_;
+}
+
+bool DesktopMessaging::Push(std::string_view json) {
+    auto message = PushMessageReader::Read(json);
+    if (message) {
+        messages_.push_back(std::move(*message));
+    }
+    return message.has_value();
+}
+
+void DesktopMessaging::Poll() {
+    ReadInbox();
+    FinishTokenWork();
+    Deliver();
+}
+
+void DesktopMessaging::ReadInbox() {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(inbox_, error)) {
+        if (entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const auto text = storage_.ReadFile(file, PushMessageReader::kMaxBytes);
+        if (!text || !Push(*text)) {
+            engine::Log::Warning("The inbox file " + file.filename().string() +
+                                 " is not a push message; it is set aside");
+            fs::rename(file, fs::path(file) += ".rejected", error);
+        } else {
+            fs::remove(file, error);
+        }
+    }
+}
+
+void DesktopMessaging::FinishTokenWork() {
+    if (deletion_) {
+        token_.clear();
+        Complete(deletion_);
+    }
+    if (renewal_) {
+        if (token_.empty()) {
+            token_ = NewToken();
+            tokenAnnounced_ = false;
+        }
+        Complete(renewal_);
+    }
+}
+
+void DesktopMessaging::Deliver() {
+    if (!token_.empty() && !tokenAnnounced_ && !tokenObservers_.Empty()) {
+        tokenAnnounced_ = true;
+        tokenObservers_.Notify(token_);
+    }
+    while (!messages_.empty() && !messageObservers_.Empty()) {
+        const PushMessage message = std::move(messages_.front());
+        messages_.pop_front();
+        messageObservers_.Notify(message);
+    }
+}
+
+}  // namespace halden::platform

@@ -1,0 +1,65 @@
+// The push-messaging client on a desktop. Topic subscriptions are kept in a
+// file in the persistent folder ("topics", one name a line); messages come
+// from the driver (Push) or as JSON files dropped into the inbox folder,
+// which are consumed in name order. The token is made up here, lives for
+// the run and is never written anywhere.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/Messaging.h"
+
+namespace halden::platform {
+
+class Storage;
+
+class DesktopMessaging : public Messaging {
+  public:
+    static constexpr const char* kTopicsFileName = "topics";
+    static constexpr const char* kInboxFolderName = "inbox";
+
+    // Reads the stored subscriptions and makes the inbox folder.
+    explicit DesktopMessaging(Storage& storage);
+
+    void Subscribe(const std::string& topic) override;
+    void Unsubscribe(const std::string& topic) override;
+    std::shared_ptr<const PlatformTask> DeleteToken() override;
+    std::shared_ptr<const PlatformTask> GetToken() override;
+    ObserverList<const std::string&>& TokenReceived() override { return tokenObservers_; }
+    ObserverList<const PushMessage&>& MessageReceived() override { return messageObservers_; }
+    void Poll() override;
+
+    // False for a text that is not a push message.
+    bool Push(std::string_view json);
+
+    const std::set<std::string>& SubscribedTopics() const { return topics_; }
+    std::filesystem::path InboxFolder() const { return inbox_; }
+    // Every subscribe and unsubscribe asked for (the driver prints them).
+    ObserverList<TopicAction, const std::string&>& TopicRequests() { return topicObservers_; }
+
+  private:
+    void ChangeTopic(TopicAction action, const std::string& topic);
+    void LoadTopics();
+    void SaveTopics();
+    void ReadInbox();
+    void FinishTokenWork();
+    void Deliver();
+
+    Storage& storage_;
+    std::filesystem::path topicsFile_;
+    std::filesystem::path inbox_;
+    std::set<std::string> topics_;
+    std::string token_;
+    bool tokenAnnounced_ = false;
+    std::shared_ptr<PlatformTask> deletion_;
+    std::shared_ptr<PlatformTask> renewal_;
+    std::deque<PushMessage> messages_;
+    ObserverList<const std::string&> tokenObservers_;
+    ObserverList<const PushMessage&> messageObservers_;
+    ObserverList<TopicAction, const std::string&> topicObservers_;
+};
+
+}  // namespace halden::platform

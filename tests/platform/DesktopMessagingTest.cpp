@@ -1,0 +1,129 @@
+// The desktop messaging client: topics kept in a file, the token announced
+// and renewed without being written anywhere, messages from the driver and
+// from the inbox folder.
+#include "platform/DesktopMessaging.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "platform/DesktopStorage.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopMessagingTest : public ::testing::Test {
+  protected:
+    DesktopMessagingTest() {
+        messaging_.MessageReceived().Add(
+            [this](const PushMessage& message) { messages_.push_back(message); });
+    }
+
+    void Drop(const std::string& name, const std::string& text) {
+        std::ofstream(messaging_.InboxFolder() / name) << text;
+    }
+
+    test::TemporaryFolder folder_;
+    DesktopStorage storage_{folder_ / "data", folder_ / "cache"};
+    DesktopMessaging messaging_{storage_};
+    std::vector<PushMessage> messages_;
+};
+
+TEST_F(DesktopMessagingTest, TopicsAreRecordedAndSurviveARestart) {
+    std::vector<std::pair<TopicAction, std::string>> heard;
+    messaging_.TopicRequests().Add(
+        [&](TopicAction action, const std::string& topic) { heard.emplace_back(action, topic); });
+    messaging_.Subscribe("appPersonalizada");
+    messaging_.Subscribe("appFR");
+    messaging_.Unsubscribe("appSouthShore");
+    messaging_.Unsubscribe("appFR");
+    messaging_.Subscribe("bad topic\nappEvil");
+
+    EXPECT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[2], std::make_pair(TopicAction::Unsubscribe, std::string("appSouthShore")));
+    EXPECT_EQ(storage_.ReadFile(storage_.PersistentDataPath() / "topics", 100),
+              "appPersonalizada\n");
+    const DesktopMessaging restarted(storage_);
+    EXPECT_EQ(restarted.SubscribedTopics(), std::set<std::string>{"appPersonalizada"});
+}
+
+TEST_F(DesktopMessagingTest, TokenIsAnnouncedToTheFirstObserverAndRenewed) {
+    std::vector<std::string> lines;
+    engine::LogSubscription log(
+        [&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    std::vector<std::string> tokens;
+    messaging_.Poll();
+    messaging_.TokenReceived().Add([&](const std::string& token) { tokens.push_back(token); });
+    messaging_.Poll();
+    messaging_.Poll();
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].size(), 64u);
+
+    const auto deletion = messaging_.DeleteToken();
+    EXPECT_FALSE(deletion->IsCompleted());
+    messaging_.Poll();
+    EXPECT_EQ(deletion->GetStatus(), PlatformTask::Status::RanToCompletion);
+    const auto renewal = messaging_.GetToken();
+    messaging_.Poll();
+    EXPECT_TRUE(renewal->Succeeded());
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_NE(tokens[1], tokens[0]);
+
+    messaging_.Subscribe("bad topic");  // something that logs
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        for (const std::string& token : tokens) {
+            EXPECT_EQ(line.find(token), std::string::npos) << line;
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(storage_.ReadFile(entry.path(), 1 << 20)->find(tokens[1]), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
+TEST_F(DesktopMessagingTest, PushedMessageArrivesAtTheNextFrame) {
+    EXPECT_TRUE(messaging_.Push(R"({"data":{"Meteorologia":"1"},"opened":true})"));
+    EXPECT_FALSE(messaging_.Push("{not json"));
+    EXPECT_TRUE(messages_.empty());
+    messaging_.Poll();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].data[0].first, "Meteorologia");
+    EXPECT_TRUE(messages_[0].openedFromTray);
+}
+
+TEST_F(DesktopMessagingTest, MessagesWaitForSomeoneToListen) {
+    DesktopMessaging messaging(storage_);
+    messaging.Push(R"({"data":{"a":"1"}})");
+    messaging.Push(R"({"data":{"b":"2"}})");
+    messaging.Poll();
+    std::vector<std::string> keys;
+    messaging.MessageReceived().Add(
+        [&](const PushMessage& message) { keys.push_back(message.data[0].first); });
+    messaging.Poll();
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(DesktopMessagingTest, InboxFilesAreConsumedInNameOrder) {
+    Drop("2.json", R"({"data":{"second":"x"}})");
+    Drop("1.json", R"({"data":{"first":"x"}})");
+    Drop("3.json", "garbage");
+    Drop("note.txt", R"({"data":{"ignored":"x"}})");
+    messaging_.Poll();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0].data[0].first, "first");
+    EXPECT_EQ(messages_[1].data[0].first, "second");
+    EXPECT_FALSE(fs::exists(messaging_.InboxFolder() / "1.json"));
+    EXPECT_TRUE(fs::exists(messaging_.InboxFolder() / "3.json.rejected"));
+    messaging_.Poll();
+    EXPECT_EQ(messages_.size(), 2u);
+}
+
+}  // namespace
+}  // namespace halden::platform
