@@ -1,0 +1,134 @@
+// Sprites from SVG files and from icon-font glyphs.
+#include "shell/SpriteArtwork.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+namespace halden {
+namespace {
+
+struct GObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+struct ErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+
+// The icon font's glyphs sit on a baseline at 7/8 of their em box.
+constexpr int BaselineOf(int top, int size) {
+    return top + size * 7 / 8;
+}
+
+std::string HexOf(const engine::Color& color) {
+    auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(color.r), channel(color.g),
+                  channel(color.b));
+    return hex;
+}
+
+// Names become file names: keep them to letters, digits and underscores.
+void CheckFileName(const std::string& name) {
+    const bool plain = !name.empty() && std::ranges::all_of(name, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!plain) {
+        throw std::invalid_argument("sprite name \"" + name + "\" is not a plain identifier");
+    }
+}
+
+}  // namespace
+
+SpriteArtwork::SpriteArtwork(std::filesystem::path assetsFolder, std::filesystem::path glyphFolder,
+                             std::string iconFamily,
+                             std::map<std::string, char32_t, std::less<>> glyphs)
+    : assetsFolder_(std::move(assetsFolder)),
+      glyphFolder_(std::move(glyphFolder)),
+      iconFamily_(std::move(iconFamily)),
+      glyphs_(std::move(glyphs)) {}
+
+engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view relativePath) const {
+    const std::filesystem::path relative(relativePath);
+    if (relative.is_absolute() || std::ranges::find(relative, "..") != relative.end()) {
+        throw std::invalid_argument("sprite " + name + " points outside the assets folder");
+    }
+    return Measured(name, assetsFolder_ / relative);
+}
+
+engine::Sprite SpriteArtwork::Icon(const std::string& name, std::string_view glyph) const {
+    return Written(name,
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\" "
+                   "viewBox=\"0 0 24 24\">" +
+                       GlyphText(glyph, 12, BaselineOf(0, 24), 24) + "</svg>\n");
+}
+
+engine::Sprite SpriteArtwork::Marker(const std::string& name, std::string_view glyph,
+                                     const engine::Color& pinColor) const {
+    // A pin whose point is the bottom centre, the glyph in its head.
+    return Written(name,
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"128\" "
+                   "viewBox=\"0 0 24 32\"><path d=\"M 12 0.5 C 5.6 0.5 0.5 5.6 0.5 12 "
+                   "C 0.5 20.5 12 31.5 12 31.5 C 12 31.5 23.5 20.5 23.5 12 "
+                   "C 23.5 5.6 18.4 0.5 12 0.5 Z\" fill=\"" +
+                       HexOf(pinColor) + "\" stroke=\"#FFFFFF\" stroke-width=\"1\"/>" +
+                       GlyphText(glyph, 12, BaselineOf(4, 16), 16) + "</svg>\n");
+}
+
+std::string SpriteArtwork::GlyphText(std::string_view glyph, int x, int baseline, int size) const {
+    auto found = glyphs_.find(glyph);
+    if (found == glyphs_.end()) {
+        throw std::invalid_argument("icon " + std::string(glyph) + " is not in the glyph table");
+    }
+    // Whole numbers only: a locale's decimal comma cannot slip in. White, so
+    // an image's colour tints it.
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "<text x=\"%d\" y=\"%d\" font-family=\"%s\" font-size=\"%d\" "
+                  "text-anchor=\"middle\" fill=\"#FFFFFF\">&#x%X;</text>",
+                  x, baseline, iconFamily_.c_str(), size, static_cast<unsigned>(found->second));
+    return text;
+}
+
+engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string& document) const {
+    CheckFileName(name);
+    std::filesystem::create_directories(glyphFolder_);
+    const auto path = glyphFolder_ / (name + ".svg");
+    const auto partial = glyphFolder_ / (name + ".svg.part");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << document;
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + partial.string());
+        }
+    }
+    // Renamed into place, so a reader never finds half a picture.
+    std::filesystem::rename(partial, path);
+    return Measured(name, path);
+}
+
+engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path) {
+    GError* rawError = nullptr;
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+        rsvg_handle_new_from_file(path.c_str(), &rawError));
+    std::unique_ptr<GError, ErrorFree> error(rawError);
+    if (!handle) {
+        throw std::runtime_error("sprite " + name + ": " + path.string() +
+                                 " does not load: " + (error ? error->message : "unknown error"));
+    }
+    double width = 0;
+    double height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height)) {
+        throw std::runtime_error("sprite " + name + ": " + path.string() + " has no size");
+    }
+    return {name, path.string(), static_cast<int>(std::lround(width)),
+            static_cast<int>(std::lround(height))};
+}
+
+}  // namespace halden

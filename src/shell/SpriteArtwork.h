@@ -1,0 +1,42 @@
+// Turns the theme file's sprite entries into sprites the renderer can draw:
+// an SVG file of the assets folder, an icon-font glyph, or a glyph on a map
+// pin. Glyphs become small SVG documents (a text element in the icon font),
+// written once into a cache folder, so every sprite is one SVG file. Each
+// file is opened with librsvg here, so a broken picture stops the start.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/Color.h"
+#include "engine/Sprite.h"
+
+namespace halden {
+
+class SpriteArtwork {
+  public:
+    SpriteArtwork(std::filesystem::path assetsFolder, std::filesystem::path glyphFolder,
+                  std::string iconFamily, std::map<std::string, char32_t, std::less<>> glyphs);
+
+    engine::Sprite Svg(const std::string& name, std::string_view relativePath) const;
+    engine::Sprite Icon(const std::string& name, std::string_view glyph) const;
+    engine::Sprite Marker(const std::string& name, std::string_view glyph,
+                          const engine::Color& pinColor) const;
+
+    // Opens an SVG file and reads its size; throws when it does not load.
+    static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
+
+  private:
+    std::string GlyphText(std::string_view glyph, int x, int baseline, int size) const;
+    engine::Sprite Written(const std::string& name, const std::string& document) const;
+
+    std::filesystem::path assetsFolder_;
+    std::filesystem::path glyphFolder_;
+    std::string iconFamily_;
+    std::map<std::string, char32_t, std::less<>> glyphs_;
+};
+
+}  // namespace halden

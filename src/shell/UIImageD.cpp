@@ -1,0 +1,16 @@
+// Sprite and colour of an image from the skin.
+#include "shell/UIImageD.h"
+
+namespace halden {
+
+void UIImageD::Awake() {
+    image = GetComponent<engine::Image>();
+    UIDataLink::Awake();
+}
+
+void UIImageD::OnSkinUI() {
+    image->SetSprite(GetSprite(sprite));
+    image->SetColor(GetColor(color));
+}
+
+}  // namespace halden

@@ -1,0 +1,18 @@
+// Wrapping, font, size and colour of a rich text from the skin.
+#include "shell/UITextMesh.h"
+
+#include "shell/UIText.h"
+
+namespace halden {
+
+void UITextMesh::Awake() {
+    text = GetComponent<engine::RichText>();
+    UIDataLink::Awake();
+}
+
+void UITextMesh::OnSkinUI() {
+    text->SetWrap(engine::TextWrap::Wrap);
+    UIText::Apply(*text, GetFontAsset(fontAsset), GetFontSize(fontSize), GetColor(color));
+}
+
+}  // namespace halden

@@ -1,0 +1,244 @@
+// Reading the theme file: the shipped theme resolves every sprite to a
+// picture that draws, covers every kind, and broken files are refused.
+#include "shell/ThemeFile.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "shell/SkinSheets.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+const std::filesystem::path kShippedTheme =
+    std::filesystem::path(HALDEN_SOURCE_DIR) / "assets/theme.json";
+
+// How many pixels of the picture, drawn at its own size, are not transparent.
+int PaintedPixels(const engine::Sprite& sprite) {
+    std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
+        rsvg_handle_new_from_file(sprite.path.c_str(), nullptr), g_object_unref);
+    if (!handle) {
+        return -1;
+    }
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sprite.width, sprite.height),
+        cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                          cairo_destroy);
+    const RsvgRectangle viewport{0, 0, double(sprite.width), double(sprite.height)};
+    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, nullptr)) {
+        return -1;
+    }
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    int painted = 0;
+    for (int y = 0; y < sprite.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < sprite.width; ++x) {
+            painted += (row[x] >> 24) != 0;
+        }
+    }
+    return painted;
+}
+
+class ShippedThemeTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        glyphs = new test::TemporaryFolder;
+        theme = new AppImageAndColors;
+        skin = new UIData;
+        ThemeFile::Read(kShippedTheme, glyphs->Path(), *theme, *skin);
+    }
+    static void TearDownTestSuite() {
+        delete skin;
+        delete theme;
+        delete glyphs;
+    }
+
+    static inline test::TemporaryFolder* glyphs = nullptr;
+    static inline AppImageAndColors* theme = nullptr;
+    static inline UIData* skin = nullptr;
+};
+
+TEST_F(ShippedThemeTest, EverySheetSpriteIsAPictureThatDraws) {
+    ASSERT_EQ(skin->spritesheet.size(), 69u);
+    for (const auto& member : EnumNames<SpriteSheet>::members) {
+        if (member.value == SpriteSheet::Default) {
+            continue;
+        }
+        const engine::Sprite& sprite = skin->spritesheet.at(static_cast<size_t>(member.value) - 1);
+        EXPECT_EQ(sprite.name, member.name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(sprite.path)) << sprite.path;
+        EXPECT_GT(sprite.width, 0) << sprite.name;
+        // A glyph missing from the font would draw nothing at all.
+        EXPECT_GT(PaintedPixels(sprite), sprite.width * sprite.height / 500) << sprite.name;
+    }
+}
+
+template <NamedEnum E, class Row>
+void ExpectEveryKindHasARow(const std::vector<Row>& rows, E Row::*kind) {
+    for (const auto& member : EnumNames<E>::members) {
+        EXPECT_EQ(std::ranges::count(rows, member.value, kind), 1) << member.name;
+    }
+}
+
+TEST_F(ShippedThemeTest, EveryKindHasItsRow) {
+    ExpectEveryKindHasARow(theme->warningsColors, &WarningsColors::warningColors);
+    ExpectEveryKindHasARow(theme->warningsImages, &WarningsImages::warningType);
+    ExpectEveryKindHasARow(theme->eventTypeImages, &EventTypeImages::eventType);
+    ExpectEveryKindHasARow(theme->contactTypes, &MajorContactTypes::contactType);
+    ExpectEveryKindHasARow(theme->textSizes, &TextSize::textType);
+}
+
+TEST_F(ShippedThemeTest, TablePicturesDraw) {
+    std::vector<engine::Sprite> pictures{theme->iconSatellite, theme->iconStreet};
+    for (const auto& row : theme->eventTypeImages) {
+        pictures.push_back(row.texture);
+    }
+    for (const auto& row : theme->languages) {
+        pictures.push_back(row.flag);
+    }
+    for (const auto& sprite : pictures) {
+        EXPECT_GT(PaintedPixels(sprite), 0) << sprite.name;
+    }
+}
+
+TEST_F(ShippedThemeTest, LanguagesAndSettlingSequenceAreUsable) {
+    using enum DeviceLanguage;
+    ASSERT_EQ(theme->languages.size(), 4u);
+    EXPECT_EQ(theme->languages[0].language, Portuguese);
+    EXPECT_EQ(theme->GetFlagLanguage(German).name, "FlagGerman");
+    EXPECT_GT(theme->delayTime, 0.0f);
+    EXPECT_EQ(theme->repeatTimes % 2, 0);
+    EXPECT_GT(theme->repeatTimes, 0);
+    ASSERT_EQ(skin->colors.size(), std::size(EnumNames<ColorSheet>::members));
+    EXPECT_EQ(skin->colors[static_cast<size_t>(ColorSheet::Transparent)].a, 0.0f);
+    EXPECT_EQ(skin->fonts[static_cast<size_t>(FontSheet::Bold)].style, engine::FontStyle::Bold);
+}
+
+// A small theme with one row per table, edited by each case.
+class BrokenThemeTest : public ::testing::Test {
+  protected:
+    void Write(const std::string& json) {
+        std::filesystem::create_directories(folder / "art");
+        std::ofstream(folder / "art/dot.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+               "<circle cx=\"4\" cy=\"4\" r=\"4\"/></svg>";
+        std::ofstream(folder / "theme.json") << json;
+    }
+
+    void ExpectRefused(const std::string& json, const std::string& culprit) {
+        Write(json);
+        AppImageAndColors theme;
+        UIData skin;
+        try {
+            ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+            ADD_FAILURE() << "accepted a theme with " << culprit;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(culprit), std::string::npos) << error.what();
+        }
+    }
+
+    test::TemporaryFolder folder;
+};
+
+TEST_F(BrokenThemeTest, BrokenEntriesAreRefusedByName) {
+    const std::string sprites = R"("sprites": [{"name": "Dot", "svg": "art/dot.svg"}])";
+    const struct {
+        std::string sprites;
+        std::string culprit;
+    } cases[] = {
+        {R"("sprites": [{"name": "Dot", "svg": "art/none.svg"}])", "none.svg"},
+        {R"("sprites": [{"name": "Dot", "svg": "../theme.json"}])", "outside the assets folder"},
+        {R"("sprites": [{"name": "Dot", "icon": "mdi-unknown"}])", "mdi-unknown"},
+        {R"("sprites": [{"name": "../Dot", "icon": "mdi-fire"}])", "not a plain identifier"},
+        {R"("sprites": [{"name": "Dot", "svg": "art/dot.svg"}, {"name": "Dot", "icon": "mdi-fire"}])",
+         "listed twice"},
+    };
+    for (const auto& c : cases) {
+        ExpectRefused(
+            R"({"iconFont": {"family": "Material Design Icons", "glyphs": {"mdi-fire": "F238"}}, )" +
+                c.sprites + "}",
+            c.culprit);
+    }
+}
+
+// Every key the reader needs, one row per table.
+std::string SmallTheme() {
+    std::string skinColors;
+    for (const auto& member : EnumNames<ColorSheet>::members) {
+        skinColors += std::string(skinColors.empty() ? "" : ", ") + "\"" +
+                      std::string(member.name) + "\": \"#FFFFFF\"";
+    }
+    std::string sheet;
+    for (const auto& member : EnumNames<SpriteSheet>::members) {
+        if (member.value != SpriteSheet::Default) {
+            sheet += ", {\"name\": \"" + std::string(member.name) + "\", \"icon\": \"mdi-fire\"}";
+        }
+    }
+    return R"({"iconFont": {"family": "Material Design Icons", "glyphs": {"mdi-fire": "F238"}},
+      "sprites": [{"name": "Dot", "svg": "art/dot.svg"})" +
+           sheet + R"(],
+      "mainColor": "#0D47A1", "selectColor": "#F57C00", "oddLine": "#E8EEF7",
+      "evenLine": "#FFFFFF", "oddMapLine": "#DCE5F2", "evenMapLine": "#F4F7FB",
+      "warningsTypes": [],
+      "warningsColors": [{"warningColors": "green", "color": "#2E7D32"}],
+      "warningsImages": [{"warningType": "rain", "sprite": "Dot"}],
+      "eventTypeImages": [{"eventType": "none", "sprite": "Dot", "texture": "Dot"}],
+      "contactTypes": [{"contactType": "DAE", "icon": "Dot"}],
+      "textSizes": [{"textType": "Title", "sizeText": 40, "multiplayerText": 5}],
+      "languages": [{"language": "Portuguese", "flag": "Dot"}],
+      "delayTime": 0.05, "repeatTimes": 4, "iconSatellite": "Dot", "iconStreet": "Dot",
+      "skin": {"colors": {)" +
+           skinColors + R"(},
+        "fonts": {"Regular": {"family": "Roboto", "bold": false}, "Bold": {"family": "Roboto", "bold": true}},
+        "fontAssets": {"Regular": {"family": "Roboto", "bold": false}, "Bold": {"family": "Roboto", "bold": true}},
+        "fontSizes": {"Title": 46, "Text": 36, "Notes": 28}}})";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+TEST_F(BrokenThemeTest, SmallThemeIsRead) {
+    Write(SmallTheme());
+    AppImageAndColors theme;
+    UIData skin;
+    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    EXPECT_EQ(theme.Get_WarningImage("rain").width, 8);
+    EXPECT_EQ(theme.Get_FontSize(API::TextType::Title).SizeAt(2), 50);
+    EXPECT_EQ(skin.spritesheet.at(0).name, "BackgroundMenus");
+}
+
+TEST_F(BrokenThemeTest, BrokenTablesAreRefusedByName) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* culprit;
+    } cases[] = {
+        {R"("repeatTimes": 4)", R"("repeatTimes": 3)", "repeatTimes"},
+        {R"("warningType": "rain")", R"("warningType": "Rain")", "\"Rain\" names no member"},
+        {R"("icon": "Dot")", R"("icon": "Nothing")", "\"Nothing\""},
+        {R"([{"textType": "Title", "sizeText": 40, "multiplayerText": 5}])", "[]",
+         "textSizes is empty"},
+        {R"("#2E7D32")", R"("green")", "#RRGGBB"},
+        {R"({"name": "Wind", "icon": "mdi-fire"})", R"({"name": "Wind2", "icon": "mdi-fire"})",
+         "\"Wind\""},
+    };
+    for (const auto& c : cases) {
+        ExpectRefused(Replaced(SmallTheme(), c.from, c.to), c.culprit);
+    }
+}
+
+}  // namespace
+}  // namespace halden
