@@ -6,6 +6,7 @@
 
 #include "engine/Graphic.h"
 #include "engine/TextAnchor.h"
+#include "engine/Vector2.h"
 
 namespace halden::engine {
 
@@ -35,6 +36,12 @@ class Text : public Graphic {
     // The text as Pango markup, every character of the text escaped.
     virtual std::string ToPangoMarkup() const;
 
+    // The size the text takes when laid out `width` units wide (unbroken
+    // lines for a negative width), measured through Pango as it is drawn.
+    // The last answer for unbroken lines and the last for a width are kept
+    // until the text or its look changes.
+    Vector2 Measure(float width) const;
+
   private:
     std::string text_;
     int fontSize_ = 36;
@@ -42,6 +49,22 @@ class Text : public Graphic {
     FontStyle style_ = FontStyle::Normal;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     TextWrap wrap_ = TextWrap::Wrap;
+
+    struct Measured {
+        std::string text;
+        int fontSize = 0;
+        std::string fontFamily;
+        FontStyle style = FontStyle::Normal;
+        TextWrap wrap = TextWrap::Wrap;
+        float width = 0;
+        bool operator==(const Measured&) const = default;
+    };
+    struct CachedMeasure {
+        bool valid = false;
+        Measured key;
+        Vector2 size;
+    };
+    mutable CachedMeasure cache_[2];  // unbroken, wrapped
 };
 
 }  // namespace halden::engine

@@ -12,20 +12,24 @@
 namespace halden::engine {
 namespace {
 
+TextRun Run(std::string text, bool bold, bool italic, std::optional<Color> color = std::nullopt,
+            std::optional<int> size = std::nullopt) {
+    return TextRun{std::move(text), bold, italic, color, size};
+}
 TextRun Plain(std::string text) {
-    return TextRun{std::move(text)};
+    return Run(std::move(text), false, false);
 }
 TextRun Bold(std::string text) {
-    return TextRun{std::move(text), true};
+    return Run(std::move(text), true, false);
 }
 TextRun Italic(std::string text) {
-    return TextRun{std::move(text), false, true};
+    return Run(std::move(text), false, true);
 }
 TextRun Colored(std::string text, Color color) {
-    return TextRun{std::move(text), false, false, color};
+    return Run(std::move(text), false, false, color);
 }
 TextRun Sized(std::string text, int size) {
-    return TextRun{std::move(text), false, false, std::nullopt, size};
+    return Run(std::move(text), false, false, std::nullopt, size);
 }
 
 struct ParseCase {
@@ -46,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParseCase{"", {}}, ParseCase{"plain", {Plain("plain")}},
                       ParseCase{"a <b>bold</b> word", {Plain("a "), Bold("bold"), Plain(" word")}},
                       ParseCase{"<i>it</i>", {Italic("it")}},
-                      ParseCase{"<b><i>both</i></b>", {TextRun{"both", true, true}}},
+                      ParseCase{"<b><i>both</i></b>", {Run("both", true, true)}},
                       ParseCase{"<color=#FF0000>red</color>", {Colored("red", kRed)}},
                       ParseCase{"<color=\"#FF0000\">red</color>", {Colored("red", kRed)}},
                       ParseCase{"<color=#00FF0080>half</color>",

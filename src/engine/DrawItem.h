@@ -1,0 +1,27 @@
+// One active node of a canvas as the renderer draws it and the input routing
+// tests it: its rectangle, the effect of the canvas groups above it and the
+// clip of the masks above it.
+#pragma once
+
+#include <optional>
+
+#include "engine/CanvasGroup.h"
+#include "engine/ResolvedRect.h"
+#include "engine/ScreenRect.h"
+
+namespace halden::engine {
+
+class Node;
+
+struct DrawItem {
+    Node* node = nullptr;
+    ResolvedRect rect;
+    CanvasGroup::Effect group;
+    std::optional<ScreenRect> clip;
+
+    bool IsVisibleAt(Vector2 screen) const {
+        return (!clip || clip->Contains(screen)) && rect.ContainsScreenPoint(screen);
+    }
+};
+
+}  // namespace halden::engine

@@ -1,0 +1,28 @@
+// Every active node under a canvas, in drawing order: canvases by sorting
+// order, then by creation; inside a canvas, parents before children and
+// children in their order. The last item under a point is the topmost, so
+// touches look from the end.
+#pragma once
+
+#include <vector>
+
+#include "engine/DrawItem.h"
+
+namespace halden::engine {
+
+class Node;
+
+class DrawList {
+  public:
+    // Reads the rectangles as they are: rebuild the layout first.
+    static std::vector<DrawItem> Build(Node& root);
+
+  private:
+    struct Slot;
+    static void CollectCanvases(Node& node, bool insideCanvas, std::vector<Slot>& slots);
+    static void AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>& items);
+    static DrawItem ItemFor(Node& node, const DrawItem& parent);
+    static DrawItem ContextAbove(const Node& node);
+};
+
+}  // namespace halden::engine

@@ -1,0 +1,60 @@
+// An editable text: a tap focuses it, and while it is focused each typed
+// character is appended (the caret stays at the end), Backspace removes the
+// last character and Enter ends a single-line edit. Every change of the text
+// calls the value-changed listeners once, with the new text. The text shows
+// in its text component, the placeholder while the text is empty.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Listeners.h"
+
+namespace halden::engine {
+
+class Text;
+
+class InputField : public Component {
+  public:
+    enum class LineType { SingleLine, MultiLine };
+    enum class ContentType { Standard, IntegerNumber, DecimalNumber, EmailAddress, Password };
+
+    Text* textComponent = nullptr;
+    Text* placeholder = nullptr;
+    LineType lineType = LineType::SingleLine;
+    ContentType contentType = ContentType::Standard;
+    int characterLimit = 0;  // 0: none
+    Listeners<const std::string&> onValueChanged;
+    Listeners<const std::string&> onEndEdit;
+
+    const std::string& GetText() const { return text_; }
+    // Sets the text (cut to the limit) and calls the listeners when it changed.
+    void SetText(std::string text);
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable) { interactable_ = interactable; }
+
+    bool IsFocused() const { return focused_; }
+    // Takes the focus from any other field of the scene.
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    // Typed characters (UTF-8), one change per character.
+    void Type(const std::string& typed);
+    void Backspace();
+
+  protected:
+    void Start() override { Refresh(); }
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    bool Accepts(char32_t character) const;
+    void Change(std::string text);
+    void Refresh();
+
+    std::string text_;
+    bool interactable_ = true;
+    bool focused_ = false;
+};
+
+}  // namespace halden::engine

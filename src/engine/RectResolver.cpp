@@ -1,0 +1,45 @@
+#include "engine/RectResolver.h"
+
+#include "engine/Canvas.h"
+#include "engine/Node.h"
+#include "engine/Screen.h"
+
+namespace halden::engine {
+
+bool RectResolver::FillsScreen(const Node& node) {
+    if (!node.Parent()) {
+        return true;
+    }
+    const Canvas* canvas = node.GetComponent<Canvas>();
+    return canvas && canvas->IsEnabled() && canvas->IsRootCanvas();
+}
+
+ResolvedRect RectResolver::FullScreen(const Node& node) {
+    const Vector2 size = Screen::RootSize();
+    const Vector2 pivot = node.Rect().pivot;
+    // Own space has y upwards from the pivot; the screen, y downwards from the top.
+    return {size, pivot, {1, 0, 0, -1, pivot.x * size.x, size.y - pivot.y * size.y}};
+}
+
+ResolvedRect RectResolver::Child(const ResolvedRect& parent, const Node& child) {
+    const RectTransform& rect = child.Rect();
+    const Vector2 span = rect.anchorMax - rect.anchorMin;
+    const Vector2 size{span.x * parent.size.x + rect.sizeDelta.x,
+                       span.y * parent.size.y + rect.sizeDelta.y};
+    const Vector2 parentMin = parent.LocalMin();
+    const Vector2 anchorPoint{
+        parentMin.x + (rect.anchorMin.x + span.x * rect.pivot.x) * parent.size.x,
+        parentMin.y + (rect.anchorMin.y + span.y * rect.pivot.y) * parent.size.y};
+    const Affine2D toParent = Affine2D::Translation(anchorPoint + rect.anchoredPosition) *
+                              Affine2D::Rotation(rect.rotation) * Affine2D::Scale(rect.scale);
+    return {size, rect.pivot, parent.toScreen * toParent};
+}
+
+ResolvedRect RectResolver::Resolve(const Node& node) {
+    if (FillsScreen(node)) {
+        return FullScreen(node);
+    }
+    return Child(Resolve(*node.Parent()), node);
+}
+
+}  // namespace halden::engine

@@ -1,0 +1,34 @@
+// The one place a Text becomes a Pango layout, for measuring and for
+// drawing alike, so measured and drawn text agree. Contexts count 72 units
+// an inch (a point is a reference unit) and use unhinted metrics, so a
+// layout has the same size at every scale of the screen.
+#pragma once
+
+#include <pango/pangocairo.h>
+
+#include "engine/GObjectPtr.h"
+#include "engine/Vector2.h"
+
+namespace halden::engine {
+
+class Text;
+
+class TextLayout {
+  public:
+    // The context measurements use.
+    static PangoContext* MeasureContext();
+    // Gives a context (the renderer's own) the settings every layout relies on.
+    static void Configure(PangoContext* context);
+
+    // Wraps at `width` reference units when the text wraps; a negative
+    // width lays it out on unbroken lines.
+    static GObjectPtr<PangoLayout> Create(const Text& text, float width,
+                                          PangoContext* context = MeasureContext());
+    // Logical size in reference units.
+    static Vector2 SizeOf(PangoLayout* layout);
+    static Vector2 Measure(const Text& text, float width) {
+        return SizeOf(Create(text, width).get());
+    }
+};
+
+}  // namespace halden::engine

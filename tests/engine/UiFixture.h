@@ -1,0 +1,52 @@
+// Small builders for UI trees in tests: a screen-filling canvas and boxes
+// placed by anchors, pivot, position and size.
+#pragma once
+
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+
+namespace halden::engine::testing {
+
+struct Placement {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 position{0, 0};
+    Vector2 size{100, 100};
+};
+
+inline Node& Box(Node& parent, const std::string& name, const Placement& placement) {
+    Node& node = parent.CreateChild(name);
+    RectTransform& rect = node.Rect();
+    rect.anchorMin = placement.anchorMin;
+    rect.anchorMax = placement.anchorMax;
+    rect.pivot = placement.pivot;
+    rect.anchoredPosition = placement.position;
+    rect.sizeDelta = placement.size;
+    return node;
+}
+
+// A box with its top-left corner at (x, y) on a screen-filling parent,
+// y counted downwards as on the screen.
+inline Node& BoxAt(Node& parent, const std::string& name, float x, float y, float width,
+                   float height) {
+    return Box(parent, name, {{0, 1}, {0, 1}, {0, 1}, {x, -y}, {width, height}});
+}
+
+inline Canvas& AddCanvas(Scene& scene, const std::string& name, int sortingOrder = 0) {
+    Canvas& canvas = scene.Root().CreateChild(name).AddComponent<Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
+// Restores the reference screen for the tests after one that changed it.
+struct ReferenceScreen {
+    ReferenceScreen() { Screen::SetPixelSize(1080, 1920); }
+    ~ReferenceScreen() { Screen::SetPixelSize(1080, 1920); }
+};
+
+}  // namespace halden::engine::testing
