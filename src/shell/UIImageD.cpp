@@ -9,6 +9,9 @@ void UIImageD::Awake() {
 }
 
 void UIImageD::OnSkinUI() {
+    if (!image) {
+        return;  // nothing on this node to skin
+    }
     image->SetSprite(GetSprite(sprite));
     image->SetColor(GetColor(color));
 }

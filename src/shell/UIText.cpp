@@ -9,6 +9,9 @@ void UIText::Awake() {
 }
 
 void UIText::OnSkinUI() {
+    if (!text) {
+        return;  // nothing on this node to skin
+    }
     Apply(*text, GetFont(font), GetFontSize(fontSize), GetColor(color));
 }
 

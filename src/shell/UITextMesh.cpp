@@ -11,6 +11,9 @@ void UITextMesh::Awake() {
 }
 
 void UITextMesh::OnSkinUI() {
+    if (!text) {
+        return;  // nothing on this node to skin
+    }
     text->SetWrap(engine::TextWrap::Wrap);
     UIText::Apply(*text, GetFontAsset(fontAsset), GetFontSize(fontSize), GetColor(color));
 }
