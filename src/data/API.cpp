@@ -5,8 +5,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "data/ConversionStopgap.h"
 #include "platform/Settings.h"
+#include "text/Extensions.h"
+#include "text/Translate.h"
 
 namespace halden {
 
@@ -22,13 +23,13 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 
 // The text in the reader's language, else the first one given in the order
 // English, Portuguese, French, German, neutral; "-" when there is none.
-std::string InLanguage(int language, const std::string& pt, const std::string& en,
+std::string InLanguage(DeviceLanguage language, const std::string& pt, const std::string& en,
                        const std::string& fr, const std::string& de, const std::string& neutral) {
-    const std::string* own = language == API::kPortuguese ? &pt
-                             : language == API::kEnglish  ? &en
-                             : language == API::kFrench   ? &fr
-                             : language == API::kGerman   ? &de
-                                                          : nullptr;
+    const std::string* own = language == DeviceLanguage::Portuguese ? &pt
+                             : language == DeviceLanguage::English  ? &en
+                             : language == DeviceLanguage::French   ? &fr
+                             : language == DeviceLanguage::German   ? &de
+                                                                    : nullptr;
     if (own && !own->empty()) {
         return *own;
     }
@@ -38,6 +39,11 @@ std::string InLanguage(int language, const std::string& pt, const std::string& e
         }
     }
     return "-";
+}
+
+// English until the translation table comes to life.
+DeviceLanguage CurrentLanguage() {
+    return Translate::instance ? Translate::instance->activeLanguage : DeviceLanguage::English;
 }
 
 }  // namespace
@@ -55,41 +61,48 @@ std::string API::Send_EmailURL() {
     return MainURL() + "Call_SendMail/";
 }
 
-std::string API::Notifications::Get_Title(int language) const {
+std::string API::Notifications::Get_Title() const {
+    return Get_Title(CurrentLanguage());
+}
+
+std::string API::Notifications::Get_Description() const {
+    return Get_Description(CurrentLanguage());
+}
+
+std::string API::Notifications::Get_Title(DeviceLanguage language) const {
     return InLanguage(language, title_pt, title_en, title_fr, title_de, title);
 }
 
-std::string API::Notifications::Get_Description(int language) const {
+std::string API::Notifications::Get_Description(DeviceLanguage language) const {
     return InLanguage(language, description_pt, description_en, description_fr, description_de,
                       description);
 }
 
 void API::Notifications::ConvertDateTime() {
-    notificationDate = ConversionStopgap::ConvertToDateTime(dia_hora);
+    notificationDate = Extensions::ConvertToDateTime(dia_hora);
 }
 
 void API::AttributesAwarenessLocalWeather::CovertDateTime() {
-    endTimeDateTime = ConversionStopgap::ConvertToDateTime(Replaced(endTime, "T", " "));
-    startTimeDateTime = ConversionStopgap::ConvertToDateTime(Replaced(startTime, "T", " "));
+    endTimeDateTime = Extensions::ConvertToDateTime(Replaced(endTime, "T", " "));
+    startTimeDateTime = Extensions::ConvertToDateTime(Replaced(startTime, "T", " "));
 }
 
 void API::WarningsStruct::ConvertData() {
-    startDateTime = ConversionStopgap::ConvertToDateTime(startDate);
-    endDateTime = ConversionStopgap::ConvertToDateTime(endDate);
+    startDateTime = Extensions::ConvertToDateTime(startDate);
+    endDateTime = Extensions::ConvertToDateTime(endDate);
 }
 
 void API::MapEvents::ConvertData() {
-    eventStartingDateTime =
-        ConversionStopgap::ConvertToDateTime(Replaced(eventStartingDate, "/", "-"));
-    eventEndingDateTime = ConversionStopgap::ConvertToDateTime(Replaced(eventEndingDate, "/", "-"));
+    eventStartingDateTime = Extensions::ConvertToDateTime(Replaced(eventStartingDate, "/", "-"));
+    eventEndingDateTime = Extensions::ConvertToDateTime(Replaced(eventEndingDate, "/", "-"));
     // Longitudes of the served region are negative and latitudes positive, so
     // the smaller number is the longitude whatever order the server used.
-    const engine::Vector2 point = ConversionStopgap::ConvertToVector2(eventCoordinate);
+    const engine::Vector2 point = Extensions::ConvertToVector2(eventCoordinate);
     eventCoordinateVector2 = {std::min(point.x, point.y), std::max(point.x, point.y)};
 }
 
 void API::Contacts::ConvertData() {
-    contactCoordinateVector2 = ConversionStopgap::ConvertToVector2(contactCoordinate);
+    contactCoordinateVector2 = Extensions::ConvertToVector2(contactCoordinate);
 }
 
 int API::UserForm::Get_Age() const {

@@ -12,24 +12,25 @@
 #include "data/EnumNames.h"
 #include "data/json/Field.h"
 #include "engine/Vector2.h"
+#include "text/DeviceLanguage.h"
 
 // Enumerations: X(name, value), the name being the member's exact text.
 #define HALDEN_WARNING_LOCAL(X) X(OI, 0) X(NS, 1) X(UP, 2) X(SS, 3) X(All, 4)
 #define HALDEN_WARNING_COLORS_TYPE(X) X(green, 0) X(yellow, 1) X(orange, 2) X(red, 3)
-#define HALDEN_WARNING_TYPE(X)                                                             \
-    X(coastalevent, 0)                                                                     \
-    X(fog, 1)                                                                              \
-    X(hightemperature, 2) X(lowtemperature, 3) X(rain, 4) X(snowice, 5) X(thunderstorm, 6) \
-        X(wind, 7)
-#define HALDEN_EVENT_TYPE(X)                                                       \
-    X(none, 0)                                                                     \
-    X(EncerramentoCondicionamentodeTrânsito, 1)                                    \
-    X(EncerramentoCondicionamentodePercursoPedestre, 2)                            \
-    X(Incêndios, 3)                                                                \
-    X(DeslizamentodeTerras, 4)                                                     \
-    X(Inundações, 5)                                                               \
-    X(Quedadeárvore, 6) X(Quedadeestruturas, 7) X(Acidente, 8) X(OutrosPerigos, 9) \
-        X(Camadasemtítulo, 10)
+#define HALDEN_WARNING_TYPE(X) \
+    X(coastalevent, 0)         \
+    X(fog, 1)                  \
+    X(hightemperature, 2)      \
+    X(lowtemperature, 3) X(rain, 4) X(snowice, 5) X(thunderstorm, 6) X(wind, 7)
+#define HALDEN_EVENT_TYPE(X)                            \
+    X(none, 0)                                          \
+    X(EncerramentoCondicionamentodeTrânsito, 1)         \
+    X(EncerramentoCondicionamentodePercursoPedestre, 2) \
+    X(Incêndios, 3)                                     \
+    X(DeslizamentodeTerras, 4)                          \
+    X(Inundações, 5)                                    \
+    X(Quedadeárvore, 6)                                 \
+    X(Quedadeestruturas, 7) X(Acidente, 8) X(OutrosPerigos, 9) X(Camadasemtítulo, 10)
 #define HALDEN_CONTACT_TYPE(X)                            \
     X(Bombeiros, 0)                                       \
     X(ServiçosdeUrgência, 1)                              \
@@ -47,16 +48,18 @@
     X(SanasQuenby, 13)                                    \
     X(PHARMACIES, 14)
 #define HALDEN_FIREBASE_MENUS(X) X(Normal, 0) X(Personalizada, 1) X(Meteorologia, 2)
-#define HALDEN_FIREBASE_SUBSCRIBE(X)                                                           \
-    X(TodosAlertas, 0)                                                                         \
-    X(Personalizada, 1)                                                                        \
-    X(OuterIsle, 2) X(SouthShore, 3) X(Uplands, 4) X(NorthShore, 5) X(PT, 6) X(EN, 7) X(DE, 8) \
-        X(FR, 9)
-#define HALDEN_ANIMATIONS_NAME(X)                                                             \
-    X(Hide, 0)                                                                                \
-    X(Show, 1)                                                                                \
-    X(HideNoEvent, 2) X(ShowNoEvent, 3) X(LanguageDown, 4) X(LanguageUp, 5) X(ShowFilters, 6) \
-        X(HideFilters, 7) X(SelectRegion, 8) X(NotSelectRegion, 9)
+#define HALDEN_FIREBASE_SUBSCRIBE(X) \
+    X(TodosAlertas, 0)               \
+    X(Personalizada, 1)              \
+    X(OuterIsle, 2)                  \
+    X(SouthShore, 3) X(Uplands, 4) X(NorthShore, 5) X(PT, 6) X(EN, 7) X(DE, 8) X(FR, 9)
+#define HALDEN_ANIMATIONS_NAME(X)                                                              \
+    X(Hide, 0)                                                                                 \
+    X(Show, 1)                                                                                 \
+    X(HideNoEvent, 2)                                                                          \
+    X(ShowNoEvent, 3)                                                                          \
+    X(LanguageDown, 4) X(LanguageUp, 5) X(ShowFilters, 6) X(HideFilters, 7) X(SelectRegion, 8) \
+        X(NotSelectRegion, 9)
 #define HALDEN_TEXT_TYPE(X) X(Title, 0) X(Text, 1) X(Info, 2)
 #define HALDEN_FOOTER_MENU(X) \
     X(none, 0)                \
@@ -67,21 +70,25 @@
 #define HALDEN_PANFLET_ANIMATION(X)                                                               \
     X(DroughtClose, 0)                                                                            \
     X(DroughtOpen, 1)                                                                             \
-    X(EarthquakeClose, 2) X(EarthquakeOpen, 3) X(EmergenciePlanClose, 4) X(EmergenciePlanOpen, 5) \
-        X(FireForestClose, 6) X(FireForestOpen, 7) X(FireHouseClose, 8) X(FireHouseOpen, 9)       \
-            X(FireSchoolClose, 10) X(FireSchoolOpen, 11) X(FloodsClose, 12) X(FloodsOpen, 13)     \
-                X(PasseioCampoClose, 14) X(PasseioCampoOpen, 15)
-#define HALDEN_PANFLET_TYPE(X)                                                              \
-    X(none, 0)                                                                              \
-    X(Drought, 1)                                                                           \
-    X(Earthquake, 2) X(EmergenciePlan, 3) X(FireForest, 4) X(FireHouse, 5) X(FireSchool, 6) \
-        X(Floods, 7) X(PasseioCampo, 8)
+    X(EarthquakeClose, 2)                                                                         \
+    X(EarthquakeOpen, 3)                                                                          \
+    X(EmergenciePlanClose, 4) X(EmergenciePlanOpen, 5) X(FireForestClose, 6) X(FireForestOpen, 7) \
+        X(FireHouseClose, 8) X(FireHouseOpen, 9) X(FireSchoolClose, 10) X(FireSchoolOpen, 11)     \
+            X(FloodsClose, 12) X(FloodsOpen, 13) X(PasseioCampoClose, 14) X(PasseioCampoOpen, 15)
+#define HALDEN_PANFLET_TYPE(X) \
+    X(none, 0)                 \
+    X(Drought, 1)              \
+    X(Earthquake, 2)           \
+    X(EmergenciePlan, 3)       \
+    X(FireForest, 4) X(FireHouse, 5) X(FireSchool, 6) X(Floods, 7) X(PasseioCampo, 8)
 #define HALDEN_STATE_CONTACT_MENU(X) X(area1, 0) X(area2, 1) X(area3, 2) X(none, 3)
-#define HALDEN_PROFILE_TEXT(X)                                                       \
-    X(USER_NAME, 0)                                                                  \
-    X(USER_PHONE, 1)                                                                 \
-    X(USER_EMAIL, 2) X(EMERGENCY_NAME, 3) X(EMERGENCY_PHONE, 4) X(KNOWN_DISEASES, 5) \
-        X(ALLERGIES, 6) X(MEDICATIONS_REGULARLY, 7) X(BLOOD_TYPE, 8)
+#define HALDEN_PROFILE_TEXT(X)                                                             \
+    X(USER_NAME, 0)                                                                        \
+    X(USER_PHONE, 1)                                                                       \
+    X(USER_EMAIL, 2)                                                                       \
+    X(EMERGENCY_NAME, 3)                                                                   \
+    X(EMERGENCY_PHONE, 4) X(KNOWN_DISEASES, 5) X(ALLERGIES, 6) X(MEDICATIONS_REGULARLY, 7) \
+        X(BLOOD_TYPE, 8)
 
 namespace halden {
 
@@ -97,13 +104,6 @@ struct API {
     static std::string MainURL();
     static std::string Get_AllDataURL();
     static std::string Send_EmailURL();
-
-    // Language values as the persisted file and the translation table store
-    // them.
-    static constexpr int kEnglish = 10;
-    static constexpr int kFrench = 14;
-    static constexpr int kGerman = 15;
-    static constexpr int kPortuguese = 28;
 
     HALDEN_ENUM(WarningLocal, HALDEN_WARNING_LOCAL)
     HALDEN_ENUM(WarningColorsType, HALDEN_WARNING_COLORS_TYPE)
@@ -171,10 +171,12 @@ struct API {
         std::string dia_hora;
         DateTime notificationDate;
 
-        // The title and body in the given language (the current one of the
-        // translation table), else the first one given, else "-".
-        std::string Get_Title(int language) const;
-        std::string Get_Description(int language) const;
+        // The title and body in the current language of the translation
+        // table (or the one given), else the first one given, else "-".
+        std::string Get_Title() const;
+        std::string Get_Description() const;
+        std::string Get_Title(DeviceLanguage language) const;
+        std::string Get_Description(DeviceLanguage language) const;
         void ConvertDateTime();
 
         static constexpr auto Fields() {

@@ -43,7 +43,7 @@ TEST(APITest, EveryNameOfATableParsesBackToItsMember) {
 }
 
 struct TitleCase {
-    int language;
+    DeviceLanguage language;
     API::Notifications notification;
     std::string expected;
 };
@@ -62,20 +62,23 @@ TEST(APITest, TitleFallsBackFromTheLanguageToEnglishPortugueseFrenchGermanNeutra
     API::Notifications onlyGerman;
     onlyGerman.title_de = "de";
     const TitleCase cases[] = {
-        {API::kGerman, onlyPortugueseAndNeutral, "Aviso"},
-        {API::kFrench, all, "fr"},
-        {API::kGerman, all, "de"},
-        {API::kPortuguese, all, "pt"},
-        {API::kEnglish, onlyNeutral, "n"},
-        {API::kPortuguese, onlyGerman, "de"},
-        {API::kEnglish, API::Notifications{}, "-"},
+        {DeviceLanguage::German, onlyPortugueseAndNeutral, "Aviso"},
+        {DeviceLanguage::French, all, "fr"},
+        {DeviceLanguage::German, all, "de"},
+        {DeviceLanguage::Portuguese, all, "pt"},
+        {DeviceLanguage::English, onlyNeutral, "n"},
+        {DeviceLanguage::Portuguese, onlyGerman, "de"},
+        {DeviceLanguage::English, API::Notifications{}, "-"},
     };
     for (const TitleCase& c : cases) {
         EXPECT_EQ(c.notification.Get_Title(c.language), c.expected);
     }
     API::Notifications body;
     body.description_fr = "corps";
-    EXPECT_EQ(body.Get_Description(API::kEnglish), "corps");
+    EXPECT_EQ(body.Get_Description(DeviceLanguage::English), "corps");
+    body.description_en = "body";
+    body.description_pt = "corpo";
+    EXPECT_EQ(body.Get_Description(), "body");  // no translation table: English
 }
 
 TEST(APITest, OccurrencePointPutsTheSmallerNumberInXContactPointDoesNotReorder) {
