@@ -4,6 +4,7 @@ set(HALDEN_WEB_HOST "https://www.halden-quenby.example" CACHE STRING "scheme and
 set(HALDEN_ACCESS_SEGMENT "q7Hn2Lm9XaB" CACHE STRING "11-character access segment of the content address")
 set(HALDEN_MAPS_API_KEY "" CACHE STRING "maps platform key (no default, never logged)")
 set(HALDEN_MAPS_WEB_BASE "https://www.google.com/maps" CACHE STRING "web map service")
+set(HALDEN_MAPS_APP_URL "comgooglemaps://" CACHE STRING "the maps app's own address scheme")
 set(HALDEN_TILE_URL "" CACHE STRING "XYZ tile address; empty draws the plain background")
 set(HALDEN_PHARMACIES_URL "https://www.halden-quenby.example/farmacias" CACHE STRING "pharmacies page")
 set(HALDEN_MAKER_URL "https://www.vell.example" CACHE STRING "maker's web address")

@@ -15,21 +15,12 @@
 #include <stdexcept>
 
 #include "text/CompositeFormat.h"
+#include "text/TextEdits.h"
 #include "text/Translate.h"
 
 namespace halden {
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
-
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
-}
 
 bool AllDigits(std::string_view text) {
     return !text.empty() &&
@@ -39,7 +30,7 @@ bool AllDigits(std::string_view text) {
 // Reads the text as a number, whole or not at all, "." being the decimal
 // point whatever the process locale; infinities and NaN count as unreadable.
 std::optional<double> ParseNumber(std::string_view text) {
-    text = Trimmed(text);
+    text = TextEdits::Trimmed(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -91,7 +82,7 @@ class DateReader {
 // The general reader behind ConvertToDateTime: year-month-day with "-" or
 // "/", optionally followed by hour:minute[:second[.fraction]].
 std::optional<DateTime> ParseDateTime(std::string_view text) {
-    DateReader reader(Trimmed(text));
+    DateReader reader(TextEdits::Trimmed(text));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!reader.Number(4, 4, year) || !reader.Take("-/") || !reader.Number(1, 2, month) ||
         !reader.Take("-/") || !reader.Number(1, 2, day)) {
@@ -304,14 +295,14 @@ float Extensions::ConvertToFloat(std::string_view value) {
     }
     const double integer =
         FiniteFloat(ParseNumber(Concatenated(pieces, pieces.size() - 1)).value_or(0));
-    const std::string_view digits = Trimmed(pieces.back());
+    const std::string_view digits = TextEdits::Trimmed(pieces.back());
     if (!AllDigits(digits)) {
         return FiniteFloat(integer);
     }
     // The digits are read as the fraction they stand for, so no count of
     // digits can overflow.
     const double fraction = *ParseNumber("0." + std::string(digits));
-    const bool negative = Trimmed(value).starts_with('-');
+    const bool negative = TextEdits::Trimmed(value).starts_with('-');
     const double magnitude = std::fabs(integer) + fraction;
     return FiniteFloat(negative ? -magnitude : magnitude);
 }

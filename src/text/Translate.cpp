@@ -12,12 +12,11 @@
 #include "platform/Services.h"
 #include "text/CompositeFormat.h"
 #include "text/PP.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
 
 // Non-empty lines, split at "\n" with a "\r" before it dropped.
 std::vector<std::string_view> Lines(std::string_view text) {
@@ -50,14 +49,6 @@ std::vector<std::string> Fields(std::string_view line, bool keepEmpty) {
         }
         start = end + 1;
     }
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 // The table that lookups use while the scene has none: no file, so every
@@ -186,18 +177,17 @@ bool Translate::TranslationFileHasProblems(const std::vector<std::string>& heade
 
 std::string Translate::GetTranslation(std::string_view tag,
                                       std::span<const FormatArgument> parameters) const {
-    const size_t first = tag.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
+    const std::string key(TextEdits::Trimmed(tag));
+    if (key.empty()) {
         return std::string(tag);
     }
-    const std::string key(tag.substr(first, tag.find_last_not_of(kWhiteSpace) + 1 - first));
     const auto found = translations.find({key, activeLanguage});
     if (found == translations.end()) {
         return key;
     }
     std::string text =
         parameters.empty() ? found->second : CompositeFormat::Format(found->second, parameters);
-    return ReplaceAll(std::move(text), "\\n", "\n");
+    return TextEdits::ReplaceAll(std::move(text), "\\n", "\n");
 }
 
 std::string Translate::This(std::string_view tag, std::span<const FormatArgument> parameters) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,40 +14,21 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "platform/Device.h"
-#include "platform/Preferences.h"
 #include "platform/Services.h"
+#include "support/MemoryPreferences.h"
+#include "support/RecordingDevice.h"
 
 namespace halden {
 namespace {
-
-// FIXME: moves to the shared recording fakes of tests/support once they exist.
-class MemoryPreferences : public platform::Preferences {
-  public:
-    std::optional<int> GetInt(const std::string& key) const override {
-        auto found = values.find(key);
-        return found == values.end() ? std::nullopt : std::optional<int>(found->second);
-    }
-    void SetInt(const std::string& key, int value) override { values[key] = value; }
-    void DeleteKey(const std::string& key) override { values.erase(key); }
-    std::map<std::string, int> values;
-};
-
-class LocaleDevice : public platform::Device {
-  public:
-    std::string SystemLocale() const override { return locale; }
-    std::string AppVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Halden"; }
-    engine::Vector2 ScreenSize() const override { return {1080, 1920}; }
-    bool OpenURL(const std::string&) override { return false; }
-    std::string locale = "C.UTF-8";
-};
 
 constexpr const char* kHeader = "KEY;Portuguese;English;French;German\n";
 
 class TranslateTest : public ::testing::Test {
   protected:
-    TranslateTest() { Translate::instance = {}; }
+    TranslateTest() {
+        Translate::instance = {};
+        device.locale = "C.UTF-8";
+    }
 
     Translate& Create(std::optional<std::string> file,
                       std::vector<DeviceLanguage> languages = {
@@ -63,15 +43,15 @@ class TranslateTest : public ::testing::Test {
     }
 
     Translate& CreateIn(DeviceLanguage language, std::string file) {
-        preferences.values["Language"] = static_cast<int>(language);
+        preferences.SetInt("Language", static_cast<int>(language));
         return Create(std::move(file));
     }
 
     std::vector<std::string> log;
     engine::LogSubscription logSubscription{
         [this](engine::LogLevel, const std::string& line) { log.push_back(line); }};
-    MemoryPreferences preferences;
-    LocaleDevice device;
+    test::MemoryPreferences preferences;
+    test::RecordingDevice device;
     platform::ServicesScope services{{.preferences = &preferences, .device = &device}};
     engine::Scene scene;
 };
@@ -180,7 +160,7 @@ TEST_F(TranslateTest, DefaultLanguageOutsideTheAppLanguagesLeavesTheTableEmpty) 
         Create(std::string(kHeader) + "TODAY;Hoje;Today;Auj;Heute", {DeviceLanguage::Portuguese});
     EXPECT_EQ(log, std::vector<std::string>{"appLanguages doesn't contain defaultLanguage"});
     EXPECT_TRUE(translate.translations.empty());
-    EXPECT_TRUE(preferences.values.empty());
+    EXPECT_TRUE(preferences.Values().empty());
 }
 
 TEST_F(TranslateTest, SetLanguageStoresItAndTellsTheSubscribers) {
@@ -190,7 +170,7 @@ TEST_F(TranslateTest, SetLanguageStoresItAndTellsTheSubscribers) {
     translate.OnLanguageChanged.Subscribe([&] { ++changes; });
     translate.SetLanguage(DeviceLanguage::German);
     EXPECT_EQ(Translate::This("TODAY"), "Heute");
-    EXPECT_EQ(preferences.values.at("Language"), 15);
+    EXPECT_EQ(preferences.Values().at("Language"), 15);
     EXPECT_EQ(changes, 1);
 }
 
@@ -215,12 +195,12 @@ class StartLanguageCases : public TranslateTest, public ::testing::WithParamInte
 TEST_P(StartLanguageCases, PrefersStoredThenDeviceThenEnglish) {
     const StartCase& c = GetParam();
     if (c.stored) {
-        preferences.values["Language"] = *c.stored;
+        preferences.SetInt("Language", *c.stored);
     }
     device.locale = c.locale;
     Translate& translate = Create(std::string(kHeader) + "TODAY;Hoje;Today;Auj;Heute");
     EXPECT_EQ(translate.activeLanguage, c.expected);
-    EXPECT_EQ(preferences.values.at("Language"), static_cast<int>(c.expected));
+    EXPECT_EQ(preferences.Values().at("Language"), static_cast<int>(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
