@@ -107,13 +107,15 @@ std::string EventStream::MaskKeyParameter(const std::string& url) {
     return masked;
 }
 
+float EventStream::Seconds(double time) {
+    return static_cast<float>(std::round(time * 1000) / 1000);
+}
+
 json::JsonWriter EventStream::Begin(std::string_view kind) const {
     json::JsonWriter writer;
     writer.BeginObject();
     writer.Key("t");
-    // Milliseconds are as fine as a frame needs; the clock's sum of frame
-    // lengths would otherwise print as 0.016666668.
-    writer.Float(static_cast<float>(std::round(clock_() * 1000) / 1000));
+    writer.Float(Seconds(clock_()));
     writer.Key("kind");
     writer.String(kind);
     return writer;

@@ -43,6 +43,11 @@ class EventStream {
     // Every line of the engine log becomes an event while this lives.
     void FollowLog();
 
+    // A clock time as the player prints it: to the millisecond, which is as
+    // fine as a frame needs (a sum of frame lengths would print as
+    // 0.016666668).
+    static float Seconds(double time);
+
     // The address with the value of each "key" query parameter masked.
     static std::string MaskKeyParameter(const std::string& url);
 
