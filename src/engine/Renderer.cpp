@@ -1,0 +1,206 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/DrawList.h"
+#include "engine/Image.h"
+#include "engine/LayoutRebuilder.h"
+#include "engine/Mask.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "engine/TextLayout.h"
+
+namespace halden::engine {
+
+namespace {
+
+bool IsWhite(const Color& c) {
+    return c.r >= 1 && c.g >= 1 && c.b >= 1;
+}
+
+void AddDefaultColor(PangoLayout* layout, const Color& color) {
+    // Spans without a colour of their own take this one; the markup's
+    // spans, inserted after, win where they have one.
+    PangoAttrList* attributes = pango_layout_get_attributes(layout);
+    PangoAttrList* list = attributes ? pango_attr_list_ref(attributes) : pango_attr_list_new();
+    const auto channel = [](float v) {
+        return static_cast<guint16>(std::clamp(v, 0.0f, 1.0f) * 65535);
+    };
+    pango_attr_list_insert_before(
+        list, pango_attr_foreground_new(channel(color.r), channel(color.g), channel(color.b)));
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+    CreateSurface();
+}
+
+void Renderer::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    CreateSurface();
+}
+
+void Renderer::CreateSurface() {
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
+    cr_.reset(cairo_create(surface_.get()));
+    pango_.reset(pango_cairo_create_context(cr_.get()));
+    TextLayout::Configure(pango_.get());
+}
+
+void Renderer::Render(Scene& scene) {
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+    Draw(DrawList::Build(scene.Root()));
+}
+
+void Renderer::Draw(const std::vector<DrawItem>& items) {
+    cairo_t* cr = cr_.get();
+    const Vector2 root = Screen::RootSize();
+    scale_ = std::min(width_ / double{root.x}, height_ / double{root.y});
+    offsetX_ = (width_ - root.x * scale_) / 2;
+    offsetY_ = (height_ - root.y * scale_) / 2;
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const DrawItem& item : items) {
+        if (item.group.alpha > 0) {
+            DrawItemGraphics(item);
+        }
+    }
+    cairo_surface_flush(surface_.get());
+}
+
+void Renderer::EnterRect(const DrawItem& item) {
+    cairo_t* cr = cr_.get();
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, offsetX_, offsetY_);
+    cairo_scale(cr, scale_, scale_);
+    if (item.clip) {
+        cairo_rectangle(cr, item.clip->x, item.clip->y, item.clip->width, item.clip->height);
+        cairo_clip(cr);
+    }
+    const Affine2D& m = item.rect.toScreen;
+    const cairo_matrix_t toScreen{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    cairo_transform(cr, &toScreen);
+    const Vector2 min = item.rect.LocalMin();
+    cairo_translate(cr, min.x, min.y + item.rect.size.y);
+    cairo_scale(cr, 1, -1);
+}
+
+void Renderer::DrawItemGraphics(const DrawItem& item) {
+    const Node& node = *item.node;
+    const Mask* mask = node.GetComponent<Mask>();
+    if (mask && mask->IsEnabled() && !mask->ShowMaskGraphic()) {
+        return;
+    }
+    for (const auto& component : node.Components()) {
+        if (!component->IsEnabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            DrawImage(*image, item, item.group.alpha * image->GetColor().a);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            DrawText(*text, item, item.group.alpha * text->GetColor().a);
+        }
+    }
+}
+
+void Renderer::DrawImage(const Image& image, const DrawItem& item, float alpha) {
+    if (alpha <= 0 || item.rect.size.x <= 0 || item.rect.size.y <= 0) {
+        return;
+    }
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(item);
+    const double w = item.rect.size.x, h = item.rect.size.y;
+    const auto& sprite = image.GetSprite();
+    if (!sprite) {
+        const Color& c = image.GetColor();
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+    } else if (image.PreserveAspect() && sprite->width > 0 && sprite->height > 0) {
+        const double fit = std::min(w / sprite->width, h / sprite->height);
+        const double fw = sprite->width * fit, fh = sprite->height * fit;
+        cairo_translate(cr, (w - fw) / 2, (h - fh) / 2);
+        DrawSprite(image, fw, fh, alpha);
+    } else {
+        DrawSprite(image, w, h, alpha);
+    }
+    cairo_restore(cr);
+}
+
+// The sprite multiplied by the image's colour, within the sprite's own alpha.
+void Renderer::DrawSprite(const Image& image, double width, double height, float alpha) {
+    cairo_t* cr = cr_.get();
+    const std::string& path = image.GetSprite()->path;
+    const Color& tint = image.GetColor();
+    cairo_push_group(cr);
+    sprites_.Draw(cr, path, width, height);
+    if (!IsWhite(tint)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+        cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        sprites_.Draw(cr, path, width, height);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
+    if (alpha <= 0 || text.GetText().empty()) {
+        return;
+    }
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(item);
+    const float width = item.rect.size.x;
+    GObjectPtr<PangoLayout> layout = TextLayout::Create(text, width, pango_.get());
+    const Color& c = text.GetColor();
+    AddDefaultColor(layout.get(), c);
+    pango_cairo_update_layout(cr, layout.get());
+    const Vector2 size = TextLayout::SizeOf(layout.get());
+    const bool wrapped = pango_layout_get_width(layout.get()) >= 0;
+    const double x = wrapped ? 0 : (width - size.x) * HorizontalFraction(text.Alignment());
+    const double y = (item.rect.size.y - size.y) * VerticalFraction(text.Alignment());
+    // Spans with a colour of their own set the source: the group's alpha
+    // comes on top of the whole text.
+    cairo_push_group(cr);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout.get());
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+FrameImage Renderer::CaptureFrame() const {
+    cairo_surface_flush(surface_.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
+    std::uint8_t* out = rgb.data();
+    for (int y = 0; y < height_; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width_; ++x) {
+            *out++ = static_cast<std::uint8_t>(row[x] >> 16);
+            *out++ = static_cast<std::uint8_t>(row[x] >> 8);
+            *out++ = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+    return FrameImage(width_, height_, std::move(rgb));
+}
+
+}  // namespace halden::engine

@@ -1,0 +1,70 @@
+// Draws the scene into a Cairo image surface of any size: the root canvas's
+// reference units scaled uniformly to fit, centred. It lays the scene out,
+// then walks the active nodes in canvas order (DrawList): images as colour
+// fills or sprites tinted by their colour, texts through the same Pango
+// layouts they were measured with, each at the alpha its groups leave it,
+// clipped by the masks above it. The surface is the window's picture; a
+// captured frame is the same pixels as RGB.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/DrawItem.h"
+#include "engine/FrameImage.h"
+#include "engine/GObjectPtr.h"
+#include "engine/SpriteCache.h"
+
+namespace halden::engine {
+
+class Image;
+class Node;
+class Scene;
+class Text;
+
+class Renderer {
+  public:
+    Renderer(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Resize(int width, int height);
+    void SetAssetRoot(std::filesystem::path root) { sprites_.SetAssetRoot(std::move(root)); }
+    void SetClearColor(const Color& color) { clearColor_ = color; }
+
+    // Lays out and draws the whole scene.
+    void Render(Scene& scene);
+    void Draw(const std::vector<DrawItem>& items);
+
+    cairo_surface_t* Surface() const { return surface_.get(); }
+    FrameImage CaptureFrame() const;
+    bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
+
+  private:
+    void CreateSurface();
+    // Sets the map from the item's rectangle (origin at its top left, y
+    // downwards, in reference units) to the surface.
+    void EnterRect(const DrawItem& item);
+    void DrawItemGraphics(const DrawItem& item);
+    void DrawImage(const Image& image, const DrawItem& item, float alpha);
+    void DrawSprite(const Image& image, double width, double height, float alpha);
+    void DrawText(const Text& text, const DrawItem& item, float alpha);
+
+    int width_;
+    int height_;
+    CairoSurfacePtr surface_;
+    CairoPtr cr_;
+    GObjectPtr<PangoContext> pango_;
+    SpriteCache sprites_;
+    Color clearColor_ = Color::Black();
+    double scale_ = 1;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+};
+
+}  // namespace halden::engine

@@ -1,0 +1,195 @@
+// Screenshots of a small fixed scene, checked by the colour of pixels at
+// known points: fills, group alpha, masks, sprites (SVG and PNG, tinted),
+// plain and rich text, sizes other than the reference, the PNG format.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Mask.h"
+#include "engine/Renderer.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+#include "engine/UiFixture.h"
+
+namespace halden::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Channels within a tolerance (anti-aliasing, 8-bit rounding).
+::testing::AssertionResult Near(const Color& actual, const Color& expected,
+                                float tolerance = 0.03f) {
+    const float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                              std::abs(actual.b - expected.b)});
+    if (d <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), want ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+const Color kBlue{0, 0, 1, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    RendererTest() {
+        dir = fs::temp_directory_path() / ("renderer-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        canvas = &testing::AddCanvas(scene, "Canvas").GetNode();
+        Fill(*canvas, "Background", 0, 0, 1080, 1920, kBlue);
+        Fill(*canvas, "Red", 100, 100, 200, 200, kRed);
+        Node& faded = Fill(*canvas, "Faded", 400, 100, 200, 200, kGreen);
+        faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+        Node& clip = Fill(*canvas, "Clip", 100, 400, 300, 300, Color::White());
+        clip.AddComponent<Mask>().SetShowMaskGraphic(false);
+        Fill(clip, "Overflow", 200, 200, 400, 400, kRed);  // reaches past the mask
+    }
+    ~RendererTest() override { fs::remove_all(dir); }
+
+    Node& Fill(Node& parent, const std::string& name, float x, float y, float w, float h,
+               const Color& color) {
+        Node& node = testing::BoxAt(parent, name, x, y, w, h);
+        node.AddComponent<Image>().SetColor(color);
+        return node;
+    }
+    FrameImage Shoot(int width = 1080, int height = 1920) {
+        Renderer renderer(width, height);
+        renderer.Render(scene);
+        return renderer.CaptureFrame();
+    }
+    std::string WriteFile(const std::string& name, const std::string& content) {
+        const fs::path path = dir / name;
+        std::ofstream(path) << content;
+        return path.string();
+    }
+    // Pixels darker than mid-grey inside a rectangle of the frame.
+    static int DarkPixels(const FrameImage& frame, int x, int y, int w, int h) {
+        int count = 0;
+        for (int py = y; py < y + h; ++py) {
+            for (int px = x; px < x + w; ++px) {
+                const Color c = frame.PixelAt(px, py);
+                count += (c.r + c.g + c.b) < 1.5f;
+            }
+        }
+        return count;
+    }
+
+    testing::ReferenceScreen screen;
+    fs::path dir;
+    Scene scene;
+    Node* canvas = nullptr;
+};
+
+TEST_F(RendererTest, FillsGroupAlphaAndMasks) {
+    const FrameImage frame = Shoot();
+    EXPECT_TRUE(Near(frame.PixelAt(10, 10), kBlue));
+    EXPECT_TRUE(Near(frame.PixelAt(200, 200), kRed));
+    EXPECT_TRUE(Near(frame.PixelAt(500, 200), {0, 0.5f, 0.5f, 1}));  // half green over blue
+    EXPECT_TRUE(Near(frame.PixelAt(350, 650), kRed));                // inside the mask
+    EXPECT_TRUE(Near(frame.PixelAt(450, 650), kBlue));               // past its right edge
+    EXPECT_TRUE(Near(frame.PixelAt(150, 450), kBlue));  // the mask's own graphic is hidden
+}
+
+TEST_F(RendererTest, SmallerPicturesScaleTheSameScene) {
+    const FrameImage frame = Shoot(432, 768);
+    EXPECT_EQ(frame.Width(), 432);
+    EXPECT_TRUE(Near(frame.PixelAt(80, 80), kRed));   // (200, 200) at 0.4
+    EXPECT_TRUE(Near(frame.PixelAt(30, 30), kBlue));  // (75, 75)
+    EXPECT_TRUE(Near(frame.PixelAt(140, 260), kRed));
+    EXPECT_TRUE(Near(frame.PixelAt(180, 260), kBlue));
+    // A wider picture letterboxes the portrait screen in the clear colour.
+    const FrameImage wide = Shoot(800, 600);
+    EXPECT_TRUE(Near(wide.PixelAt(5, 300), Color::Black()));
+    EXPECT_TRUE(Near(wide.PixelAt(400, 300), kBlue));
+}
+
+TEST_F(RendererTest, SpritesAreDrawnAndTinted) {
+    const std::string svg =
+        WriteFile("white.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                  "<rect width='10' height='10' fill='#ffffff'/></svg>");
+    Node& icon = testing::BoxAt(*canvas, "Icon", 700, 400, 200, 200);
+    auto& image = icon.AddComponent<Image>();
+    image.SetSprite(Sprite{"white", svg, 10, 10});
+    image.SetColor(kGreen);
+
+    CairoSurfacePtr png(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4));
+    CairoPtr cr(cairo_create(png.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 0);
+    cairo_paint(cr.get());
+    const std::string pngPath = (dir / "yellow.png").string();
+    cairo_surface_write_to_png(png.get(), pngPath.c_str());
+    Node& photo = testing::BoxAt(*canvas, "Photo", 700, 700, 200, 100);
+    photo.AddComponent<Image>().SetSprite(Sprite{"yellow", pngPath, 4, 4});
+
+    Node& broken = testing::BoxAt(*canvas, "Broken", 700, 900, 200, 100);
+    broken.AddComponent<Image>().SetSprite(Sprite{"missing", (dir / "none.svg").string(), 1, 1});
+
+    const FrameImage frame = Shoot();
+    EXPECT_TRUE(Near(frame.PixelAt(800, 500), kGreen));
+    EXPECT_TRUE(Near(frame.PixelAt(800, 750), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(frame.PixelAt(800, 950), kBlue));  // nothing drawn, nothing broken
+}
+
+TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
+    Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 400, Color::White());
+    Node& plain = testing::BoxAt(panel, "Plain", 20, 20, 500, 150);
+    auto& text = plain.AddComponent<Text>();
+    text.SetText("<b>Tom & Jerry</b>");
+    text.SetFontSize(60);
+    text.SetColor(Color::Black());
+    Node& rich = testing::BoxAt(panel, "Rich", 20, 200, 1000, 150);
+    auto& richText = rich.AddComponent<RichText>();
+    richText.SetText("<color=#FF0000>RED</color> <b>and</b> 1 < 2");
+    richText.SetFontSize(100);
+    richText.SetColor(Color::Black());
+
+    const FrameImage frame = Shoot();
+    EXPECT_GT(DarkPixels(frame, 20, 1020, 500, 150), 500);
+    EXPECT_EQ(DarkPixels(frame, 540, 1020, 500, 150), 0);
+    int red = 0;
+    for (int y = 1200; y < 1350; ++y) {
+        for (int x = 20; x < 300; ++x) {
+            red += Near(frame.PixelAt(x, y), kRed, 0.1f);
+        }
+    }
+    EXPECT_GT(red, 500);
+    EXPECT_GT(DarkPixels(frame, 300, 1200, 700, 150), 500);
+}
+
+TEST_F(RendererTest, ScreenshotIsAnRgbPngOfEightBitsWithoutAlpha) {
+    Renderer renderer(432, 768);
+    renderer.Render(scene);
+    const std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(renderer.WritePng(path));
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 432 & 0xFF);  // width, big-endian
+    EXPECT_EQ(bytes[24], 8);                                       // bits a channel
+    EXPECT_EQ(bytes[25], 2);                                       // colour type: RGB
+    EXPECT_EQ(renderer.CaptureFrame().EncodePng().size(), bytes.size());
+
+    CairoSurfacePtr read(cairo_image_surface_create_from_png(path.c_str()));
+    EXPECT_EQ(cairo_image_surface_get_format(read.get()), CAIRO_FORMAT_RGB24);
+}
+
+}  // namespace
+}  // namespace halden::engine
