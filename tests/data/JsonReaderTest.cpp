@@ -127,6 +127,15 @@ TEST(JsonReaderTest, ObjectWhereAnArrayIsExpectedIsAOneElementArray) {
     EXPECT_EQ(placemark.ExtendedData.Data[1].value, "Em curso");
 }
 
+TEST(JsonReaderTest, ReportsTheKeysOfObjectsReadAsOneElementArrays) {
+    std::vector<std::string> keys;
+    API::AllDataStruct all;
+    JsonReader reader;
+    reader.ReportSingleElementArrays(&keys);
+    ASSERT_TRUE(reader.Read(Document("weather_and_points.json"), all));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Placemark", "Folder"}));
+}
+
 TEST(JsonReaderTest, WrongTypesLeaveDefaultsAndNonRecordsInArraysAreSkipped) {
     API::AllDataStruct all;
     JsonReader reader;

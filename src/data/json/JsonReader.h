@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <simdjson.h>
 
@@ -34,17 +35,22 @@ class JsonReader {
     // The parse alone, for callers that only validate.
     bool IsValid(std::string_view text);
 
+    // From now on, the key of every object read as a one-element array is
+    // appended to `keys` (a tool that reports a feed's shapes); null stops it.
+    void ReportSingleElementArrays(std::vector<std::string>* keys) { singleElementKeys_ = keys; }
+
   private:
     using Element = simdjson::dom::element;
 
     bool Parse(std::string_view text, Element& root);
 
     template <class T>
-    static void Map(Element element, T& value);
+    void Map(Element element, T& value, std::string_view key) const;
     template <class T>
-    static void MapElement(Element element, T& value);
+    void MapElement(Element element, T& value) const;
 
     simdjson::dom::parser parser_;
+    std::vector<std::string>* singleElementKeys_ = nullptr;
 };
 
 template <class T>
@@ -58,13 +64,13 @@ bool JsonReader::Read(std::string_view text, T& record) {
         return false;
     }
     T read{};
-    Map(root, read);
+    Map(root, read, "");
     record = std::move(read);
     return true;
 }
 
 template <class T>
-void JsonReader::Map(Element element, T& value) {
+void JsonReader::Map(Element element, T& value, std::string_view key) const {
     using simdjson::dom::element_type;
     if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); } &&
                   !std::is_same_v<T, std::string>) {
@@ -80,6 +86,9 @@ void JsonReader::Map(Element element, T& value) {
             }
         } else if (element.type() == element_type::OBJECT) {
             MapElement(element, value.emplace_back());
+            if (singleElementKeys_) {
+                singleElementKeys_->emplace_back(key);
+            }
         }
     } else {
         MapElement(element, value);
@@ -87,7 +96,7 @@ void JsonReader::Map(Element element, T& value) {
 }
 
 template <class T>
-void JsonReader::MapElement(Element element, T& value) {
+void JsonReader::MapElement(Element element, T& value) const {
     using simdjson::dom::element_type;
     const element_type type = element.type();
     if constexpr (std::is_same_v<T, std::string>) {
@@ -137,8 +146,9 @@ void JsonReader::MapElement(Element element, T& value) {
         for (const simdjson::dom::key_value_pair member : members) {
             std::apply(
                 [&](const auto&... field) {
-                    ((member.key == field.name ? (Map(member.value, value.*(field.member)), true)
-                                               : false) ||
+                    ((member.key == field.name
+                          ? (Map(member.value, value.*(field.member), field.name), true)
+                          : false) ||
                      ...);
                 },
                 fields);
