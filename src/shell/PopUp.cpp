@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/MissingReferenceError.h"
 #include "shell/MenuManager.h"
+#include "shell/SceneWiring.h"
 #include "text/Translate.h"
 
 namespace halden {
@@ -14,10 +14,7 @@ namespace {
 
 template <class T>
 T& Wired(T* field, const PopUp& popUp, const char* name) {
-    if (!field) {
-        throw engine::MissingReferenceError("PopUp " + popUp.Name() + " has no " + name);
-    }
-    return *field;
+    return SceneWiring::Required(field, popUp, "PopUp", name);
 }
 
 template <class Part>

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
 #include "engine/Scene.h"
-#include "platform/Services.h"
 #include "shell/FakeUserChoices.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingDevice.h"
+#include "shell/TestTranslations.h"
 #include "text/Translate.h"
 
 namespace halden {
@@ -156,21 +153,8 @@ TEST_F(AppImageAndColorsTest, TextSizeGrowsByEachKindsStepPerLevel) {
 
 class SetLanguageTest : public AppImageAndColorsTest {
   protected:
-    SetLanguageTest() {
-        Translate::instance = {};
-        auto node = engine::Node::Create(scene, "Translate");
-        translate = &node->AddComponent<Translate>();
-        translate->translationFile = "KEY;Portuguese;English;French;German\nOK;Sim;Yes;Oui;Ja\n";
-        translate->appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
-                                   DeviceLanguage::French, DeviceLanguage::German};
-        scene.Root().AddChild(std::move(node));
-    }
-
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    platform::ServicesScope services{{.preferences = &preferences, .device = &device}};
     engine::Scene scene;
-    Translate* translate = nullptr;
+    test::TestTranslations translations{scene, "OK;Sim;Yes;Oui;Ja\n"};
 };
 
 TEST_F(SetLanguageTest, ChosenLanguageComesFirstAndTheOthersKeepTheirOrder) {
@@ -185,7 +169,7 @@ TEST_F(SetLanguageTest, ChosenLanguageComesFirstAndTheOthersKeepTheirOrder) {
 
 TEST_F(SetLanguageTest, ChosenLanguageBecomesTheTablesLanguage) {
     theme.SetLanguage(DeviceLanguage::German, false);
-    EXPECT_EQ(translate->activeLanguage, DeviceLanguage::German);
+    EXPECT_EQ(Translate::instance->activeLanguage, DeviceLanguage::German);
     EXPECT_EQ(Translate::This("OK"), "Ja");
 }
 

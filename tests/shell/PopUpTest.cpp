@@ -12,12 +12,9 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
-#include "platform/Services.h"
 #include "shell/LoadingPopUp.h"
 #include "shell/MenuManager.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingDevice.h"
-#include "text/Translate.h"
+#include "shell/TestTranslations.h"
 
 namespace halden {
 namespace {
@@ -100,22 +97,6 @@ engine::Template<Menu> HomeTemplate() {
 class PopUpTest : public ::testing::Test {
   protected:
     PopUpTest() {
-        Translate::instance = {};
-        auto table = Node::Create(scene, "Translate");
-        Translate& translate = table->AddComponent<Translate>();
-        translate.translationFile =
-            "KEY;Portuguese;English;French;German\n"
-            "MESSAGE_SERVER_ERROR;Erro;Server error;Erreur;Fehler\n"
-            "CLOSE;Fechar;Close;Fermer;Schließen\n"
-            "OK;OK;OK;OK;OK\n"
-            "YES;Sim;Yes;Oui;Ja\n"
-            "NO;Não;No;Non;Nein\n"
-            "MESSAGE_SAVED;Guardado;Saved;Enregistré;Gespeichert\n";
-        translate.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
-                                  DeviceLanguage::French, DeviceLanguage::German};
-        scene.Root().AddChild(std::move(table));
-        Translate::instance->SetLanguage(DeviceLanguage::English);
-
         manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
         manager->startingScreen = &homeLink;
         scene.RunFrames(1);
@@ -132,10 +113,14 @@ class PopUpTest : public ::testing::Test {
         scene.RunFrames(1);
     }
 
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    platform::ServicesScope services{{.preferences = &preferences, .device = &device}};
     engine::Scene scene;
+    test::TestTranslations translations{scene,
+                                        "MESSAGE_SERVER_ERROR;Erro;Server error;Erreur;Fehler\n"
+                                        "CLOSE;Fechar;Close;Fermer;Schließen\n"
+                                        "OK;OK;OK;OK;OK\n"
+                                        "YES;Sim;Yes;Oui;Ja\n"
+                                        "NO;Não;No;Non;Nein\n"
+                                        "MESSAGE_SAVED;Guardado;Saved;Enregistré;Gespeichert\n"};
     std::vector<std::string> loadingAnimations;
     MenuLinker homeLink{"Home", HomeTemplate()};
     MenuLinker loadingLink{"LoadingPopUp", LoadingTemplate(loadingAnimations)};
