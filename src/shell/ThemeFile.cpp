@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Assets.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
 #include "shell/SkinSheets.h"
 #include "shell/SpriteArtwork.h"
 
@@ -213,6 +216,11 @@ void ThemeFile::Read(const std::filesystem::path& file, const std::filesystem::p
     } catch (const std::exception& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }
+}
+
+void ThemeFile::ReadAtStart(AppImageAndColors& theme, UIData& skin) {
+    Read(platform::Assets::Path("theme.json"),
+         platform::Services::GetStorage().TemporaryCachePath() / "theme-glyphs", theme, skin);
 }
 
 }  // namespace halden

@@ -18,6 +18,9 @@ class ThemeFile {
     // written into `glyphFolder`.
     static void Read(const std::filesystem::path& file, const std::filesystem::path& glyphFolder,
                      AppImageAndColors& theme, UIData& skin);
+    // The app's own theme, assets/theme.json, its glyph pictures in the
+    // temporary cache folder.
+    static void ReadAtStart(AppImageAndColors& theme, UIData& skin);
 };
 
 }  // namespace halden

@@ -15,6 +15,7 @@
 #include "shell/LoadingPopUp.h"
 #include "shell/MenuManager.h"
 #include "shell/TestTranslations.h"
+#include "support/PopUpTemplate.h"
 
 namespace halden {
 namespace {
@@ -28,49 +29,13 @@ engine::Sprite Picture(const std::string& name) {
     return {name, "art/" + name + ".svg", 96, 96};
 }
 
-engine::Image& ImageChild(Node& parent, const std::string& name) {
-    return parent.CreateChild(name).AddComponent<engine::Image>();
-}
-
-engine::Text& TextChild(Node& parent, const std::string& name) {
-    return parent.CreateChild(name).AddComponent<engine::Text>();
-}
-
-engine::Button& ButtonChild(Node& parent, const std::string& name, engine::Text** label) {
-    Node& node = parent.CreateChild(name);
-    if (label) {
-        *label = &TextChild(node, "Text");
-    }
-    return node.AddComponent<engine::Button>();
-}
-
-// The pop-up's node tree, every part wired; the rotate buttons turn the photo.
+// The shared pop-up tree, as an overlay or a full screen, with its loading
+// pop-up; the rotate buttons turn the photo, as the scene wires them.
 engine::Template<Menu> PopUpTemplate(const MenuLinker& loading, bool fullScreen) {
     return engine::Template<PopUp>("PopUp", [&loading, fullScreen](Node& root) -> PopUp& {
-        root.AddComponent<engine::Canvas>();
-        PopUp& popUp = root.AddComponent<PopUp>();
+        auto& popUp = dynamic_cast<PopUp&>(test::PopUpTemplate().Build(root));
         popUp.disableMenusUnder = fullScreen;
         popUp.loadingPopUp = &loading;
-        Node& icons = root.CreateChild("Icons");
-        icons.SetActive(false);
-        engine::Image** sources[] = {&popUp.correctIcon, &popUp.informationIcon,
-                                     &popUp.questionMarkIcon, &popUp.warningIcon,
-                                     &popUp.serverErrorIcon};
-        const char* names[] = {"Correct", "Information", "QuestionMark", "Warning", "ServerError"};
-        for (size_t i = 0; i < std::size(sources); ++i) {
-            *sources[i] = &ImageChild(icons, names[i]);
-            (*sources[i])->SetSprite(Picture(names[i]));
-        }
-        popUp.background = &ButtonChild(root, "Background", nullptr);
-        popUp.icon = &ImageChild(root, "Icon");
-        popUp.mask = &root.CreateChild("Mask");
-        popUp.photo = &ImageChild(*popUp.mask, "Photo");
-        popUp.description = &TextChild(root, "Description");
-        popUp.centerButton = &ButtonChild(root, "Center", &popUp.centerButtonText);
-        popUp.leftButton = &ButtonChild(root, "Left", &popUp.leftButtonText);
-        popUp.rightButton = &ButtonChild(root, "Right", &popUp.rightButtonText);
-        popUp.upperLeftButton = &ButtonChild(root, "UpperLeft", nullptr);
-        popUp.upperRightButton = &ButtonChild(root, "UpperRight", nullptr);
         popUp.upperLeftButton->onClick.AddListener([&popUp] { popUp.RotateLeft(); });
         popUp.upperRightButton->onClick.AddListener([&popUp] { popUp.RotateRight(); });
         return popUp;
@@ -204,7 +169,7 @@ TEST_F(PopUpTest, TextsAreTranslatedAndPicturesPlaced) {
     EXPECT_EQ(popUp.description->GetText(), "Saved");
     EXPECT_EQ(popUp.leftButtonText->GetText(), "Yes");
     EXPECT_EQ(popUp.rightButtonText->GetText(), "No");
-    EXPECT_EQ(popUp.icon->GetSprite()->name, "Warning");
+    EXPECT_EQ(popUp.icon->GetSprite()->name, "WarningIcon");
 
     popUp.ShowPhotoOneButtonPopUp(Picture("Shot"), "UNKNOWN_KEY", "OK", {}, true);
     EXPECT_EQ(popUp.description->GetText(), "UNKNOWN_KEY");
@@ -293,7 +258,7 @@ TEST_F(PopUpTest, ServerErrorRemovesTheLoadingPopUpThroughItsCloseAnimation) {
     EXPECT_TRUE(Showing(popUp));
     EXPECT_EQ(popUp.description->GetText(), "Server error");
     EXPECT_EQ(popUp.centerButtonText->GetText(), "Close");
-    EXPECT_EQ(popUp.icon->GetSprite()->name, "ServerError");
+    EXPECT_EQ(popUp.icon->GetSprite()->name, "ServerErrorIcon");
     EXPECT_TRUE(popUp.backCloses);
     popUp.centerButton->Click();
     EXPECT_EQ(closes, 1);
