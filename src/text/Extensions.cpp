@@ -14,7 +14,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/LayoutRebuilder.h"
+#include "engine/ScrollRect.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
 #include "text/CompositeFormat.h"
+#include "text/SpritePixels.h"
 #include "text/TextEdits.h"
 #include "text/Translate.h"
 
@@ -456,6 +461,61 @@ std::vector<std::string> Extensions::Split(std::string_view text, std::string_vi
     }
     pieces.emplace_back(text.substr(start));
     return pieces;
+}
+
+void Extensions::ScrollToTop(engine::ScrollRect& scrollRect) {
+    scrollRect.SetNormalizedPosition({0, 1});
+}
+
+void Extensions::ScrollToBottom(engine::ScrollRect& scrollRect) {
+    scrollRect.SetNormalizedPosition({0, 0});
+}
+
+void Extensions::ForceLayoutRebuilder(engine::RectTransform& rectTransform) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform);
+}
+
+// Positions are those of the picture's lower-left corner with y upwards, as
+// texture coordinates go; the files are cut from the top-left.
+std::vector<engine::Sprite> Extensions::SplitSprite(const engine::Sprite& sprite,
+                                                    int horizontalNumber, int VerticalNumber) {
+    SpritePixels::Surface pixels = SpritePixels::Rasterise(sprite);
+    if (!pixels || horizontalNumber < 1 || VerticalNumber < 1) {
+        return {};
+    }
+    const int width = cairo_image_surface_get_width(pixels.get());
+    const int height = cairo_image_surface_get_height(pixels.get());
+    const int tileWidth = width / horizontalNumber;
+    const int tileHeight = height / VerticalNumber;
+    if (tileWidth < 1 || tileHeight < 1) {
+        return {};
+    }
+    const std::filesystem::path folder = platform::Services::GetStorage().TemporaryCachePath();
+    std::vector<engine::Sprite> tiles;
+    int x = 0;
+    int y = height - tileHeight;
+    for (int index = 0; index < horizontalNumber * VerticalNumber; ++index) {
+        const std::string name = std::to_string(index);
+        const std::filesystem::path file =
+            folder / (sprite.name + "-" + std::to_string(horizontalNumber) + "x" +
+                      std::to_string(VerticalNumber) + "-" + name + ".png");
+        if (!SpritePixels::WritePart(pixels.get(), x, height - y - tileHeight, tileWidth,
+                                     tileHeight, file)) {
+            return {};
+        }
+        tiles.push_back({name, file.string(), tileWidth, tileHeight});
+        if (width < x + 2 * tileWidth) {
+            x = 0;
+            y -= tileHeight;
+        } else {
+            x += tileWidth;
+        }
+    }
+    return tiles;
+}
+
+std::optional<engine::Sprite> Extensions::ToSprite(const std::filesystem::path& tex) {
+    return SpritePixels::Describe(tex);
 }
 
 }  // namespace halden

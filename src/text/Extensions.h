@@ -3,6 +3,7 @@
 // chores on texts, colours and arrays. No state.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,14 @@
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
 #include "engine/Color.h"
+#include "engine/Sprite.h"
 #include "engine/Vector2.h"
 #include "text/DeviceLanguage.h"
+
+namespace halden::engine {
+class RectTransform;
+class ScrollRect;
+}  // namespace halden::engine
 
 namespace halden {
 
@@ -78,6 +85,19 @@ class Extensions {
 
     // Every piece between occurrences of `spacer`, empty pieces kept.
     static std::vector<std::string> Split(std::string_view text, std::string_view spacer);
+
+    // Scroll views and layouts.
+    static void ScrollToTop(engine::ScrollRect& scrollRect);
+    static void ScrollToBottom(engine::ScrollRect& scrollRect);
+    static void ForceLayoutRebuilder(engine::RectTransform& rectTransform);
+
+    // Images. The tiles of SplitSprite are new pictures in the cache folder,
+    // named by their index, row by row from the top, left to right; a count
+    // below 1 or tiles smaller than a pixel give none.
+    static std::vector<engine::Sprite> SplitSprite(const engine::Sprite& sprite,
+                                                   int horizontalNumber, int VerticalNumber);
+    // A sprite over the whole picture file (SVG or PNG), at its own size.
+    static std::optional<engine::Sprite> ToSprite(const std::filesystem::path& tex);
 };
 
 }  // namespace halden

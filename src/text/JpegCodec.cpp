@@ -1,101 +1,32 @@
 // JPEG encoding and decoding through libjpeg-turbo, pixels through Cairo.
 #include "text/JpegCodec.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <turbojpeg.h>
 
 #include <memory>
-#include <vector>
+
+#include "text/SpritePixels.h"
 
 namespace halden {
 
 namespace {
 
 constexpr int kQuality = 75;
-constexpr int kMaxSide = 16384;  // larger pictures are refused rather than allocated
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
 struct TurboDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 struct JpegBufferDeleter {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
-struct GObjectDeleter {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using TurboHandle = std::unique_ptr<void, TurboDeleter>;
-
-bool IsSvg(const std::string& path) {
-    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-}
-
-Surface ReadPng(const std::string& path) {
-    Surface surface(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        return nullptr;
-    }
-    return surface;
-}
-
-// Draws the artwork on white at the sprite's pixel size (its own size when
-// the sprite gives none).
-Surface Rasterise(const engine::Sprite& sprite) {
-    std::unique_ptr<RsvgHandle, GObjectDeleter> svg;
-    Surface png;
-    double width = sprite.width;
-    double height = sprite.height;
-    if (IsSvg(sprite.path)) {
-        svg.reset(rsvg_handle_new_from_file(sprite.path.c_str(), nullptr));
-        if (!svg) {
-            return nullptr;
-        }
-        gdouble naturalWidth = 0, naturalHeight = 0;
-        rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &naturalWidth, &naturalHeight);
-        width = width > 0 ? width : naturalWidth;
-        height = height > 0 ? height : naturalHeight;
-    } else {
-        png = ReadPng(sprite.path);
-        if (!png) {
-            return nullptr;
-        }
-        width = width > 0 ? width : cairo_image_surface_get_width(png.get());
-        height = height > 0 ? height : cairo_image_surface_get_height(png.get());
-    }
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
-        return nullptr;
-    }
-    Surface target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                              static_cast<int>(height)));
-    Context context(cairo_create(target.get()));
-    cairo_set_source_rgb(context.get(), 1, 1, 1);
-    cairo_paint(context.get());
-    if (svg) {
-        const RsvgRectangle viewport{0, 0, width, height};
-        rsvg_handle_render_document(svg.get(), context.get(), &viewport, nullptr);
-    } else {
-        cairo_scale(context.get(), width / cairo_image_surface_get_width(png.get()),
-                    height / cairo_image_surface_get_height(png.get()));
-        cairo_set_source_surface(context.get(), png.get(), 0, 0);
-        cairo_paint(context.get());
-    }
-    cairo_surface_flush(target.get());
-    return target;
-}
+using Surface = SpritePixels::Surface;
 
 }  // namespace
 
 std::optional<std::string> JpegCodec::Encode(const engine::Sprite& sprite) {
-    Surface pixels = Rasterise(sprite);
+    Surface pixels = SpritePixels::Rasterise(sprite);
     TurboHandle compressor(tjInitCompress());
     if (!pixels || !compressor) {
         return std::nullopt;
@@ -122,7 +53,8 @@ std::optional<engine::Sprite> JpegCodec::DecodeToPng(std::string_view jpeg, std:
     if (!decompressor ||
         tjDecompressHeader3(decompressor.get(), bytes, jpeg.size(), &width, &height, &subsampling,
                             &colorspace) != 0 ||
-        width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        width < 1 || height < 1 || width > SpritePixels::kMaxSide ||
+        height > SpritePixels::kMaxSide) {
         return std::nullopt;
     }
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));

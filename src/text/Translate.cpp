@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "text/CompositeFormat.h"
 #include "text/PP.h"
 #include "text/TextEdits.h"
+#include "text/TranslateText.h"
 
 namespace halden {
 
@@ -111,8 +113,21 @@ void Translate::SetInitLanguage() {
 void Translate::SetLanguage(DeviceLanguage language) {
     activeLanguage = language;
     platform::Services::GetPreferences().SetInt(PP::LANGUAGE, static_cast<int>(language));
+    RefreshTexts();
     if (OnLanguageChanged.HasSubscribers()) {
         OnLanguageChanged.Invoke();
+    }
+}
+
+// The stand-in table belongs to no scene, so it has no texts to refresh.
+void Translate::RefreshTexts() {
+    if (standIn_) {
+        return;
+    }
+    for (TranslateText* text : GetScene().Root().GetComponentsInChildren<TranslateText>()) {
+        if (text->IsActiveAndEnabled()) {
+            text->Translate();
+        }
     }
 }
 
@@ -194,6 +209,7 @@ std::string Translate::This(std::string_view tag, std::span<const FormatArgument
     if (!instance) {
         std::unique_ptr<Translate>& standIn = StandIn();
         standIn = std::make_unique<Translate>();
+        standIn->standIn_ = true;
         standIn->Awake();
     }
     return instance->GetTranslation(tag, parameters);

@@ -66,8 +66,11 @@ class Translate : public engine::Component {
 
   private:
     bool IsAppLanguage(DeviceLanguage language) const;
+    void RefreshTexts();
     std::optional<DeviceLanguage> StoredLanguage() const;
     void ReadRow(std::string_view line, const std::vector<std::string>& headers);
+
+    bool standIn_ = false;  // made by This() while the scene has no table
 };
 
 }  // namespace halden

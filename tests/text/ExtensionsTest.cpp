@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <clocale>
 #include <locale>
 #include <stdexcept>
 
+#include "engine/ContentSizeFitter.h"
+#include "engine/LayoutElement.h"
+#include "engine/ScrollRect.h"
+#include "engine/UiFixture.h"
+#include "engine/VerticalLayoutGroup.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
+#include "support/TemporaryFolder.h"
 #include "text/Translate.h"
 
 namespace halden {
@@ -308,6 +318,114 @@ TEST(ExtensionsTest, SplitKeepsEmptyPieces) {
     EXPECT_EQ(Extensions::Split("a--b--", "--"), (Pieces{"a", "b", ""}));
     EXPECT_EQ(Extensions::Split("", ","), (Pieces{""}));
     EXPECT_EQ(Extensions::Split("abc", ""), (Pieces{"abc"}));
+}
+
+class ExtensionsUiTest : public ::testing::Test {
+  protected:
+    engine::testing::ReferenceScreen screen;
+    engine::Scene scene;
+    engine::Node& canvas = engine::testing::AddCanvas(scene, "Canvas").GetNode();
+};
+
+TEST_F(ExtensionsUiTest, ScrollsToEitherEnd) {
+    engine::Node& view = engine::testing::BoxAt(canvas, "View", 0, 0, 1080, 400);
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.content =
+        &engine::testing::Box(view, "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2000}});
+    Extensions::ScrollToBottom(scroll);
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0);
+    EXPECT_FLOAT_EQ(scroll.content->Rect().anchoredPosition.y, 1600);
+    Extensions::ScrollToTop(scroll);
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(scroll.content->Rect().anchoredPosition.y, 0);
+}
+
+TEST_F(ExtensionsUiTest, RebuildsALayoutAtOnce) {
+    engine::Node& list = engine::testing::BoxAt(canvas, "List", 0, 0, 1080, 10);
+    auto& layout = list.AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 10;
+    layout.childForceExpandHeight = false;
+    list.AddComponent<engine::ContentSizeFitter>().verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    for (const char* name : {"A", "B"}) {
+        list.CreateChild(name).AddComponent<engine::LayoutElement>().preferredHeight = 100;
+    }
+    Extensions::ForceLayoutRebuilder(list.Rect());
+    EXPECT_FLOAT_EQ(list.Rect().sizeDelta.y, 210);
+}
+
+class ExtensionsImageTest : public ::testing::Test {
+  protected:
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder / "data", folder / "cache"};
+    platform::ServicesScope services{{.storage = &storage}};
+};
+
+// The colour of tile (column, row) of the test picture, as 0xRRGGBB.
+unsigned TileColor(int column, int row) {
+    return (column * 100) << 16 | (row * 200) << 8 | 50;
+}
+
+// 31 x 20 pixels: three columns and two rows of 10 x 10 tiles, one spare
+// column of pixels at the right.
+std::filesystem::path TiledPicture(const std::filesystem::path& path) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 31, 20);
+    cairo_t* context = cairo_create(surface);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const unsigned color = TileColor(column, row);
+            cairo_set_source_rgb(context, (color >> 16) / 255.0, (color >> 8 & 255) / 255.0,
+                                 (color & 255) / 255.0);
+            cairo_rectangle(context, column * 10, row * 10, 10, 10);
+            cairo_fill(context);
+        }
+    }
+    cairo_destroy(context);
+    cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+unsigned CentreOf(const std::string& png) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int x = cairo_image_surface_get_width(surface) / 2;
+    const int y = cairo_image_surface_get_height(surface) / 2;
+    const unsigned pixel = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+    cairo_surface_destroy(surface);
+    return pixel;
+}
+
+TEST_F(ExtensionsImageTest, SplitsRowByRowFromTheTop) {
+    const std::optional<engine::Sprite> picture =
+        Extensions::ToSprite(TiledPicture(folder / "grid.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name, "grid");
+    EXPECT_EQ(picture->width, 31);
+    EXPECT_EQ(picture->height, 20);
+
+    const std::vector<engine::Sprite> tiles = Extensions::SplitSprite(*picture, 3, 2);
+    ASSERT_EQ(tiles.size(), 6u);
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(tiles[index].name, std::to_string(index));
+        EXPECT_EQ(tiles[index].width, 10);
+        EXPECT_EQ(tiles[index].height, 10);
+        EXPECT_EQ(CentreOf(tiles[index].path), TileColor(index % 3, index / 3)) << index;
+    }
+}
+
+TEST_F(ExtensionsImageTest, NoTilesForCountsOrPicturesThatAllowNone) {
+    const std::optional<engine::Sprite> picture =
+        Extensions::ToSprite(TiledPicture(folder / "grid.png"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Extensions::SplitSprite(*picture, 0, 2).empty());
+    EXPECT_TRUE(Extensions::SplitSprite(*picture, 3, -1).empty());
+    EXPECT_TRUE(Extensions::SplitSprite(*picture, 40, 1).empty());
+    EXPECT_TRUE(
+        Extensions::SplitSprite({"none", (folder / "none.png").string(), 4, 4}, 2, 2).empty());
+    EXPECT_FALSE(Extensions::ToSprite(folder / "none.png"));
 }
 
 }  // namespace

@@ -11,50 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "platform/Services.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingDevice.h"
+#include "text/TranslationFixture.h"
 
 namespace halden {
 namespace {
 
-constexpr const char* kHeader = "KEY;Portuguese;English;French;German\n";
-
-class TranslateTest : public ::testing::Test {
-  protected:
-    TranslateTest() {
-        Translate::instance = {};
-        device.locale = "C.UTF-8";
-    }
-
-    Translate& Create(std::optional<std::string> file,
-                      std::vector<DeviceLanguage> languages = {
-                          DeviceLanguage::Portuguese, DeviceLanguage::English,
-                          DeviceLanguage::French, DeviceLanguage::German}) {
-        auto node = engine::Node::Create(scene, "Translate");
-        Translate& translate = node->AddComponent<Translate>();
-        translate.translationFile = std::move(file);
-        translate.appLanguages = std::move(languages);
-        scene.Root().AddChild(std::move(node));
-        return translate;
-    }
-
-    Translate& CreateIn(DeviceLanguage language, std::string file) {
-        preferences.SetInt("Language", static_cast<int>(language));
-        return Create(std::move(file));
-    }
-
-    std::vector<std::string> log;
-    engine::LogSubscription logSubscription{
-        [this](engine::LogLevel, const std::string& line) { log.push_back(line); }};
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    platform::ServicesScope services{{.preferences = &preferences, .device = &device}};
-    engine::Scene scene;
-};
+using TranslateTest = testing::TranslationFixture;
+using testing::kHeader;
 
 struct FileCase {
     const char* name;
