@@ -75,12 +75,21 @@
     X(Reload, 67)                \
     X(Share, 68)                 \
     X(Download, 69)
-#define HALDEN_COLOR_SHEET(X)                                                                 \
-    X(White, 0)                                                                               \
-    X(Transparent, 1)                                                                         \
-    X(OddMapsLine, 2) X(MainColor, 3) X(OddLineTable, 4) X(SelectColor, 5) X(GreenWarning, 6) \
-        X(YellowWarning, 7) X(OrangeWarning, 8) X(RedWarning, 9) X(Grey, 10) X(Black, 11)     \
-            X(EvenLineTable, 12) X(popUpBackground, 13)
+#define HALDEN_COLOR_SHEET(X) \
+    X(White, 0)               \
+    X(Transparent, 1)         \
+    X(OddMapsLine, 2)         \
+    X(MainColor, 3)           \
+    X(OddLineTable, 4)        \
+    X(SelectColor, 5)         \
+    X(GreenWarning, 6)        \
+    X(YellowWarning, 7)       \
+    X(OrangeWarning, 8)       \
+    X(RedWarning, 9)          \
+    X(Grey, 10)               \
+    X(Black, 11)              \
+    X(EvenLineTable, 12)      \
+    X(popUpBackground, 13)
 #define HALDEN_FONT_SHEET(X) X(Regular, 0) X(Bold, 1)
 #define HALDEN_FONT_SIZES(X) X(Title, 0) X(Text, 1) X(Notes, 2)
 
