@@ -1,11 +1,12 @@
 #include "engine/Canvas.h"
 
+#include "engine/NodeParts.h"
+
 namespace halden::engine {
 
 bool Canvas::IsRootCanvas() const {
     for (const Node* node = GetNode().Parent(); node; node = node->Parent()) {
-        const Canvas* above = node->GetComponent<Canvas>();
-        if (above && above->IsEnabled()) {
+        if (NodeParts::Of(*node).canvas) {
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/CanvasGroup.h"
+#include "engine/NodeParts.h"
 #include "engine/ResolvedRect.h"
 #include "engine/ScreenRect.h"
 
@@ -15,6 +16,7 @@ class Node;
 
 struct DrawItem {
     Node* node = nullptr;
+    NodeParts parts;
     ResolvedRect rect;
     CanvasGroup::Effect group;
     std::optional<ScreenRect> clip;

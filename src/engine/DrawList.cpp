@@ -16,21 +16,8 @@ struct DrawList::Slot {
     unsigned long long creation;
 };
 
-namespace {
-
-const Canvas* EnabledCanvas(const Node& node) {
-    const Canvas* canvas = node.GetComponent<Canvas>();
-    return canvas && canvas->IsEnabled() ? canvas : nullptr;
-}
-
-bool HasMask(const Node& node) {
-    const Mask* mask = node.GetComponent<Mask>();
-    return mask && mask->IsEnabled();
-}
-
-}  // namespace
-
 std::vector<DrawItem> DrawList::Build(Node& root) {
+    const NodeParts::Scope scan;
     std::vector<Slot> slots;
     CollectCanvases(root, false, slots);
     std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
@@ -47,7 +34,7 @@ void DrawList::CollectCanvases(Node& node, bool insideCanvas, std::vector<Slot>&
     if (!node.ActiveInHierarchy()) {
         return;
     }
-    const Canvas* canvas = EnabledCanvas(node);
+    const Canvas* canvas = NodeParts::Of(node).canvas;
     if (canvas && (!insideCanvas || canvas->OverrideSorting())) {
         slots.push_back({&node, canvas->SortingOrder(), node.CreationIndex()});
     }
@@ -68,7 +55,7 @@ DrawItem DrawList::ContextAbove(const Node& node) {
     context.rect = RectResolver::Resolve(*parent);
     context.group = CanvasGroup::EffectAt(*parent);
     for (const Node* above = parent; above; above = above->Parent()) {
-        if (HasMask(*above)) {
+        if (NodeParts::Of(*above).mask) {
             const ScreenRect bounds = RectResolver::ScreenRectOf(*above);
             context.clip = context.clip ? context.clip->Intersect(bounds) : bounds;
         }
@@ -79,9 +66,10 @@ DrawItem DrawList::ContextAbove(const Node& node) {
 DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
     DrawItem item;
     item.node = &node;
+    item.parts = NodeParts::Of(node);
     item.rect = RectResolver::FillsScreen(node) ? RectResolver::FullScreen(node)
                                                 : RectResolver::Child(parent.rect, node);
-    item.group = CanvasGroup::Combine(node, parent.group);
+    item.group = item.parts.hasGroup ? CanvasGroup::Combine(node, parent.group) : parent.group;
     item.clip = parent.clip;
     return item;
 }
@@ -89,13 +77,16 @@ DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
 void DrawList::AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>& items) {
     DrawItem item = ItemFor(node, parent);
     items.push_back(item);
-    if (HasMask(node)) {
+    if (item.parts.mask) {
         const ScreenRect bounds = item.rect.ScreenBounds();
         item.clip = item.clip ? item.clip->Intersect(bounds) : bounds;
     }
     for (const auto& child : node.Children()) {
-        const Canvas* canvas = EnabledCanvas(*child);
-        if (child->ActiveInHierarchy() && !(canvas && canvas->OverrideSorting())) {
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        const Canvas* canvas = NodeParts::Of(*child).canvas;
+        if (!(canvas && canvas->OverrideSorting())) {
             AddTree(*child, item, items);
         }
     }

@@ -4,7 +4,6 @@
 
 #include "engine/Button.h"
 #include "engine/DrawList.h"
-#include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/LayoutRebuilder.h"
@@ -15,16 +14,6 @@
 namespace halden::engine {
 
 namespace {
-
-bool IsRaycastTarget(const Node& node) {
-    for (const auto& component : node.Components()) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic && graphic->IsEnabled() && graphic->RaycastTarget()) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The first enabled T from `node` upwards.
 template <class T>
@@ -45,7 +34,7 @@ void InputRouter::Install() {
 
 Node* InputRouter::Raycast(const std::vector<DrawItem>& items, Vector2 screen) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (it->group.blocksRaycasts && IsRaycastTarget(*it->node) && it->IsVisibleAt(screen)) {
+        if (it->group.blocksRaycasts && it->parts.raycastTarget && it->IsVisibleAt(screen)) {
             return it->node;
         }
     }

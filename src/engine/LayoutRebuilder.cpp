@@ -3,22 +3,10 @@
 #include "engine/ContentSizeFitter.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Node.h"
+#include "engine/NodeParts.h"
 #include "engine/RectResolver.h"
 
 namespace halden::engine {
-
-namespace {
-
-template <class T, class F>
-void ForEachEnabled(const Node& node, F&& call) {
-    for (const auto& component : node.Components()) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->IsEnabled()) {
-            call(*typed);
-        }
-    }
-}
-
-}  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
     ForceRebuildLayoutImmediate(rect.GetNode());
@@ -28,6 +16,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(Node& node) {
     if (!node.ActiveInHierarchy() && node.Parent()) {
         return;
     }
+    const NodeParts::Scope scan;
     const ResolvedRect parent =
         node.Parent() ? RectResolver::Resolve(*node.Parent()) : RectResolver::FullScreen(node);
     for (int axis = 0; axis < 2; ++axis) {
@@ -48,28 +37,28 @@ void LayoutRebuilder::CalculatePass(Node& node, const ResolvedRect& parent, int 
             CalculatePass(*child, self, axis);
         }
     }
-    ForEachEnabled<LayoutGroup>(node, [&](LayoutGroup& group) {
+    if (LayoutGroup* group = NodeParts::Of(node).layoutGroup) {
         if (axis == 0) {
-            group.CalculateLayoutInputHorizontal(self);
+            group->CalculateLayoutInputHorizontal(self);
         } else {
-            group.CalculateLayoutInputVertical(self);
+            group->CalculateLayoutInputVertical(self);
         }
-    });
+    }
 }
 
 void LayoutRebuilder::SetPass(Node& node, const ResolvedRect& parent, int axis) {
-    const Vector2 before = Place(node, parent).size;
-    ForEachEnabled<ContentSizeFitter>(node, [&](ContentSizeFitter& fitter) {
-        fitter.SetLayoutAlongAxis(axis, before, parent.size);
-    });
+    const NodeParts parts = NodeParts::Of(node);
+    if (parts.fitter) {
+        parts.fitter->SetLayoutAlongAxis(axis, Place(node, parent).size, parent.size);
+    }
     const ResolvedRect self = Place(node, parent);
-    ForEachEnabled<LayoutGroup>(node, [&](LayoutGroup& group) {
+    if (parts.layoutGroup) {
         if (axis == 0) {
-            group.SetLayoutHorizontal(self);
+            parts.layoutGroup->SetLayoutHorizontal(self);
         } else {
-            group.SetLayoutVertical(self);
+            parts.layoutGroup->SetLayoutVertical(self);
         }
-    });
+    }
     for (const auto& child : node.Children()) {
         if (child->ActiveSelf()) {
             SetPass(*child, self, axis);

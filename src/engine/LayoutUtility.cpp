@@ -6,6 +6,7 @@
 #include "engine/LayoutElement.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Node.h"
+#include "engine/NodeParts.h"
 #include "engine/Text.h"
 
 namespace halden::engine {
@@ -36,48 +37,44 @@ float ContentAnswer(Property property, Measure contentSize) {
     return property == Property::Min ? 0 : contentSize();
 }
 
-// What one component of the node answers, negative for no answer.
-float Answer(const Component& component, Property property, int axis, Vector2 size) {
-    if (const auto* group = dynamic_cast<const LayoutGroup*>(&component)) {
-        return GroupAnswer(*group, property, axis);
-    }
-    if (const auto* text = dynamic_cast<const Text*>(&component)) {
-        return ContentAnswer(
-            property, [&] { return axis == 0 ? text->Measure(-1).x : text->Measure(size.x).y; });
-    }
-    if (const auto* image = dynamic_cast<const Image*>(&component)) {
-        return ContentAnswer(property, [&] {
-            const auto& sprite = image->GetSprite();
-            const int pixels = sprite ? (axis == 0 ? sprite->width : sprite->height) : 0;
-            return static_cast<float>(pixels);
-        });
+float ElementAnswer(const LayoutElement& element, Property property, int axis) {
+    switch (property) {
+        case Property::Min:
+            return element.Min(axis);
+        case Property::Preferred:
+            return element.Preferred(axis);
+        case Property::Flexible:
+            return element.Flexible(axis);
     }
     return -1;
 }
 
 float Read(const Node& node, Property property, int axis, Vector2 size) {
-    float best = 0;
-    bool found = false;
-    for (const auto& component : node.Components()) {
-        if (!component->IsEnabled()) {
-            continue;
-        }
-        if (const auto* element = dynamic_cast<const LayoutElement*>(component.get())) {
-            const float value = property == Property::Min         ? element->Min(axis)
-                                : property == Property::Preferred ? element->Preferred(axis)
-                                                                  : element->Flexible(axis);
-            if (value >= 0) {
-                return value;  // a LayoutElement outranks the node's own sizes
-            }
-            continue;
-        }
-        const float value = Answer(*component, property, axis, size);
+    const NodeParts parts = NodeParts::Of(node);
+    if (parts.element) {
+        const float value = ElementAnswer(*parts.element, property, axis);
         if (value >= 0) {
-            best = found ? std::max(best, value) : value;
-            found = true;
+            return value;  // a LayoutElement outranks the node's own sizes
         }
     }
-    return best;
+    float best = -1;
+    if (parts.layoutGroup) {
+        best = std::max(best, GroupAnswer(*parts.layoutGroup, property, axis));
+    }
+    if (const Text* text = parts.text) {
+        best = std::max(best, ContentAnswer(property, [&] {
+                            return axis == 0 ? text->Measure(-1).x : text->Measure(size.x).y;
+                        }));
+    }
+    if (const Image* image = parts.image) {
+        best = std::max(best, ContentAnswer(property, [&] {
+                            const auto& sprite = image->GetSprite();
+                            const int pixels =
+                                sprite ? (axis == 0 ? sprite->width : sprite->height) : 0;
+                            return static_cast<float>(pixels);
+                        }));
+    }
+    return std::max(best, 0.0f);
 }
 
 }  // namespace
@@ -95,8 +92,8 @@ float LayoutUtility::GetFlexibleSize(const Node& node, int axis, Vector2 size) {
 }
 
 bool LayoutUtility::IgnoresLayout(const Node& node) {
-    const auto* element = node.GetComponent<LayoutElement>();
-    return element && element->IsEnabled() && element->ignoreLayout;
+    const LayoutElement* element = NodeParts::Of(node).element;
+    return element && element->ignoreLayout;
 }
 
 void LayoutUtility::SetSizeWithCurrentAnchors(RectTransform& rect, int axis, float size,

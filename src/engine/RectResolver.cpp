@@ -2,6 +2,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Node.h"
+#include "engine/NodeParts.h"
 #include "engine/Screen.h"
 
 namespace halden::engine {
@@ -10,8 +11,8 @@ bool RectResolver::FillsScreen(const Node& node) {
     if (!node.Parent()) {
         return true;
     }
-    const Canvas* canvas = node.GetComponent<Canvas>();
-    return canvas && canvas->IsEnabled() && canvas->IsRootCanvas();
+    const Canvas* canvas = NodeParts::Of(node).canvas;
+    return canvas && canvas->IsRootCanvas();
 }
 
 ResolvedRect RectResolver::FullScreen(const Node& node) {
@@ -30,8 +31,12 @@ ResolvedRect RectResolver::Child(const ResolvedRect& parent, const Node& child) 
     const Vector2 anchorPoint{
         parentMin.x + (rect.anchorMin.x + span.x * rect.pivot.x) * parent.size.x,
         parentMin.y + (rect.anchorMin.y + span.y * rect.pivot.y) * parent.size.y};
-    const Affine2D toParent = Affine2D::Translation(anchorPoint + rect.anchoredPosition) *
-                              Affine2D::Rotation(rect.rotation) * Affine2D::Scale(rect.scale);
+    const Vector2 at = anchorPoint + rect.anchoredPosition;
+    Affine2D toParent{rect.scale.x, 0, 0, rect.scale.y, at.x, at.y};
+    if (rect.rotation != 0) {
+        toParent = Affine2D::Translation(at) * Affine2D::Rotation(rect.rotation) *
+                   Affine2D::Scale(rect.scale);
+    }
     return {size, rect.pivot, parent.toScreen * toParent};
 }
 

@@ -34,6 +34,15 @@ void AddDefaultColor(PangoLayout* layout, const Color& color) {
     pango_attr_list_unref(list);
 }
 
+// Long lists are mostly outside their scroll view's mask: what cannot show
+// is not drawn.
+bool IsOnScreen(const DrawItem& item, const ScreenRect& screen) {
+    const ScreenRect visible = item.clip ? item.clip->Intersect(screen) : screen;
+    const ScreenRect bounds = item.rect.ScreenBounds();
+    return visible.width > 0 && visible.height > 0 && bounds.Intersect(visible).width > 0 &&
+           bounds.Intersect(visible).height > 0;
+}
+
 }  // namespace
 
 Renderer::Renderer(int width, int height)
@@ -61,18 +70,19 @@ void Renderer::Render(Scene& scene) {
 
 void Renderer::Draw(const std::vector<DrawItem>& items) {
     cairo_t* cr = cr_.get();
-    const Vector2 root = Screen::RootSize();
-    scale_ = std::min(width_ / double{root.x}, height_ / double{root.y});
-    offsetX_ = (width_ - root.x * scale_) / 2;
-    offsetY_ = (height_ - root.y * scale_) / 2;
+    const Vector2 rootSize = Screen::RootSize();
+    scale_ = std::min(width_ / double{rootSize.x}, height_ / double{rootSize.y});
+    offsetX_ = (width_ - rootSize.x * scale_) / 2;
+    offsetY_ = (height_ - rootSize.y * scale_) / 2;
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
     for (const DrawItem& item : items) {
-        if (item.group.alpha > 0) {
+        if (item.group.alpha > 0 && IsOnScreen(item, screen)) {
             DrawItemGraphics(item);
         }
     }
@@ -97,20 +107,15 @@ void Renderer::EnterRect(const DrawItem& item) {
 }
 
 void Renderer::DrawItemGraphics(const DrawItem& item) {
-    const Node& node = *item.node;
-    const Mask* mask = node.GetComponent<Mask>();
-    if (mask && mask->IsEnabled() && !mask->ShowMaskGraphic()) {
+    const NodeParts& parts = item.parts;
+    if (parts.mask && !parts.mask->ShowMaskGraphic()) {
         return;
     }
-    for (const auto& component : node.Components()) {
-        if (!component->IsEnabled()) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            DrawImage(*image, item, item.group.alpha * image->GetColor().a);
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            DrawText(*text, item, item.group.alpha * text->GetColor().a);
-        }
+    if (parts.image) {
+        DrawImage(*parts.image, item, item.group.alpha * parts.image->GetColor().a);
+    }
+    if (parts.text) {
+        DrawText(*parts.text, item, item.group.alpha * parts.text->GetColor().a);
     }
 }
 

@@ -14,10 +14,13 @@ Vector2 Text::Measure(float width) const {
         width = -1;
     }
     CachedMeasure& cached = cache_[width < 0 ? 0 : 1];
-    Measured key{text_, fontSize_, fontFamily_, style_, wrap_, width};
-    if (!cached.valid || key != cached.key) {
+    const Measured& key = cached.key;
+    const bool same = cached.valid && key.width == width && key.fontSize == fontSize_ &&
+                      key.style == style_ && key.wrap == wrap_ && key.text == text_ &&
+                      key.fontFamily == fontFamily_;
+    if (!same) {
         cached.size = TextLayout::Measure(*this, width);
-        cached.key = std::move(key);
+        cached.key = Measured{text_, fontSize_, fontFamily_, style_, wrap_, width};
         cached.valid = true;
     }
     return cached.size;

@@ -57,7 +57,6 @@ class Text : public Graphic {
         FontStyle style = FontStyle::Normal;
         TextWrap wrap = TextWrap::Wrap;
         float width = 0;
-        bool operator==(const Measured&) const = default;
     };
     struct CachedMeasure {
         bool valid = false;

@@ -1,0 +1,48 @@
+// The enabled UI components of a node, found in one scan of its components
+// (a phone UI allows one of each kind on a node). Layout rebuilds and draw
+// lists read nodes many times over; while a NodeParts::Scope is alive each
+// node is scanned once.
+#pragma once
+
+#include <unordered_map>
+
+namespace halden::engine {
+
+class Canvas;
+class ContentSizeFitter;
+class Graphic;
+class Image;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class Node;
+class Text;
+
+struct NodeParts {
+    Canvas* canvas = nullptr;
+    Mask* mask = nullptr;
+    bool hasGroup = false;
+    LayoutGroup* layoutGroup = nullptr;
+    LayoutElement* element = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    bool raycastTarget = false;
+
+    static NodeParts Scan(const Node& node);
+    // The cached scan inside a Scope, a fresh one outside.
+    static NodeParts Of(const Node& node);
+
+    class Scope {
+      public:
+        Scope();
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        bool outermost_;
+    };
+};
+
+}  // namespace halden::engine
