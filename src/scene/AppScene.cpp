@@ -1,0 +1,86 @@
+#include "scene/AppScene.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/AppSavedData.h"
+#include "data/FirebaseControler.h"
+#include "data/GetOnlineData.h"
+#include "data/SessionData.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "map/GetGPSLocation.h"
+#include "platform/Assets.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
+#include "scene/LoadingPopUpTemplate.h"
+#include "scene/PopUpTemplate.h"
+#include "scene/SceneAssets.h"
+#include "shell/MenuManager.h"
+#include "shell/ThemeFile.h"
+#include "text/Translate.h"
+
+namespace halden {
+
+namespace {
+
+using engine::Node;
+
+std::string ReadAsset(const char* relative) {
+    std::ifstream in(platform::Assets::Path(relative), std::ios::binary);
+    if (!in) {
+        throw std::runtime_error(std::string("cannot read asset ") + relative);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
+    Node& root = scene.Root();
+    SceneAssets& assets = root.CreateChild("Assets").AddComponent<SceneAssets>();
+
+    Node& state = root.CreateChild("State");
+    auto& appSavedData = state.AddComponent<AppSavedData>();
+    auto& sessionData = state.AddComponent<SessionData>();
+
+    auto translateNode = Node::Create(scene, "Translate");
+    translateNode->AddComponent<Translate>().translationFile = ReadAsset("translations.csv");
+    root.AddChild(std::move(translateNode));
+
+    ThemeFile::Read(platform::Assets::Path("theme.json"),
+                    platform::Services::GetStorage().TemporaryCachePath() / "glyphs", assets.theme,
+                    assets.skin);
+    assets.theme.appSavedData = &appSavedData;
+
+    auto managerNode = Node::Create(scene, "MenuManager");
+    MenuManager& manager = managerNode->AddComponent<MenuManager>();
+    manager.startingScreen = &assets.linkers.splashMenu;
+    assets.context.emplace(SceneContext{appSavedData, sessionData, assets.theme, assets.skin,
+                                        assets.linkers, manager});
+    const SceneContext& context = *assets.context;
+    assets.linkers.popUp.Constructor(PopUpTemplate::Make(context));
+    assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
+
+    Node& services = root.CreateChild("Services");
+    auto& online = services.AddComponent<GetOnlineData>();
+    online.appSavedData = &appSavedData;
+    online.sessionData = &sessionData;
+    online.allDataURL = options.contentUrl;
+    auto& firebase = services.AddComponent<FirebaseControler>();
+    firebase.appSavedData = &appSavedData;
+    firebase.appImageAndColors = &assets.theme;
+    firebase.sessionData = &sessionData;
+    firebase.splashMenu = &assets.linkers.splashMenu;
+    firebase.menuManager = &manager;
+    auto& location = services.AddComponent<GetGPSLocation>();
+    location.appImageAndColors = &assets.theme;
+    location.sessionData = &sessionData;
+
+    root.AddChild(std::move(managerNode));
+}
+
+}  // namespace halden

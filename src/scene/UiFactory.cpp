@@ -1,0 +1,149 @@
+#include "scene/UiFactory.h"
+
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+
+namespace halden {
+
+using engine::Node;
+using engine::Vector2;
+
+void UiFactory::Fill(Node& node, float left, float top, float right, float bottom) {
+    auto& rect = node.Rect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 0.5f};
+    // Anchors count y upwards: the bottom edge moves up by `bottom`.
+    rect.sizeDelta = {-(left + right), -(top + bottom)};
+    rect.anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+}
+
+void UiFactory::TopBand(Node& node, float top, float height, float sideMargin) {
+    auto& rect = node.Rect();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.pivot = {0.5f, 1};
+    rect.sizeDelta = {-2 * sideMargin, height};
+    rect.anchoredPosition = {0, -top};
+}
+
+void UiFactory::BottomBand(Node& node, float bottom, float height, float sideMargin) {
+    auto& rect = node.Rect();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.pivot = {0.5f, 0};
+    rect.sizeDelta = {-2 * sideMargin, height};
+    rect.anchoredPosition = {0, bottom};
+}
+
+void UiFactory::Box(Node& node, float x, float y, float width, float height) {
+    auto& rect = node.Rect();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {0, 1};
+    rect.pivot = {0, 1};
+    rect.sizeDelta = {width, height};
+    rect.anchoredPosition = {x, -y};
+}
+
+void UiFactory::Centred(Node& node, float width, float height, float dx, float dy) {
+    auto& rect = node.Rect();
+    rect.anchorMin = {0.5f, 0.5f};
+    rect.anchorMax = {0.5f, 0.5f};
+    rect.pivot = {0.5f, 0.5f};
+    rect.sizeDelta = {width, height};
+    rect.anchoredPosition = {dx, -dy};
+}
+
+engine::Image& UiFactory::Panel(Node& parent, const std::string& name, const engine::Color& color) {
+    auto& image = parent.CreateChild(name).AddComponent<engine::Image>();
+    image.SetColor(color);
+    return image;
+}
+
+engine::Text& UiFactory::Label(Node& parent, const std::string& name, const std::string& text,
+                               int size, const engine::Color& color, engine::TextAnchor alignment) {
+    auto& label = parent.CreateChild(name).AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+engine::RichText& UiFactory::RichLabel(Node& parent, const std::string& name, int size,
+                                       const engine::Color& color, engine::TextAnchor alignment) {
+    auto& label = parent.CreateChild(name).AddComponent<engine::RichText>();
+    label.SetFontSize(size);
+    label.SetColor(color);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+engine::Text& UiFactory::Icon(Node& parent, const std::string& name, char32_t glyph, int size,
+                              const engine::Color& color) {
+    engine::Text& icon = Label(parent, name, Utf8(glyph), size, color);
+    icon.SetFontFamily(engine::Text::kIconFont);
+    icon.SetWrap(engine::TextWrap::Overflow);
+    return icon;
+}
+
+engine::Button& UiFactory::ButtonPanel(Node& parent, const std::string& name,
+                                       const engine::Color& color) {
+    engine::Image& image = Panel(parent, name, color);
+    return image.GetNode().AddComponent<engine::Button>();
+}
+
+engine::Animation& UiFactory::Spinner(Node& parent, const std::string& name,
+                                      const engine::Sprite& sprite, const engine::Color& color,
+                                      float size) {
+    Node& node = parent.CreateChild(name);
+    engine::Image& mark = node.AddComponent<engine::Image>();
+    mark.SetSprite(sprite);
+    mark.SetColor(color);
+    mark.SetPreserveAspect(true);
+    mark.SetRaycastTarget(false);
+    node.Rect().sizeDelta = {size, size};
+    auto& animation = node.AddComponent<engine::Animation>();
+    engine::AnimationClip turn("Loading", 1.2f);
+    turn.AddTrack("", engine::AnimatedProperty::Rotation, {{0, 0}, {1.2f, -360}});
+    turn.AddEvent(1.2f, "Loop");
+    animation.AddClip(turn);
+    animation.AddEventHandler("Loop", [&animation] { animation.Play("Loading"); });
+    return animation;
+}
+
+engine::AnimationClip UiFactory::Fade(const std::string& name, float from, float to, float length) {
+    engine::AnimationClip clip(name, length);
+    const float touch = to > 0.5f ? 1.0f : 0.0f;
+    clip.AddTrack("", engine::AnimatedProperty::Alpha, {{0, from}, {length, to}});
+    clip.AddTrack("", engine::AnimatedProperty::Interactable, {{length, touch}});
+    clip.AddTrack("", engine::AnimatedProperty::BlocksRaycasts, {{0, 1}, {length, touch}});
+    return clip;
+}
+
+std::string UiFactory::Utf8(char32_t codePoint) {
+    std::string out;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace halden

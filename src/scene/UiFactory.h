@@ -1,0 +1,67 @@
+// Building blocks of the app's templates: placing a node in its parent by
+// edges measured from the top left (the way a designer reads a screen), and
+// the recurring controls — panels, labels, icons, buttons and fade clips —
+// in the app's fonts.
+#pragma once
+
+#include <string>
+
+#include "engine/AnimationClip.h"
+#include "engine/Color.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/TextAnchor.h"
+
+namespace halden::engine {
+class Animation;
+class Button;
+class Image;
+class RichText;
+class Text;
+}  // namespace halden::engine
+
+namespace halden {
+
+class UiFactory {
+  public:
+    // Placement.
+    static void Fill(engine::Node& node, float left = 0, float top = 0, float right = 0,
+                     float bottom = 0);
+    // A band across the parent's width, fixed height, at `top` from its top.
+    static void TopBand(engine::Node& node, float top, float height, float sideMargin = 0);
+    static void BottomBand(engine::Node& node, float bottom, float height, float sideMargin = 0);
+    // A fixed-size box whose top-left corner is at (x, y) from the parent's
+    // top left.
+    static void Box(engine::Node& node, float x, float y, float width, float height);
+    // A fixed-size box centred in the parent, moved by (dx, dy) (y down).
+    static void Centred(engine::Node& node, float width, float height, float dx = 0, float dy = 0);
+
+    // Controls. Each creates a child of `parent` named `name`.
+    static engine::Image& Panel(engine::Node& parent, const std::string& name,
+                                const engine::Color& color);
+    static engine::Text& Label(engine::Node& parent, const std::string& name,
+                               const std::string& text, int size, const engine::Color& color,
+                               engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    static engine::RichText& RichLabel(engine::Node& parent, const std::string& name, int size,
+                                       const engine::Color& color, engine::TextAnchor alignment);
+    // A glyph of the icon font (code point), drawn as text.
+    static engine::Text& Icon(engine::Node& parent, const std::string& name, char32_t glyph,
+                              int size, const engine::Color& color);
+    // A filled button; its label (or icon) is placed by the caller.
+    static engine::Button& ButtonPanel(engine::Node& parent, const std::string& name,
+                                       const engine::Color& color);
+
+    // A turning picture whose animation player holds one clip, "Loading",
+    // that starts again each time it ends; it turns while that clip plays.
+    static engine::Animation& Spinner(engine::Node& parent, const std::string& name,
+                                      const engine::Sprite& sprite, const engine::Color& color,
+                                      float size);
+
+    // A clip that fades the animated node's canvas group from `from` to `to`
+    // and sets its touch flags to those of the end state.
+    static engine::AnimationClip Fade(const std::string& name, float from, float to, float length);
+
+    static std::string Utf8(char32_t codePoint);
+};
+
+}  // namespace halden
