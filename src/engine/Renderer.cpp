@@ -149,6 +149,9 @@ void Renderer::DrawSprite(const Image& image, double width, double height, float
     cairo_t* cr = cr_.get();
     const std::string& path = image.GetSprite()->path;
     const Color& tint = image.GetColor();
+    // A group is as large as the clip: keep it to the sprite.
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
     cairo_push_group(cr);
     sprites_.Draw(cr, path, width, height);
     if (!IsWhite(tint)) {
@@ -179,14 +182,27 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
     const bool wrapped = pango_layout_get_width(layout.get()) >= 0;
     const double x = wrapped ? 0 : (width - size.x) * HorizontalFraction(text.Alignment());
     const double y = (item.rect.size.y - size.y) * VerticalFraction(text.Alignment());
-    // Spans with a colour of their own set the source: the group's alpha
-    // comes on top of the whole text.
-    cairo_push_group(cr);
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout.get());
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
+    if (alpha >= 1) {
+        pango_cairo_show_layout(cr, layout.get());
+    } else {
+        // Spans with a colour of their own set the source: a translucent
+        // text is drawn whole, then laid on at its alpha, through a group
+        // no larger than the text.
+        PangoRectangle ink;
+        pango_layout_get_extents(layout.get(), &ink, nullptr);
+        const double unit = 1.0 / PANGO_SCALE;
+        cairo_rectangle(cr, x + ink.x * unit, y + ink.y * unit, ink.width * unit,
+                        ink.height * unit);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        cairo_set_source_rgb(cr, c.r, c.g, c.b);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout.get());
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
 }
 

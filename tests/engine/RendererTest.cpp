@@ -172,6 +172,27 @@ TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
     EXPECT_GT(DarkPixels(frame, 300, 1200, 700, 150), 500);
 }
 
+TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
+    Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 400, Color::White());
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    auto& text = testing::BoxAt(panel, "Block", 20, 20, 1000, 300).AddComponent<RichText>();
+    text.SetText("<color=#000000>\xe2\x96\x88\xe2\x96\x88</color>\xe2\x96\x88");  // full blocks
+    text.SetFontSize(200);
+    text.SetColor(Color::Black());
+    Text block;
+    block.SetText("\xe2\x96\x88");
+    block.SetFontSize(200);
+    const int width = static_cast<int>(block.Measure(-1).x);
+    const FrameImage frame = Shoot();
+    // White at half over blue, black at half over that: the same grey-blue
+    // for the span with its own colour and for the one without.
+    const Color paper{0.5f, 0.5f, 1, 1};
+    const Color ink{0.25f, 0.25f, 0.5f, 1};
+    EXPECT_TRUE(Near(frame.PixelAt(1060, 1390), paper));
+    EXPECT_TRUE(Near(frame.PixelAt(20 + width / 2, 1150), ink));      // own colour
+    EXPECT_TRUE(Near(frame.PixelAt(20 + width * 5 / 2, 1150), ink));  // the text's colour
+}
+
 TEST_F(RendererTest, ScreenshotIsAnRgbPngOfEightBitsWithoutAlpha) {
     Renderer renderer(432, 768);
     renderer.Render(scene);
