@@ -1,0 +1,38 @@
+#include "app/AppLauncher.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/DevServer.h"
+#include "app/ServeCommand.h"
+#include "platform/Settings.h"
+#include "scene/AppScene.h"
+
+namespace halden {
+
+AppLauncher::AppLauncher(const CommandLine& line) {
+    if (line.contentUrl) {
+        contentUrl_ = *line.contentUrl;
+        return;
+    }
+    if (std::getenv("HALDEN_WEB_HOST")) {
+        return;  // the build's address under the configured host
+    }
+    devServer_ = std::make_unique<DevServer>(ServeCommand::DefaultContent(),
+                                             platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
+    if (devServer_->Start()) {
+        contentUrl_ = devServer_->ContentUrl();
+    } else {
+        std::cerr << "halden: the dev server could not start; using the build's address\n";
+        devServer_.reset();
+    }
+}
+
+AppLauncher::~AppLauncher() = default;
+
+void AppLauncher::Build(engine::Scene& scene) {
+    AppScene::Build(scene, {contentUrl_});
+}
+
+}  // namespace halden
