@@ -12,6 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/Canvas.h"
+#include "engine/FrameImage.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "shell/SkinSheets.h"
 #include "support/TemporaryFolder.h"
 
@@ -109,6 +114,51 @@ TEST_F(ShippedThemeTest, TablePicturesDraw) {
     }
     for (const auto& sprite : pictures) {
         EXPECT_GT(PaintedPixels(sprite), 0) << sprite.name;
+    }
+}
+
+// How many pixels a sprite covers when the renderer draws it tinted, alone,
+// over a black screen.
+int TintedPixels(const engine::Sprite& sprite, const engine::Color& tint) {
+    engine::Scene scene;
+    engine::Node& canvas = scene.Root().CreateChild("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Node& node = canvas.CreateChild(sprite.name);
+    auto& image = node.AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(tint);
+    image.SetPreserveAspect(true);
+    node.Rect().sizeDelta = {1000, 1000};
+    engine::Renderer renderer(108, 192);
+    renderer.SetClearColor(engine::Color::Black());
+    renderer.Render(scene);
+    const engine::FrameImage frame = renderer.CaptureFrame();
+    int painted = 0;
+    for (int y = 0; y < frame.Height(); ++y) {
+        for (int x = 0; x < frame.Width(); ++x) {
+            painted += frame.PixelAt(x, y) != engine::Color::Black();
+        }
+    }
+    return painted;
+}
+
+// Icons of kinds are shown tinted: each must keep its whole shape under a
+// tint, not only draw untinted.
+TEST_F(ShippedThemeTest, KindIconsKeepTheirShapeWhenTinted) {
+    std::vector<engine::Sprite> icons;
+    for (const auto& row : theme->warningsImages) {
+        icons.push_back(row.sprite);
+    }
+    for (const auto& row : theme->eventTypeImages) {
+        icons.push_back(row.sprite);
+    }
+    for (const auto& row : theme->contactTypes) {
+        icons.push_back(row.icon);
+    }
+    for (const auto& icon : icons) {
+        const int white = TintedPixels(icon, engine::Color::White());
+        EXPECT_GT(white, 100) << icon.name;
+        EXPECT_GT(TintedPixels(icon, theme->mainColor), white * 9 / 10) << icon.name;
     }
 }
 
