@@ -2,7 +2,6 @@
 #include "text/Extensions.h"
 
 #include <re2/re2.h>
-#include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>

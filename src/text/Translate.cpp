@@ -12,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "text/CompositeFormat.h"
+#include "text/Extensions.h"
 #include "text/PP.h"
 #include "text/TextEdits.h"
 #include "text/TranslateText.h"
@@ -21,36 +22,15 @@ namespace halden {
 namespace {
 
 // Non-empty lines, split at "\n" with a "\r" before it dropped.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines = Extensions::Split(text, "\n");
+    for (std::string& line : lines) {
+        if (line.ends_with('\r')) {
+            line.pop_back();
         }
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-        start = end + 1;
     }
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
     return lines;
-}
-
-std::vector<std::string> Fields(std::string_view line, bool keepEmpty) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t end = std::min(line.find(';', start), line.size());
-        if (keepEmpty || end > start) {
-            fields.emplace_back(line.substr(start, end - start));
-        }
-        if (end == line.size()) {
-            return fields;
-        }
-        start = end + 1;
-    }
 }
 
 // The table that lookups use while the scene has none: no file, so every
@@ -141,12 +121,9 @@ std::optional<engine::Sprite> Translate::GetLanguageFlag(DeviceLanguage language
 }
 
 void Translate::FillTranslation() {
-    const std::string text = translationFile.value_or("");
-    const std::vector<std::string_view> lines = Lines(text);
-    if (lines.empty()) {
-        return;
-    }
-    const std::vector<std::string> headers = Fields(lines.front(), true);
+    const std::vector<std::string> lines = Lines(translationFile.value_or(""));
+    const std::vector<std::string> headers =
+        Extensions::Split(lines.empty() ? "" : lines.front(), ";");
     if (TranslationFileHasProblems(headers)) {
         return;
     }
@@ -162,7 +139,8 @@ void Translate::FillTranslation() {
 }
 
 void Translate::ReadRow(std::string_view line, const std::vector<std::string>& headers) {
-    const std::vector<std::string> fields = Fields(line, false);
+    std::vector<std::string> fields = Extensions::Split(line, ";");
+    std::erase_if(fields, [](const std::string& field) { return field.empty(); });
     if (fields.size() != headers.size() || fields.size() < 2) {
         return;
     }
