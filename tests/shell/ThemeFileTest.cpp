@@ -17,6 +17,8 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
 #include "shell/SkinSheets.h"
 #include "support/TemporaryFolder.h"
 
@@ -173,6 +175,18 @@ TEST_F(ShippedThemeTest, LanguagesAndSettlingSequenceAreUsable) {
     ASSERT_EQ(skin->colors.size(), std::size(EnumNames<ColorSheet>::members));
     EXPECT_EQ(skin->colors[static_cast<size_t>(ColorSheet::Transparent)].a, 0.0f);
     EXPECT_EQ(skin->fonts[static_cast<size_t>(FontSheet::Bold)].style, engine::FontStyle::Bold);
+}
+
+TEST(ThemeAtStartTest, AppThemeIsReadWithItsGlyphsInTheCache) {
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage(folder / "data", folder / "cache");
+    platform::ServicesScope services{{.storage = &storage}};
+    AppImageAndColors theme;
+    UIData skin;
+    ThemeFile::ReadAtStart(theme, skin);
+    const engine::Sprite rain = theme.Get_WarningImage("rain");
+    EXPECT_EQ(std::filesystem::path(rain.path).parent_path(), folder / "cache/theme-glyphs");
+    EXPECT_TRUE(std::filesystem::is_regular_file(rain.path));
 }
 
 // A small theme with one row per table, edited by each case.
