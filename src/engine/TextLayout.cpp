@@ -83,3 +83,10 @@ Vector2 TextLayout::SizeOf(PangoLayout* layout) {
 }
 
 }  // namespace halden::engine
+
+// Fontconfig keeps the font lists it loads for the life of the process, in a
+// form the leak checker cannot follow; under the sanitizers it is told so.
+// Elsewhere the function is never called.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -16,8 +16,10 @@
 #include <string>
 
 #include "engine/CanvasGroup.h"
+#include "engine/ContentSizeFitter.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
+#include "engine/RectResolver.h"
 #include "engine/Renderer.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
@@ -170,6 +172,37 @@ TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
     }
     EXPECT_GT(red, 500);
     EXPECT_GT(DarkPixels(frame, 300, 1200, 700, 150), 500);
+}
+
+TEST_F(RendererTest, WrappedTextIsDrawnWithinTheHeightItWasMeasuredAt) {
+    Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 900, Color::White());
+    Node& box = testing::BoxAt(panel, "Box", 40, 40, 600, 100);
+    auto& text = box.AddComponent<Text>();
+    text.SetText("Strong wind and heavy rain expected along the north shore tonight, keep away");
+    text.SetFontSize(48);
+    text.SetColor(Color::Black());
+    ContentSizeFitter& fitter = box.AddComponent<ContentSizeFitter>();
+    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (const int size : {1080, 432}) {
+        Renderer renderer(size, size * 16 / 9);
+        renderer.Render(scene);
+        const FrameImage frame = renderer.CaptureFrame();
+        const float k = size / 1080.0f;
+        const ScreenRect rect = RectResolver::ScreenRectOf(box);
+        const float line = text.Measure(-1).y;
+        ASSERT_GT(rect.height, 2.5f * line);  // three lines or more
+        const auto at = [k](float v) { return static_cast<int>(v * k); };
+        // Ink on the last line, none below the measured rectangle or right of it.
+        EXPECT_GT(DarkPixels(frame, at(rect.x), at(rect.y + rect.height - line), at(rect.width),
+                             at(line)),
+                  10)
+            << size;
+        EXPECT_EQ(DarkPixels(frame, at(rect.x), at(rect.y + rect.height + 2), at(1000), at(200)), 0)
+            << size;
+        EXPECT_EQ(
+            DarkPixels(frame, at(rect.x + rect.width + 2), at(rect.y), at(300), at(rect.height)), 0)
+            << size;
+    }
 }
 
 TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
