@@ -1,0 +1,69 @@
+// The persisted state: the last downloaded content, the user's profile and
+// settings. Screens and services read and write its fields directly; only
+// SaveData writes the data file ("AppSavedData.data" in the persistent
+// folder), atomically and durably, readable by the user alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/DateTime.h"
+#include "data/StoredAppData.h"
+#include "engine/Component.h"
+#include "shell/UserChoices.h"
+
+namespace halden {
+
+class AppSavedData : public engine::Component, public StoredAppData, public UserChoices {
+  public:
+    // A data file larger than the largest JSON text the reader takes is not ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024 + 32;
+
+    // Warning period per sub-region; not stored, every run starts with them.
+    static constexpr DateTime kPeriodStart = DateTime::Of(3000, 1, 1);
+    static constexpr DateTime kPeriodEnd = DateTime();
+    DateTime StartOI = kPeriodStart;
+    DateTime EndOI = kPeriodEnd;
+    DateTime StartNS = kPeriodStart;
+    DateTime EndNS = kPeriodEnd;
+    DateTime StartUP = kPeriodStart;
+    DateTime EndUP = kPeriodEnd;
+    DateTime StartSS = kPeriodStart;
+    DateTime EndSS = kPeriodEnd;
+
+    std::string fileName = "AppSavedData";
+    std::string dataFullPath;
+
+    // Resets the stored fields to their erased values.
+    void Erase();
+    // Takes the stored values from the data file when it holds a valid one;
+    // anything else leaves the fields as they are.
+    void LoadData();
+    void SaveData();
+    void DeleteData();
+    void ClearUserForm();
+    // A copy of the first notification with that id, or an empty one.
+    API::Notifications Get_NotificationById(int id) const;
+    // Stable: by start, then by county in the culture's text order.
+    void OrganizeEventsByDate();
+
+    // The file's bytes for a state, and the state in a file's bytes (empty
+    // when they are not one string holding a JSON object). The birth date
+    // is rebuilt from its stored text.
+    static std::string EncodeDataFile(const StoredAppData& state);
+    static std::optional<StoredAppData> DecodeDataFile(std::string_view bytes);
+
+    // UserChoices.
+    int FontSize() const override { return fontSize; }
+    bool MapUseSatellite() const override { return mapUseSatellite; }
+    void SaveLanguage(DeviceLanguage _language) override;
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    static DateTime BirthDateOf(std::string_view text);
+};
+
+}  // namespace halden

@@ -1,0 +1,273 @@
+// The persisted state: erased values, the data file's exact bytes, restart
+// round trips, older and damaged files, and saves killed at random moments.
+#include "data/AppSavedData.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "data/NrbfString.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class AppSavedDataTest : public ::testing::Test {
+  protected:
+    // A fresh start of the app's state object, as at a restart.
+    AppSavedData& Start() {
+        scenes_.push_back(std::make_unique<engine::Scene>());
+        return scenes_.back()->Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+    }
+    fs::path DataFile() const { return storage_.PersistentDataPath() / "AppSavedData.data"; }
+    void StoreFile(const std::string& bytes) {
+        ASSERT_TRUE(storage_.WriteFileAtomically(DataFile(), bytes, fs::perms::owner_all));
+    }
+
+    test::TemporaryFolder folder_;
+    platform::DesktopStorage storage_{folder_ / "data", folder_ / "cache"};
+    platform::ServicesScope services_{{.storage = &storage_}};
+    std::vector<std::unique_ptr<engine::Scene>> scenes_;
+};
+
+void ExpectErased(const AppSavedData& data) {
+    EXPECT_EQ(data.language, DeviceLanguage::Portuguese);
+    EXPECT_EQ(data.userForm.userName, "");
+    EXPECT_FALSE(data.acceptTermsAndConditions);
+    EXPECT_TRUE(data.contacts.empty());
+    EXPECT_EQ(data.fontSize, 0);
+}
+
+TEST_F(AppSavedDataTest, WithoutAFileTheErasedValuesStand) {
+    const AppSavedData& data = Start();
+    EXPECT_EQ(data.dataFullPath, DataFile().string());
+    ExpectErased(data);
+    EXPECT_EQ(data.StartOI, DateTime::Of(3000, 1, 1));
+    EXPECT_EQ(data.EndSS, DateTime());
+}
+
+TEST_F(AppSavedDataTest, StoredFileOfAKnownStateIsTheExpectedStream) {
+    AppSavedData& data = Start();
+    API::Contacts contact;
+    contact.contactName = "Bombeiros";
+    contact.contactType = "Bombeiros";
+    contact.contactPhone = "112";
+    contact.contactDistance = 0.1f;
+    contact.contactCoordinate = "38.5,-27.25";
+    contact.contactCoordinateVector2 = {-27.25f, 38.5f};
+    data.contacts = {contact};
+    data.userForm.userName = "Ana Lima";
+    data.userForm.userBirthdate = "07-03-1980";
+    data.userForm.userTypeofBlood = "A+";
+    data.userForm.warningsNS = true;
+    data.fontSize = 2;
+    data.acceptTermsAndConditions = true;
+    data.language = DeviceLanguage::English;
+    data.SaveData();
+
+    const std::string json =
+        R"({"emailURL":"","notifications":[],"weatherStruct":{"WeatherOuterIsle":[],)"
+        R"("WeatherNorthCoast":[],"WeatherMontainRegion":[],"WeatherSouthCoast":[]},)"
+        R"("mapEvents":[],"contacts":[{"contactName":"Bombeiros","contactDescription":"",)"
+        R"("contactType":"Bombeiros","contactPlace":"","contactAddress":"","contactPostalCod":"",)"
+        R"("contactLocal":"","contactPhone":"112","contactEmail":"","contactInfo":"",)"
+        R"("contactDistance":0.1,"contactCoordinate":"38.5,-27.25",)"
+        R"("contactCoordinateVector2":{"x":-27.25,"y":38.5}}],"HALDEN_Contact":{"email":"",)"
+        R"("website":"","websiteLabel":"","address":"","phoneLabel":"","phone":"",)"
+        R"("URLDataProtection":"","URLTermsAndConditions":""},"userForm":{"userName":"Ana Lima",)"
+        R"("userPhoneNumber":"","userEmail":"","userBirthdate":"07-03-1980","userKnowDiseases":"",)"
+        R"("userAllergies":"","userMedicationsRegularly":"","userTypeofBlood":"A+",)"
+        R"("userEmergencyContactName":"","userEmergencyContactPhoneNumber":"","warningsOI":false,)"
+        R"("warningsNS":true,"warningsUP":false,"warningsSS":false,"firstTimeV2":false},)"
+        R"("fontSize":2,"mapUseSatellite":false,"acceptTermsAndConditions":true,"language":10})";
+    ASSERT_EQ(json.size(), 1081u);
+    const std::string expected =
+        "\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00"s +
+        "\x06\x01\x00\x00\x00\xb9\x08"s + json + "\x0b"s;
+    EXPECT_EQ(storage_.ReadFile(DataFile(), 1 << 20), expected);
+    EXPECT_EQ(fs::status(DataFile()).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AppSavedDataTest, RestartKeepsTheStoredFieldsAndResetsThePeriods) {
+    AppSavedData& before = Start();
+    before.userForm.userName = "Ana Lima";
+    before.userForm.userBirthdate = "07-03-1980";
+    before.language = DeviceLanguage::English;
+    before.StartOI = DateTime::Of(2026, 12, 1);
+    before.EndOI = DateTime::Of(2026, 12, 2);
+    before.SaveData();
+
+    const AppSavedData& after = Start();
+    EXPECT_EQ(after.userForm.userName, "Ana Lima");
+    EXPECT_EQ(after.language, DeviceLanguage::English);
+    EXPECT_EQ(after.StartOI, AppSavedData::kPeriodStart);
+    EXPECT_EQ(after.EndOI, AppSavedData::kPeriodEnd);
+    EXPECT_EQ(after.userForm.userBirthDateTime, DateTime::Of(1980, 3, 7))
+        << "the age sent in an emergency is the real one after a restart";
+    EXPECT_EQ(after.userForm.Get_Age(DateTime::Of(2026, 3, 8)), 46);
+}
+
+TEST_F(AppSavedDataTest, BirthDateIsRebuiltOnlyFromAValidText) {
+    const std::pair<const char*, DateTime> cases[] = {
+        {"29-02-2000", DateTime::Of(2000, 2, 29)},
+        {"29-02-2001", DateTime()},
+        {"7-3-1980", DateTime()},
+        {"07/03/1980", DateTime()},
+        {"", DateTime()},
+        {"-7-03-1980", DateTime()},
+    };
+    for (const auto& [text, date] : cases) {
+        StoredAppData state;
+        state.userForm.userBirthdate = text;
+        const auto read = AppSavedData::DecodeDataFile(AppSavedData::EncodeDataFile(state));
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(read->userForm.userBirthDateTime, date) << text;
+    }
+}
+
+TEST_F(AppSavedDataTest, OlderFileKeepsTheErasedValuesForMissingKeys) {
+    StoreFile(NrbfString::Encode(R"({"userForm":{"userName":"Old"},"fontSize":3,"unknown":1})"));
+    const AppSavedData& data = Start();
+    EXPECT_EQ(data.userForm.userName, "Old");
+    EXPECT_EQ(data.fontSize, 3);
+    EXPECT_EQ(data.language, DeviceLanguage::Portuguese);
+    EXPECT_FALSE(data.userForm.warningsNS);
+    EXPECT_FALSE(data.acceptTermsAndConditions);
+}
+
+TEST_F(AppSavedDataTest, DamagedFileLeavesTheErasedValues) {
+    const std::string cases[] = {
+        "",
+        "plain text",
+        R"({"userForm":{"userName":"Raw JSON, no stream"}})",
+        NrbfString::Encode(R"(["an","array"])"),
+        NrbfString::Encode(R"("a string")"),
+        NrbfString::Encode(R"({"userForm":{"userName":"cut)"),
+        NrbfString::Encode(R"({"userForm":{"userName":"x"}})").substr(0, 30),
+    };
+    for (const std::string& bytes : cases) {
+        StoreFile(bytes);
+        ExpectErased(Start());
+    }
+}
+
+TEST_F(AppSavedDataTest, DeleteRemovesTheFileAndKeepsTheState) {
+    AppSavedData& data = Start();
+    data.userForm.userName = "Ana";
+    data.SaveData();
+    data.DeleteData();
+    data.DeleteData();
+    EXPECT_FALSE(fs::exists(DataFile()));
+    EXPECT_EQ(data.userForm.userName, "Ana");
+    data.ClearUserForm();
+    EXPECT_EQ(data.userForm.userName, "");
+}
+
+TEST_F(AppSavedDataTest, LanguageChoiceIsSaved) {
+    Start().SaveLanguage(DeviceLanguage::German);
+    EXPECT_EQ(Start().language, DeviceLanguage::German);
+}
+
+TEST_F(AppSavedDataTest, NotificationByIdIsACopyOrEmpty) {
+    AppSavedData& data = Start();
+    data.notifications.resize(2);
+    data.notifications[0].id = 7;
+    data.notifications[0].title = "first";
+    data.notifications[1].id = 7;
+    data.notifications[1].title = "second";
+    EXPECT_EQ(data.Get_NotificationById(7).title, "first");
+    const API::Notifications missing = data.Get_NotificationById(8);
+    EXPECT_EQ(missing.id, 0);
+    EXPECT_EQ(missing.title, "");
+}
+
+TEST_F(AppSavedDataTest, EventsSortByStartThenCountyStably) {
+    AppSavedData& data = Start();
+    const auto event = [](int day, const char* county, const char* name) {
+        API::MapEvents e;
+        e.eventStartingDateTime = DateTime::Of(2026, 1, day);
+        e.eventCounty = county;
+        e.eventName = name;
+        return e;
+    };
+    data.mapEvents = {event(2, "Ribeira", "a"), event(1, "banana", "b"), event(1, "Ábaco", "c"),
+                      event(1, "", "d"),        event(1, "Ábaco", "e"),  event(0, "Zeta", "f")};
+    data.OrganizeEventsByDate();
+    std::string order;
+    for (const API::MapEvents& e : data.mapEvents) {
+        order += e.eventName;
+    }
+    EXPECT_EQ(order, "fdceba");
+}
+
+// A child saves numbered states in a loop and is killed at random moments;
+// every time, the file holds one whole state, never a torn one, and never
+// one older than the last save that returned.
+TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
+    constexpr int kKills = 200;
+    AppSavedData& data = Start();
+    data.notifications.resize(200);  // a save takes a while, so kills land inside it
+    for (std::size_t i = 0; i < data.notifications.size(); ++i) {
+        data.notifications[i].id = static_cast<int>(i);
+        data.notifications[i].description = std::string(100, 'n');
+    }
+    std::mt19937 random(20261222);
+    long long lastSaved = -1;
+    for (int round = 0; round < kKills; ++round) {
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(acks[0]);
+            for (long long n = lastSaved + 1;; ++n) {
+                data.userForm.userName = "user-" + std::to_string(n);
+                data.fontSize = static_cast<int>(n % 7);
+                data.SaveData();
+                if (write(acks[1], &n, sizeof n) != sizeof n) {
+                    _exit(1);
+                }
+            }
+        }
+        close(acks[1]);
+        const int waitFor = std::uniform_int_distribution<int>(1, 3)(random);
+        long long acked = lastSaved;
+        for (int i = 0; i < waitFor && read(acks[0], &acked, sizeof acked) == sizeof acked; ++i) {
+        }
+        // A random moment inside the next save.
+        const auto until =
+            std::chrono::steady_clock::now() +
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(acks[0]);
+
+        const auto bytes = storage_.ReadFile(DataFile(), AppSavedData::kMaxFileBytes);
+        ASSERT_TRUE(bytes) << "round " << round;
+        const auto state = AppSavedData::DecodeDataFile(*bytes);
+        ASSERT_TRUE(state) << "round " << round << ": the file is torn";
+        ASSERT_TRUE(state->userForm.userName.starts_with("user-")) << "round " << round;
+        const long long n = std::stoll(state->userForm.userName.substr(5));
+        EXPECT_EQ(state->fontSize, n % 7) << "round " << round;
+        EXPECT_EQ(state->notifications.size(), 200u);
+        ASSERT_GE(n, acked) << "round " << round << ": a finished save was lost";
+        lastSaved = n;
+    }
+}
+
+}  // namespace
+}  // namespace halden
