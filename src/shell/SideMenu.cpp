@@ -1,0 +1,19 @@
+#include "shell/SideMenu.h"
+
+#include "engine/MissingReferenceError.h"
+#include "shell/MenuManager.h"
+
+namespace halden {
+
+void SideMenu::Logout() {
+    if (!loginMenu || !menuManager) {
+        throw engine::MissingReferenceError("SideMenu " + Name() + " has no loginMenu");
+    }
+    // Destruction waits for the end of the frame, so this handler runs on
+    // after its own screen has left the stack.
+    MenuManager& manager = *menuManager;
+    manager.ResetStack();
+    manager.OpenMenu(*loginMenu);
+}
+
+}  // namespace halden

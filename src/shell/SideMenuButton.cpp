@@ -1,0 +1,18 @@
+#include "shell/SideMenuButton.h"
+
+#include "engine/MissingReferenceError.h"
+#include "shell/Menu.h"
+
+namespace halden {
+
+void SideMenuButton::OpenSideMenu() {
+    if (!fromMenu || !sideMenu) {
+        throw engine::MissingReferenceError("SideMenuButton " + Name() + " has no side menu");
+    }
+    if (fromMenu->IsMenuEnabled(*sideMenu)) {
+        return;
+    }
+    fromMenu->OpenMenu(*sideMenu);
+}
+
+}  // namespace halden
