@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/Log.h"
 #include "platform/Device.h"
@@ -243,9 +244,12 @@ std::optional<engine::Sprite> Utils::LoadImageFromLocal(std::string_view _string
         engine::Log::Warning("WARNING: Util.LoadImageFromLocal no image file found");
         return std::nullopt;
     }
+    // Pictures of the same name from different folders get their own copies.
     const std::string name = path.stem().string();
+    const std::string copy =
+        name + "-" + std::to_string(std::hash<std::string>{}(path.string())) + ".png";
     std::optional<engine::Sprite> sprite =
-        JpegCodec::DecodeToPng(*bytes, name, storage.TemporaryCachePath() / (name + ".png"));
+        JpegCodec::DecodeToPng(*bytes, name, storage.TemporaryCachePath() / copy);
     if (!sprite) {
         engine::Log::Error("ERROR loading Util.LoadImageFromLocal");
     }
