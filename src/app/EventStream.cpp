@@ -129,8 +129,12 @@ void EventStream::Field(json::JsonWriter& writer, std::string_view key,
 
 void EventStream::End(json::JsonWriter& writer) {
     writer.EndObject();
+    WriteLine(writer.Text());
+}
+
+void EventStream::WriteLine(const std::string& line) {
     std::lock_guard lock(mutex_);
-    out_ << writer.Text() << '\n';
+    out_ << line << '\n';
     out_.flush();
 }
 

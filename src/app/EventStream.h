@@ -40,6 +40,9 @@ class EventStream {
     void Share(const std::string& file, const std::string& result);
     void LogLine(engine::LogLevel level, const std::string& text);
 
+    // A line of another kind (a dump), kept whole among the events.
+    void WriteLine(const std::string& line);
+
     // Every line of the engine log becomes an event while this lives.
     void FollowLog();
 

@@ -1,19 +1,69 @@
-// The halden binary: the app, the dev server and the operators' tools.
-#include <cstdio>
+// The halden binary: the app in the player, the dev server and the
+// operators' tools.
+#include <iostream>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "app/AppLauncher.h"
+#include "app/CommandLine.h"
+#include "app/PlayerSession.h"
+#include "app/PlayerWindow.h"
+#include "app/ServeCommand.h"
+
+namespace {
+
+using halden::CommandLine;
+using halden::PlayerSession;
+
+int Run(const CommandLine& line) {
+    // The launcher (and the dev server it may start) outlives the scene.
+    halden::AppLauncher launcher(line);
+    PlayerSession session(line, std::cout, std::cerr,
+                          [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
+    if (line.script) {
+        return session.RunScriptFile(*line.script);
+    }
+    if (line.headless) {
+        return session.RunTour(PlayerSession::kTourFolder);
+    }
+    halden::PlayerWindow window(session.Scene(), session.Renderer(),
+                                [&session] { session.AfterFrame(); });
+    std::string error;
+    if (!window.Open(line.size, error)) {
+        std::cerr << "halden: no display can be opened (" << error
+                  << "); running the built-in tour headless instead\n";
+        return session.RunTour(PlayerSession::kTourFolder);
+    }
+    window.Run();
+    return 0;
+}
+
+int Unavailable(const char* tool) {
+    std::cerr << "halden: '" << tool << "' is not part of this build yet\n";
+    return CommandLine::kExitUsage;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "run";
-    if (command != "run") {
-        std::fprintf(stderr, "halden: unknown command '%s'\n", command.c_str());
-        return 2;
+    CommandLine line;
+    try {
+        line = CommandLine::Parse(argc, argv);
+    } catch (const halden::CommandLineError& error) {
+        std::cerr << "halden: " << error.what() << "\n" << CommandLine::Usage();
+        return CommandLine::kExitUsage;
     }
-    halden::engine::Scene scene;
-    scene.RunFrames(1);
-    std::printf("halden: engine started, frame %lld at %.3f s\n", scene.FrameCount(), scene.Time());
+    switch (line.command) {
+        case halden::Subcommand::Help:
+            std::cout << CommandLine::Usage();
+            return 0;
+        case halden::Subcommand::Serve:
+            return halden::ServeCommand::Run(line);
+        case halden::Subcommand::ContentCheck:
+            return Unavailable("content check");
+        case halden::Subcommand::StateShow:
+            return Unavailable("state show");
+        case halden::Subcommand::Run:
+            return Run(line);
+    }
     return 0;
 }

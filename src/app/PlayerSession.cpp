@@ -1,0 +1,82 @@
+#include "app/PlayerSession.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ScriptError.h"
+#include "engine/Screen.h"
+#include "platform/Assets.h"
+
+namespace halden {
+
+PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                             const SceneBuilder& build)
+    : errors_(errors),
+      events_(
+          out, [this] { return scene_.Time(); }, EventStream::DefaultSecrets()),
+      // Every log line also goes to standard error, as written.
+      errorLog_([&errors](engine::LogLevel level, const std::string& text) {
+          errors << engine::LogLevelName(level) << ": " << text << '\n';
+      }),
+      services_(line, events_),
+      renderer_(line.size.width, line.size.height),
+      driver_(scene_, &services_.Http(), DriverHooks()) {
+    engine::Screen::SetPixelSize(line.size.width, line.size.height);
+    services_.Device().SetScreenSize(
+        {static_cast<float>(line.size.width), static_cast<float>(line.size.height)});
+    renderer_.SetAssetRoot(platform::Assets::Folder());
+    if (line.headless) {
+        events_.FollowLog();
+    }
+    router_.Install();
+    services_.AttachTo(scene_);
+    build(scene_);
+}
+
+int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
+    std::ifstream in(script, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        errors_ << "halden: cannot read the script '" << script.string() << "'\n";
+        return ScriptDriver::kExitFailed;
+    }
+    return RunScript(text.str(), script.string());
+}
+
+int PlayerSession::RunScript(const std::string& text, const std::string& source) {
+    return driver_.RunScript(text, source, errors_);
+}
+
+std::string PlayerSession::TourScript(const std::filesystem::path& folder) {
+    const std::string shot = "screenshot " + folder.string() + "/";
+    return "# the start-up screen, then the first working screen after the download\n"
+           "wait 1\n" +
+           shot + "01-start-up.png\nwait 9\n" + shot + "02-first-screen.png\n";
+}
+
+int PlayerSession::RunTour(const std::filesystem::path& folder) {
+    return RunScript(TourScript(folder), "the built-in tour");
+}
+
+void PlayerSession::Screenshot(const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    renderer_.Render(scene_);
+    if (!renderer_.WritePng(file.string())) {
+        throw ScriptError("cannot write the screenshot '" + file.string() + "'");
+    }
+    errors_ << "halden: screenshot " << file.string() << '\n';
+}
+
+ScriptDriver::Hooks PlayerSession::DriverHooks() {
+    ScriptDriver::Hooks hooks = services_.DriverHooks();
+    hooks.screenshot = [this](const std::filesystem::path& file) { Screenshot(file); };
+    hooks.printLine = [this](const std::string& line) { events_.WriteLine(line); };
+    hooks.afterFrame = [this] { AfterFrame(); };
+    return hooks;
+}
+
+}  // namespace halden

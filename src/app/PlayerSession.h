@@ -1,0 +1,68 @@
+// One run of the app in the player: the event stream on standard output,
+// the desktop services, the scene with its input routing and renderer, and
+// the watcher of the screen stack. The headless modes run here: a script,
+// or the built-in tour that writes a screenshot of each step.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/EventStream.h"
+#include "app/PlayerServices.h"
+#include "app/ScreenWatcher.h"
+#include "app/ScriptDriver.h"
+#include "engine/InputRouter.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+namespace halden {
+
+class PlayerSession {
+  public:
+    // Fills the scene with the app (the screens, services and state).
+    using SceneBuilder = std::function<void(engine::Scene&)>;
+
+    static constexpr const char* kTourFolder = "halden-screens";
+
+    PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
+                  const SceneBuilder& build);
+    PlayerSession(const PlayerSession&) = delete;
+    PlayerSession& operator=(const PlayerSession&) = delete;
+
+    // 0, or 2 when the script cannot be read or fails.
+    int RunScriptFile(const std::filesystem::path& script);
+    int RunScript(const std::string& text, const std::string& source);
+    // The start-up and each screen after it, as PNG files in `folder`; their
+    // paths are printed on the error stream, next to the reason the window
+    // could not be opened.
+    int RunTour(const std::filesystem::path& folder);
+    static std::string TourScript(const std::filesystem::path& folder);
+
+    engine::Scene& Scene() { return scene_; }
+    engine::Renderer& Renderer() { return renderer_; }
+    PlayerServices& Services() { return services_; }
+    // After every frame of the window or the driver.
+    void AfterFrame() { watcher_.Check(); }
+    // Draws the current frame and writes it; throws ScriptError.
+    void Screenshot(const std::filesystem::path& file);
+
+  private:
+    ScriptDriver::Hooks DriverHooks();
+
+    std::ostream& errors_;
+    EventStream events_;
+    engine::LogSubscription errorLog_;
+    PlayerServices services_;
+    engine::Scene scene_;
+    engine::InputRouter router_{scene_};
+    engine::Renderer renderer_;
+    ScreenWatcher watcher_{scene_, events_};
+    ScriptDriver driver_;
+};
+
+}  // namespace halden

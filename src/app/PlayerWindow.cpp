@@ -1,0 +1,260 @@
+#include "app/PlayerWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "app/FrameSignature.h"
+#include "engine/DrawList.h"
+#include "engine/LayoutRebuilder.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+
+namespace halden {
+
+namespace {
+
+constexpr std::pair<SDL_Keycode, engine::Key> kKeys[] = {
+    {SDLK_ESCAPE, engine::Key::Escape},
+    {SDLK_AC_BACK, engine::Key::Escape},
+    {SDLK_RETURN, engine::Key::Enter},
+    {SDLK_KP_ENTER, engine::Key::Enter},
+    {SDLK_BACKSPACE, engine::Key::Backspace},
+    {SDLK_DELETE, engine::Key::Delete},
+    {SDLK_LEFT, engine::Key::Left},
+    {SDLK_RIGHT, engine::Key::Right},
+    {SDLK_HOME, engine::Key::Home},
+    {SDLK_END, engine::Key::End},
+    {SDLK_TAB, engine::Key::Tab},
+};
+
+std::optional<engine::Key> KeyFor(SDL_Keycode code) {
+    for (const auto& [sdl, key] : kKeys) {
+        if (sdl == code) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+// SDL falls back to drivers that draw nowhere when no display is reachable;
+// they count only when asked for by name (SDL_VIDEODRIVER, as a benchmark
+// does).
+bool ShowsOnADisplay() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    return std::getenv("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy");
+}
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(engine::Scene& scene, engine::Renderer& renderer,
+                           std::function<void()> afterFrame)
+    : scene_(scene), renderer_(renderer), afterFrame_(std::move(afterFrame)) {}
+
+PlayerWindow::~PlayerWindow() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (sdlRenderer_) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool PlayerWindow::Open(WindowSize size, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!ShowsOnADisplay()) {
+        error = std::string("SDL found only its '") + SDL_GetCurrentVideoDriver() +
+                "' video driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    window_ = SDL_CreateWindow("Halden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!window_ || !sdlRenderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_StartTextInput();
+    Resize();
+    return true;
+}
+
+void PlayerWindow::Run(long long maxFrames) {
+    running_ = true;
+    double next = Seconds();
+    for (long long frames = 0; running_ && (maxFrames <= 0 || frames < maxFrames);) {
+        const double wait = std::max(0.0, next - Seconds());
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000))) {
+            Handle(event);
+            while (SDL_PollEvent(&event)) {
+                Handle(event);
+            }
+        }
+        const double now = Seconds();
+        if (now < next) {
+            continue;
+        }
+        Step();
+        ++frames;
+        // A frame that ran late is not made up for with a burst of frames.
+        next = std::max(next + kFrameLength, now - kFrameLength);
+    }
+}
+
+void PlayerWindow::Step() {
+    scene_.Tick(kFrameLength);
+    if (afterFrame_) {
+        afterFrame_();
+    }
+    Present();
+}
+
+void PlayerWindow::Present() {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene_.Root());
+    const std::vector<engine::DrawItem> items = engine::DrawList::Build(scene_.Root());
+    const std::size_t signature = FrameSignature::Of(items);
+    if (!needsPresent_ && signature == shownSignature_) {
+        return;
+    }
+    renderer_.Draw(items);
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(renderer_.Surface()),
+                      cairo_image_surface_get_stride(renderer_.Surface()));
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
+    shownSignature_ = signature;
+    needsPresent_ = false;
+    ++framesDrawn_;
+}
+
+void PlayerWindow::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Resize();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                needsPresent_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            HandleButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            HandleMotion(event.motion);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            scene_.GetInput().QueueScroll(ToReference(x, y), static_cast<float>(event.wheel.y));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(event.key, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            scene_.GetInput().QueueText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerWindow::HandleButton(const SDL_MouseButtonEvent& button, bool down) {
+    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID || down == pressed_) {
+        return;
+    }
+    const engine::Vector2 mouse = ToReference(button.x, button.y);
+    if (down) {
+        pressed_ = true;
+        pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+        pressPoint_ = mouse;
+        QueueFingers(engine::PointerPhase::Down, mouse);
+    } else {
+        QueueFingers(engine::PointerPhase::Up, mouse);
+        pressed_ = false;
+    }
+}
+
+void PlayerWindow::HandleMotion(const SDL_MouseMotionEvent& motion) {
+    if (pressed_ && motion.which != SDL_TOUCH_MOUSEID) {
+        QueueFingers(engine::PointerPhase::Move, ToReference(motion.x, motion.y));
+    }
+}
+
+// One finger under the mouse; in a pinch, a second one mirrored about the
+// press point, both starting a little apart so the spread has a size.
+void PlayerWindow::QueueFingers(engine::PointerPhase phase, engine::Vector2 mouse) {
+    engine::Input& input = scene_.GetInput();
+    if (!pinching_) {
+        input.QueuePointer({0, phase, mouse});
+        return;
+    }
+    const engine::Vector2 offset = mouse - pressPoint_ + engine::Vector2(kPinchHalfSpan, 0);
+    input.QueuePointer({0, phase, pressPoint_ + offset});
+    input.QueuePointer({1, phase, pressPoint_ - offset});
+}
+
+void PlayerWindow::HandleKey(const SDL_KeyboardEvent& key, bool down) {
+    const std::optional<engine::Key> mapped = KeyFor(key.keysym.sym);
+    if (!mapped || key.repeat) {
+        return;
+    }
+    if (down) {
+        scene_.GetInput().QueueKeyDown(*mapped);
+    } else {
+        scene_.GetInput().QueueKeyUp(*mapped);
+    }
+}
+
+void PlayerWindow::Resize() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    engine::Screen::SetPixelSize(width, height);
+    renderer_.Resize(width, height);
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    needsPresent_ = true;
+}
+
+// Window coordinates may be fewer than pixels (a high-density display).
+engine::Vector2 PlayerWindow::ToReference(int windowX, int windowY) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const engine::Vector2 pixels = engine::Screen::PixelSize();
+    const float scale = engine::Screen::ScaleFactor();
+    return {static_cast<float>(windowX) * pixels.x / static_cast<float>(windowWidth) / scale,
+            static_cast<float>(windowY) * pixels.y / static_cast<float>(windowHeight) / scale};
+}
+
+}  // namespace halden

@@ -1,0 +1,98 @@
+// One headless run: scripts from files, the event stream with screen and log
+// events, screenshots, and the built-in tour.
+#include "app/PlayerSession.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "shell/MenuLinker.h"
+#include "shell/MenuManager.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+class SplashMenu : public Menu {};
+
+class PlayerSessionTest : public ::testing::Test {
+  protected:
+    CommandLine Line() {
+        return CommandLine::Parse(
+            {"run", "--headless", "--size", "108x192", "--data-dir", (folder / "data").string()});
+    }
+
+    // A start-up screen: a green canvas.
+    void Build(engine::Scene& scene) {
+        auto& manager = scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+        manager.startingScreen = &splash;
+    }
+
+    test::TemporaryFolder folder;
+    MenuLinker splash{
+        "Splash", engine::Template<SplashMenu>("SplashMenu", [](engine::Node& root) -> SplashMenu& {
+            root.AddComponent<engine::Canvas>();
+            engine::Node& fill = root.CreateChild("Fill");
+            fill.Rect().anchorMin = {0, 0};
+            fill.Rect().anchorMax = {1, 1};
+            fill.Rect().sizeDelta = {0, 0};
+            fill.AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+            return root.AddComponent<SplashMenu>();
+        })};
+    std::ostringstream out;
+    std::ostringstream errors;
+    PlayerSession session{Line(), out, errors, [this](engine::Scene& s) { Build(s); }};
+};
+
+TEST_F(PlayerSessionTest, PrintsScreenAndLogEventsAndTheDump) {
+    ASSERT_EQ(session.RunScript("wait 0.5\ndump\n", "s.txt"), 0) << errors.str();
+    engine::Log::Warning("low battery");
+    const std::string lines = out.str();
+    EXPECT_NE(lines.find("{\"t\":0.017,\"kind\":\"screen\",\"event\":\"open\",\"class\":"
+                         "\"SplashMenu\"}\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("{\"t\":0.5,\"stack\":[{\"class\":\"SplashMenu\",\"active\":true}]"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("\"kind\":\"log\",\"level\":\"warning\",\"text\":\"low battery\""),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(errors.str().find("warning: low battery"), std::string::npos) << errors.str();
+}
+
+TEST_F(PlayerSessionTest, ScreenshotsAreTheFrameAsAnRgbPng) {
+    const auto file = folder / "shots" / "splash.png";
+    ASSERT_EQ(session.RunScript("frames 2\nscreenshot " + file.string() + "\n", "s.txt"), 0)
+        << errors.str();
+    std::ifstream in(file, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(png[i]); };
+    EXPECT_EQ(byte(19), 108) << "width";
+    EXPECT_EQ(byte(23), 192) << "height";
+    EXPECT_EQ(byte(24), 8) << "bits a channel";
+    EXPECT_EQ(byte(25), 2) << "RGB, no alpha";
+    EXPECT_EQ(session.Renderer().CaptureFrame().PixelAt(54, 96), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(PlayerSessionTest, TheTourWritesEachStepAndPrintsItsPath) {
+    ASSERT_EQ(session.RunTour(folder / "screens"), 0) << errors.str();
+    for (const char* name : {"01-start-up.png", "02-first-screen.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(folder / "screens" / name)) << name;
+        EXPECT_NE(errors.str().find((folder / "screens" / name).string()), std::string::npos);
+    }
+}
+
+TEST_F(PlayerSessionTest, AScriptThatCannotBeReadFails) {
+    EXPECT_EQ(session.RunScriptFile(folder / "missing.txt"), 2);
+    EXPECT_NE(errors.str().find("cannot read the script"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace halden

@@ -1,0 +1,207 @@
+// The window under a virtual X server: it opens, shows a small scene, draws
+// again only when something changed, turns mouse, keys and text into the
+// scene's input, and closes cleanly. Skipped where no X server can be had.
+#include "app/PlayerWindow.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/InputRouter.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+extern char** environ;
+
+namespace halden {
+namespace {
+
+// Xvfb on a display of its own for the test program's lifetime.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        const int number = 90 + static_cast<int>(getpid() % 500);
+        name_ = ":" + std::to_string(number);
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::string program = "Xvfb";
+        std::string screen = "-screen";
+        std::string index = "0";
+        std::string geometry = "800x1000x24";
+        std::string nolisten = "-nolisten";
+        std::string tcp = "tcp";
+        char* argv[] = {program.data(),  name_.data(),    screen.data(), index.data(),
+                        geometry.data(), nolisten.data(), tcp.data(),    nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
+            pid_ = 0;
+            return;
+        }
+        // Waits for the server's socket, not for a timed behaviour.
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ready_ = std::filesystem::exists(socket);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+    const std::string& Name() const { return name_; }
+
+  private:
+    pid_t pid_ = 0;
+    bool ready_ = false;
+    std::string name_;
+};
+
+// Counts what the scene's input saw.
+class InputRecorder : public engine::Component {
+  public:
+    int backs = 0;
+    std::string typed;
+    int maxTouches = 0;
+    float widestSpread = 0;
+
+  protected:
+    void Update() override {
+        const engine::Input& input = GetScene().GetInput();
+        backs += input.GetKeyDown(engine::Key::Escape) ? 1 : 0;
+        typed += input.TypedText();
+        maxTouches = std::max(maxTouches, input.TouchCount());
+        if (input.TouchCount() == 2) {
+            widestSpread = std::max(
+                widestSpread, (input.GetTouch(0).position - input.GetTouch(1).position).Length());
+        }
+    }
+};
+
+class PlayerWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { display = new VirtualDisplay(); }
+    static void TearDownTestSuite() { delete display; }
+
+    void SetUp() override {
+        if (!display->Ready()) {
+            GTEST_SKIP() << "no X server: Xvfb could not be started";
+        }
+        setenv("DISPLAY", display->Name().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        router.Install();
+        engine::Node& canvas = scene.Root().CreateChild("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        recorder = &canvas.AddComponent<InputRecorder>();
+        engine::Node& background = canvas.CreateChild("Background");
+        background.Rect().anchorMin = {0, 0};
+        background.Rect().anchorMax = {1, 1};
+        background.Rect().sizeDelta = {0, 0};
+        fill = &background.AddComponent<engine::Image>();
+        fill->SetColor({1, 0, 0, 1});
+        background.AddComponent<engine::Button>().onClick.AddListener([this] { ++clicks; });
+        std::string error;
+        ASSERT_TRUE(window.Open({432, 768}, error)) << error;
+    }
+
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    static void PushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+
+    static inline VirtualDisplay* display = nullptr;
+    engine::Scene scene;
+    engine::InputRouter router{scene};
+    engine::Renderer renderer{432, 768};
+    int frames = 0;
+    PlayerWindow window{scene, renderer, [this] { ++frames; }};
+    InputRecorder* recorder = nullptr;
+    engine::Image* fill = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
+    window.Run(3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(window.FramesDrawn(), 1);
+    EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{1, 0, 0, 1}))
+        << "the reference canvas fills the window";
+
+    window.Run(20);
+    EXPECT_EQ(window.FramesDrawn(), 1) << "an idle screen is not drawn again";
+
+    fill->SetColor({0, 0, 1, 1});
+    window.Run(2);
+    EXPECT_EQ(window.FramesDrawn(), 2);
+    EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+}
+
+TEST_F(PlayerWindowTest, TheMouseIsAFingerAndEscapeTheBackKey) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 216, 384);
+    PushMouse(SDL_MOUSEBUTTONUP, 216, 384);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    window.Run(3);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ñ1");
+    SDL_PushEvent(&text);
+    window.Run(3);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(recorder->backs, 1);
+    EXPECT_EQ(recorder->typed, "ñ1");
+    EXPECT_EQ(recorder->maxTouches, 1);
+}
+
+TEST_F(PlayerWindowTest, CtrlDragIsATwoFingerPinchAboutThePressPoint) {
+    SDL_SetModState(KMOD_LCTRL);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 216, 384);
+    window.Run(2);
+    PushMouse(SDL_MOUSEMOTION, 266, 384);
+    window.Run(2);
+    PushMouse(SDL_MOUSEBUTTONUP, 266, 384);
+    window.Run(2);
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(recorder->maxTouches, 2);
+    // 50 window pixels are 125 reference units at 432 × 768; each finger
+    // moves that far from a start 2 × 100 apart.
+    EXPECT_NEAR(recorder->widestSpread, 200 + 2 * 125, 1);
+}
+
+TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window.Run(600);
+    EXPECT_LT(frames, 600) << "the quit ends the loop";
+}
+
+}  // namespace
+}  // namespace halden
