@@ -1,7 +1,8 @@
 // Cost of the UI layer on lists like the app's: laying out wrapped text
 // rows (first layout, which measures every text, and a relayout, which
 // reuses the measures), one input-routing pass over a busy screen, and a
-// full redraw of a list at the reference and at a window's size.
+// full redraw of a list at the reference and at a window's size, and an
+// idle frame that finds nothing to redraw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -138,6 +139,22 @@ void RedrawOf200RowList(benchmark::State& state) {
 BENCHMARK(RedrawOf200RowList)
     ->Args({1080, 1920})
     ->Args({432, 768})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+
+// What an idle frame of the window costs: the layout pass and the check that
+// the picture is unchanged.
+void IdleFrameOf200RowList(benchmark::State& state) {
+    Scene scene;
+    BuildList(scene, 200, 1);
+    Renderer renderer(432, 768);
+    renderer.RenderIfChanged(scene);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.RenderIfChanged(scene));
+    }
+}
+BENCHMARK(IdleFrameOf200RowList)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);

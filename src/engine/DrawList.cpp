@@ -1,12 +1,15 @@
 #include "engine/DrawList.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/RectResolver.h"
+#include "engine/Text.h"
 
 namespace halden::engine {
 
@@ -90,6 +93,86 @@ void DrawList::AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>
             AddTree(*child, item, items);
         }
     }
+}
+
+namespace {
+
+// FNV-1a over the bytes of values and strings.
+class Hasher {
+  public:
+    template <class T>
+    void Add(const T& value) {
+        AddBytes(&value, sizeof value);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        AddBytes(text.data(), text.size());
+    }
+    std::uint64_t Value() const { return hash_; }
+
+  private:
+    void AddBytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+void AddColor(Hasher& hash, const Color& c) {
+    hash.Add(c.r);
+    hash.Add(c.g);
+    hash.Add(c.b);
+    hash.Add(c.a);
+}
+
+void AddImage(Hasher& hash, const Image& image) {
+    AddColor(hash, image.GetColor());
+    hash.Add(image.PreserveAspect());
+    if (const auto& sprite = image.GetSprite()) {
+        hash.Add(sprite->path);
+        hash.Add(sprite->width);
+        hash.Add(sprite->height);
+    }
+}
+
+void AddText(Hasher& hash, const Text& text) {
+    AddColor(hash, text.GetColor());
+    hash.Add(text.GetText());
+    hash.Add(text.FontFamily());
+    hash.Add(text.FontSize());
+    hash.Add(text.Style());
+    hash.Add(text.Alignment());
+    hash.Add(text.Wrap());
+}
+
+}  // namespace
+
+std::uint64_t DrawList::Fingerprint(const std::vector<DrawItem>& items) {
+    Hasher hash;
+    hash.Add(items.size());
+    for (const DrawItem& item : items) {
+        hash.Add(item.node);
+        hash.Add(item.rect.size);
+        hash.Add(item.rect.pivot);
+        hash.Add(item.rect.toScreen);
+        hash.Add(item.group.alpha);
+        hash.Add(item.clip.has_value());
+        if (item.clip) {
+            hash.Add(*item.clip);
+        }
+        if (item.parts.mask) {
+            hash.Add(item.parts.mask->ShowMaskGraphic());
+        }
+        if (item.parts.image) {
+            AddImage(hash, *item.parts.image);
+        }
+        if (item.parts.text) {
+            AddText(hash, *item.parts.text);
+        }
+    }
+    return hash.Value();
 }
 
 }  // namespace halden::engine

@@ -4,6 +4,7 @@
 // touches look from the end.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/DrawItem.h"
@@ -16,6 +17,9 @@ class DrawList {
   public:
     // Reads the rectangles as they are: rebuild the layout first.
     static std::vector<DrawItem> Build(Node& root);
+    // A hash of everything that decides what the items look like; an equal
+    // fingerprint means an equal picture.
+    static std::uint64_t Fingerprint(const std::vector<DrawItem>& items);
 
   private:
     struct Slot;

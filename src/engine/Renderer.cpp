@@ -57,6 +57,8 @@ void Renderer::Resize(int width, int height) {
 }
 
 void Renderer::CreateSurface() {
+    drawn_.reset();
+    UpdateScale();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     cr_.reset(cairo_create(surface_.get()));
     pango_.reset(pango_cairo_create_context(cr_.get()));
@@ -68,12 +70,34 @@ void Renderer::Render(Scene& scene) {
     Draw(DrawList::Build(scene.Root()));
 }
 
-void Renderer::Draw(const std::vector<DrawItem>& items) {
-    cairo_t* cr = cr_.get();
+bool Renderer::RenderIfChanged(Scene& scene) {
+    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+    const std::vector<DrawItem> items = DrawList::Build(scene.Root());
+    const Drawn drawn{DrawList::Fingerprint(items), Screen::RootSize()};
+    if (drawn_ == drawn) {
+        return false;
+    }
+    Draw(items);
+    drawn_ = drawn;
+    return true;
+}
+
+void Renderer::UpdateScale() {
     const Vector2 rootSize = Screen::RootSize();
     scale_ = std::min(width_ / double{rootSize.x}, height_ / double{rootSize.y});
     offsetX_ = (width_ - rootSize.x * scale_) / 2;
     offsetY_ = (height_ - rootSize.y * scale_) / 2;
+}
+
+Vector2 Renderer::SurfaceToScreen(Vector2 pixel) const {
+    return {static_cast<float>((pixel.x - offsetX_) / scale_),
+            static_cast<float>((pixel.y - offsetY_) / scale_)};
+}
+
+void Renderer::Draw(const std::vector<DrawItem>& items) {
+    cairo_t* cr = cr_.get();
+    UpdateScale();
+    const Vector2 rootSize = Screen::RootSize();
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -10,7 +10,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/FrameImage.h"
 #include "engine/GObjectPtr.h"
 #include "engine/SpriteCache.h"
+#include "engine/Vector2.h"
 
 namespace halden::engine {
 
@@ -39,7 +42,13 @@ class Renderer {
 
     // Lays out and draws the whole scene.
     void Render(Scene& scene);
+    // The same, unless the picture would be the one already drawn (an idle
+    // screen then costs a layout pass and no drawing); true when it drew.
+    bool RenderIfChanged(Scene& scene);
     void Draw(const std::vector<DrawItem>& items);
+
+    // A point of the surface (pixels) in reference units of the screen.
+    Vector2 SurfaceToScreen(Vector2 pixel) const;
 
     cairo_surface_t* Surface() const { return surface_.get(); }
     FrameImage CaptureFrame() const;
@@ -62,6 +71,15 @@ class Renderer {
     GObjectPtr<PangoContext> pango_;
     SpriteCache sprites_;
     Color clearColor_ = Color::Black();
+    void UpdateScale();
+
+    // What the surface shows, for RenderIfChanged.
+    struct Drawn {
+        std::uint64_t fingerprint;
+        Vector2 rootSize;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::optional<Drawn> drawn_;
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;

@@ -226,6 +226,39 @@ TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
     EXPECT_TRUE(Near(frame.PixelAt(20 + width * 5 / 2, 1150), ink));  // the text's colour
 }
 
+TEST_F(RendererTest, RedrawsOnlyWhenThePictureWouldChange) {
+    Renderer renderer(432, 768);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    EXPECT_FALSE(renderer.RenderIfChanged(scene));
+    Node& red = *canvas->Find("Red");
+    red.GetComponent<Image>()->SetColor(kGreen);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    EXPECT_TRUE(Near(renderer.CaptureFrame().PixelAt(80, 80), kGreen));
+    red.Rect().anchoredPosition.x += 1;
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    red.SetActive(false);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    auto& label = testing::BoxAt(*canvas, "Label", 0, 0, 500, 100).AddComponent<Text>();
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    label.SetText("changed");
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    EXPECT_FALSE(renderer.RenderIfChanged(scene));
+    canvas->Find("Faded")->GetComponent<CanvasGroup>()->SetAlpha(0.25f);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    renderer.Resize(216, 384);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+}
+
+TEST_F(RendererTest, SurfacePointsMapToScreenUnits) {
+    Renderer renderer(800, 600);  // letterboxed: 337.5 wide, from x = 231.25
+    const Vector2 topLeft = renderer.SurfaceToScreen({231.25f, 0});
+    EXPECT_NEAR(topLeft.x, 0, 1e-3);
+    EXPECT_NEAR(topLeft.y, 0, 1e-3);
+    const Vector2 centre = renderer.SurfaceToScreen({400, 300});
+    EXPECT_NEAR(centre.x, 540, 1e-3);
+    EXPECT_NEAR(centre.y, 960, 1e-3);
+}
+
 TEST_F(RendererTest, ScreenshotIsAnRgbPngOfEightBitsWithoutAlpha) {
     Renderer renderer(432, 768);
     renderer.Render(scene);
