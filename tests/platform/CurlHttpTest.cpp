@@ -9,9 +9,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 #include "support/LoopbackServer.h"
+#include "support/TemporaryFolder.h"
 
 namespace halden::platform {
 namespace {
@@ -213,6 +215,31 @@ TEST_F(CurlHttpTest, PlainHttpOnlyReachesThisMachine) {
         EXPECT_EQ(http.Take(id).result, Result::ConnectionError) << url;
     }
     EXPECT_FALSE(http.InFlight());
+}
+
+TEST(CurlHttpTlsTest, UntrustedCertificateIsRefused) {
+    const test::TemporaryFolder folder;
+    const std::string key = (folder / "key.pem").string();
+    const std::string certificate = (folder / "cert.pem").string();
+    const std::string makeCertificate =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + certificate + "' 2>/dev/null";
+    ASSERT_EQ(std::system(makeCertificate.c_str()), 0);
+    test::LoopbackServer server(
+        std::make_unique<httplib::SSLServer>(certificate.c_str(), key.c_str()), 2);
+    bool served = false;
+    server.Server().Get("/", [&](const auto&, auto& response) {
+        served = true;
+        response.set_content("secret", "text/plain");
+    });
+    server.Start();
+    CurlHttp http;
+    const auto response =
+        Await(http, http.Send(GetOf("https://127.0.0.1:" + std::to_string(server.Port()) + "/")));
+    EXPECT_EQ(response.result, Result::ConnectionError);
+    EXPECT_NE(response.error.find("certificate"), std::string::npos) << response.error;
+    EXPECT_FALSE(served);
 }
 
 }  // namespace
