@@ -1,0 +1,170 @@
+// Sharing the screen: the frame drawn at the end of the frame the share was
+// asked in, written as an RGB PNG into the cache folder and handed to the
+// share sheet, whose result is logged.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/FirebaseControler.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
+#include "screens/VellNativeShare.h"
+#include "support/RecordingAnalytics.h"
+#include "support/RecordingShareSheet.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+using engine::Color;
+using ShareResult = platform::ShareSheet::Result;
+
+constexpr int kWidth = 432;
+constexpr int kHeight = 768;
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colourType = 0;
+    Color centre;
+};
+
+// Reads the header fields and the centre pixel of a PNG file's bytes.
+Png ReadPng(const std::string& bytes, const std::filesystem::path& file) {
+    Png png;
+    if (bytes.size() < 26 || bytes.substr(1, 3) != "PNG" || bytes.substr(12, 4) != "IHDR") {
+        return png;
+    }
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    png.width = (byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19);
+    png.height = (byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23);
+    png.bitDepth = byte(24);
+    png.colourType = byte(25);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) +
+                                   cairo_image_surface_get_stride(surface) * (png.height / 2);
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * (png.width / 2), sizeof pixel);
+        png.centre = {((pixel >> 16) & 0xFF) / 255.0f, ((pixel >> 8) & 0xFF) / 255.0f,
+                      (pixel & 0xFF) / 255.0f, 1};
+    }
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+class VellNativeShareTest : public ::testing::Test {
+  protected:
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder / "data", folder / "cache"};
+    test::RecordingShareSheet shareSheet;
+    test::RecordingAnalytics analytics;
+    platform::ServicesScope services{
+        {.storage = &storage, .analytics = &analytics, .shareSheet = &shareSheet}};
+    std::vector<std::string> logLines;
+    engine::LogSubscription log{
+        [this](engine::LogLevel, const std::string& text) { logLines.push_back(text); }};
+    engine::Renderer renderer{kWidth, kHeight};
+    engine::Scene scene;
+    engine::Image* background = nullptr;
+    VellNativeShare* share = nullptr;
+
+    void SetUp() override {
+        scene.Root().CreateChild("FirebaseControler").AddComponent<FirebaseControler>();
+        engine::Node& canvas = scene.Root().CreateChild("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::Node& fill = canvas.CreateChild("Background");
+        fill.Rect().anchorMin = {0, 0};
+        fill.Rect().anchorMax = {1, 1};
+        fill.Rect().sizeDelta = {0, 0};
+        background = &fill.AddComponent<engine::Image>();
+        background->SetColor(kRed);
+        share = &scene.Root().CreateChild("VellNativeShare").AddComponent<VellNativeShare>();
+        share->renderer = &renderer;
+        scene.RunFrames(1);
+        logLines.clear();
+    }
+
+    static bool Near(const Color& a, const Color& b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+               std::abs(a.b - b.b) < 0.02f;
+    }
+};
+
+TEST_F(VellNativeShareTest, WritesTheScreenAsAnRgbPngIntoTheCacheAndSharesIt) {
+    share->Share_ScreenShoot();
+    EXPECT_EQ(analytics.events,
+              (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Header", "B_Share"}}));
+    EXPECT_TRUE(shareSheet.shares.empty()) << "the capture waits for the end of the frame";
+
+    scene.RunFrames(1);
+    ASSERT_EQ(shareSheet.shares.size(), 1u);
+    const std::filesystem::path expected = storage.TemporaryCachePath() / "shared_img.png";
+    EXPECT_EQ(shareSheet.shares[0].file, expected);
+    const Png png = ReadPng(shareSheet.shares[0].bytes, expected);
+    EXPECT_EQ(png.width, kWidth);
+    EXPECT_EQ(png.height, kHeight);
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colourType, 2) << "RGB without alpha";
+    EXPECT_TRUE(Near(png.centre, kRed));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{"Share result: shared, selected app: test-target"}));
+}
+
+TEST_F(VellNativeShareTest, CapturesTheFrameAsItStandsAtTheEndOfTheFrame) {
+    share->Share_ScreenShoot();
+    background->SetColor(kGreen);  // a change later in the same frame
+    scene.RunFrames(1);
+    ASSERT_EQ(shareSheet.shares.size(), 1u);
+    EXPECT_TRUE(
+        Near(ReadPng(shareSheet.shares[0].bytes, shareSheet.shares[0].file).centre, kGreen));
+}
+
+TEST_F(VellNativeShareTest, LaterShareReplacesTheFile) {
+    share->Share_ScreenShoot();
+    scene.RunFrames(1);
+    background->SetColor(kGreen);
+    share->Share_ScreenShoot();
+    scene.RunFrames(1);
+    ASSERT_EQ(shareSheet.shares.size(), 2u);
+    EXPECT_EQ(shareSheet.shares[1].file, shareSheet.shares[0].file);
+    const std::filesystem::path file = shareSheet.shares[1].file;
+    const auto stored = storage.ReadFile(file, 1 << 24);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(Near(ReadPng(*stored, file).centre, kGreen));
+}
+
+TEST_F(VellNativeShareTest, CancelledShareLogsTheNotSharedResultOnly) {
+    shareSheet.result = ShareResult::NotShared;
+    shareSheet.target = "";
+    share->Share_ScreenShoot();
+    scene.RunFrames(1);
+    EXPECT_EQ(logLines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
+    EXPECT_EQ(shareSheet.shares.size(), 1u);
+}
+
+TEST_F(VellNativeShareTest, InstanceLivesWithTheObject) {
+    EXPECT_EQ(VellNativeShare::Instance.Get(), share);
+    scene.Destroy(share->GetNode());
+    scene.RunFrames(1);
+    EXPECT_FALSE(VellNativeShare::Instance);
+}
+
+}  // namespace
+}  // namespace halden
