@@ -46,10 +46,12 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     }
     task->root.promise().task = task.get();
     RoutineTask& started = *task;
+    // A routine that ends in its first run is swept away with its task.
+    const RoutineHandle handle{started.id};
     tasks_.push_back(std::move(task));
     Resume(started);
     Sweep();
-    return {started.id};
+    return handle;
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
