@@ -5,9 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/FrameSignature.h"
-#include "engine/DrawList.h"
-#include "engine/LayoutRebuilder.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -128,21 +125,17 @@ void PlayerWindow::Step() {
 }
 
 void PlayerWindow::Present() {
-    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene_.Root());
-    const std::vector<engine::DrawItem> items = engine::DrawList::Build(scene_.Root());
-    const std::size_t signature = FrameSignature::Of(items);
-    if (!needsPresent_ && signature == shownSignature_) {
+    const bool drew = renderer_.RenderIfChanged(scene_);
+    if (!drew && !needsPresent_) {
         return;
     }
-    renderer_.Draw(items);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(renderer_.Surface()),
                       cairo_image_surface_get_stride(renderer_.Surface()));
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
-    shownSignature_ = signature;
     needsPresent_ = false;
-    ++framesDrawn_;
+    framesDrawn_ += drew ? 1 : 0;
 }
 
 void PlayerWindow::Handle(const SDL_Event& event) {
@@ -251,10 +244,11 @@ engine::Vector2 PlayerWindow::ToReference(int windowX, int windowY) const {
     int windowWidth = 1;
     int windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const engine::Vector2 pixels = engine::Screen::PixelSize();
-    const float scale = engine::Screen::ScaleFactor();
-    return {static_cast<float>(windowX) * pixels.x / static_cast<float>(windowWidth) / scale,
-            static_cast<float>(windowY) * pixels.y / static_cast<float>(windowHeight) / scale};
+    return renderer_.SurfaceToScreen(
+        {static_cast<float>(windowX) * static_cast<float>(renderer_.Width()) /
+             static_cast<float>(std::max(windowWidth, 1)),
+         static_cast<float>(windowY) * static_cast<float>(renderer_.Height()) /
+             static_cast<float>(std::max(windowHeight, 1))});
 }
 
 }  // namespace halden

@@ -3,7 +3,7 @@
 // is one finger, Ctrl + drag a two-finger pinch about the press point, the
 // wheel scrolls, Escape is the back key, typed text goes to the focused
 // input field. The scene is stepped at 60 frames per second of real time;
-// a frame is drawn and shown only when its signature changed (input, a
+// a frame is drawn and shown only when the picture would change (input, a
 // running clip, a changed tree or text) or the window needs it, so an idle
 // screen costs almost no processor time.
 #pragma once
@@ -64,7 +64,6 @@ class PlayerWindow {
     SDL_Texture* texture_ = nullptr;
     bool running_ = false;
     bool needsPresent_ = true;
-    std::size_t shownSignature_ = 0;
     long long framesDrawn_ = 0;
     // The mouse's finger (or pinch) while a button is held.
     bool pressed_ = false;
