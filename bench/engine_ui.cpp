@@ -5,6 +5,7 @@
 // idle frame that finds nothing to redraw.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/Button.h"
@@ -77,7 +78,7 @@ Node& BuildList(Scene& scene, int rows, int textsPerRow) {
 void FirstLayoutOf500WrappedRows(benchmark::State& state) {
     Scene scene;
     Node& content = BuildList(scene, 500, 1);
-    int salt = 0;
+    static int salt = 0;  // texts never seen before, in every repetition
     for (auto _ : state) {
         state.PauseTiming();
         ++salt;
@@ -90,6 +91,30 @@ void FirstLayoutOf500WrappedRows(benchmark::State& state) {
     }
 }
 BENCHMARK(FirstLayoutOf500WrappedRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+
+// A list rebuilt from its template with the texts it had (a reload, a
+// return to the screen): new rows, sizes remembered from before.
+void LayoutOfARebuilt500RowList(benchmark::State& state) {
+    {
+        Scene before;
+        BuildList(before, 500, 1);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(before.Root());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        BuildList(*scene, 500, 1);
+        state.ResumeTiming();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(scene->Root());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LayoutOfARebuilt500RowList)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 #include "engine/TextLayout.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/PangoMarkup.h"
 #include "engine/Text.h"
@@ -73,6 +74,26 @@ GObjectPtr<PangoLayout> TextLayout::Create(const Text& text, float width, PangoC
         pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
     }
     return layout;
+}
+
+Vector2 TextLayout::Measure(const Text& text, float width) {
+    constexpr size_t kRemembered = 8192;
+    static std::unordered_map<std::string, Vector2> sizes;
+    const bool wraps = text.Wrap() == TextWrap::Wrap && width >= 0;
+    std::string key = text.FontFamily();
+    key += '\0' + std::to_string(text.FontSize()) + '/' +
+           std::to_string(static_cast<int>(text.Style())) + '/' +
+           std::to_string(static_cast<int>(text.Alignment())) + '/' +
+           std::to_string(wraps ? width : -1.0f) + '\0' + text.ToPangoMarkup();
+    if (const auto it = sizes.find(key); it != sizes.end()) {
+        return it->second;
+    }
+    if (sizes.size() >= kRemembered) {
+        sizes.clear();
+    }
+    const Vector2 size = SizeOf(Create(text, width).get());
+    sizes.emplace(std::move(key), size);
+    return size;
 }
 
 Vector2 TextLayout::SizeOf(PangoLayout* layout) {

@@ -26,9 +26,10 @@ class TextLayout {
                                           PangoContext* context = MeasureContext());
     // Logical size in reference units.
     static Vector2 SizeOf(PangoLayout* layout);
-    static Vector2 Measure(const Text& text, float width) {
-        return SizeOf(Create(text, width).get());
-    }
+    // Lists are rebuilt from templates with the texts they had: sizes are
+    // remembered by content (markup, font, size, style, wrapping, width) for
+    // the last few thousand texts, so a rebuilt list is not shaped again.
+    static Vector2 Measure(const Text& text, float width);
 };
 
 }  // namespace halden::engine
