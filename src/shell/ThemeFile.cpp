@@ -101,7 +101,12 @@ template <class Row, class Convert>
 std::vector<Row> RowsOf(element file, const char* key, Convert convert, bool lookedUp = true) {
     std::vector<Row> rows;
     for (element entry : file[key].get_array()) {
-        rows.push_back(convert(entry));
+        try {
+            rows.push_back(convert(entry));
+        } catch (const std::exception& error) {
+            throw std::invalid_argument(std::string(key) + " row " + std::to_string(rows.size()) +
+                                        ": " + error.what());
+        }
     }
     if (lookedUp && rows.empty()) {
         throw std::invalid_argument(std::string("table ") + key + " is empty");

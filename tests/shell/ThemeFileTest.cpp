@@ -296,6 +296,7 @@ TEST_F(BrokenThemeTest, BrokenTablesAreRefusedByName) {
         {R"([{"textType": "Title", "sizeText": 40, "multiplayerText": 5}])", "[]",
          "textSizes is empty"},
         {R"("#2E7D32")", R"("green")", "#RRGGBB"},
+        {R"("sizeText": 40)", R"("sizeText": "40")", "textSizes row 0"},
         {R"({"name": "Wind", "icon": "mdi-fire"})", R"({"name": "Wind2", "icon": "mdi-fire"})",
          "\"Wind\""},
     };
