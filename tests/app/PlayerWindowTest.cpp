@@ -40,8 +40,12 @@ class VirtualDisplay {
         std::string geometry = "800x1000x24";
         std::string nolisten = "-nolisten";
         std::string tcp = "tcp";
-        char* argv[] = {program.data(),  name_.data(),    screen.data(), index.data(),
-                        geometry.data(), nolisten.data(), tcp.data(),    nullptr};
+        // Without a reset when the last client leaves, the next window can
+        // connect at once.
+        std::string noreset = "-noreset";
+        char* argv[] = {program.data(), name_.data(),    screen.data(),
+                        index.data(),   geometry.data(), nolisten.data(),
+                        tcp.data(),     noreset.data(),  nullptr};
         if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
             pid_ = 0;
             return;
