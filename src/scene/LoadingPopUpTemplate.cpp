@@ -22,8 +22,8 @@ engine::Template<LoadingPopUp> LoadingPopUpTemplate::Make(const SceneContext& co
         root.AddComponent<engine::Canvas>();
         root.AddComponent<engine::CanvasGroup>();
         auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(UiFactory::Fade("Show", 0, 1, 0.15f));
-        anim.AddClip(UiFactory::Fade("Hide", 1, 0, 0.15f));
+        anim.AddClip(UiFactory::FadeWithTouch("Show", 0, 1, 0.15f));
+        anim.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.15f));
         root.AddComponent<AutoMenuAnimation>().anim = &anim;
         LoadingPopUp& loading = root.AddComponent<LoadingPopUp>();
         loading.disableMenusUnder = false;

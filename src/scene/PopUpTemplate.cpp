@@ -126,8 +126,8 @@ engine::Template<PopUp> PopUpTemplate::Make(const SceneContext& context) {
         root.AddComponent<engine::Canvas>();
         root.AddComponent<engine::CanvasGroup>();
         auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(UiFactory::Fade("Show", 0, 1, 0.2f));
-        anim.AddClip(UiFactory::Fade("Hide", 1, 0, 0.2f));
+        anim.AddClip(UiFactory::FadeWithTouch("Show", 0, 1, 0.2f));
+        anim.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.2f));
         root.AddComponent<AutoMenuAnimation>().anim = &anim;
         PopUp& popUp = root.AddComponent<PopUp>();
         popUp.disableMenusUnder = false;

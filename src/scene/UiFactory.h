@@ -57,9 +57,12 @@ class UiFactory {
                                       const engine::Sprite& sprite, const engine::Color& color,
                                       float size);
 
-    // A clip that fades the animated node's canvas group from `from` to `to`
-    // and sets its touch flags to those of the end state.
+    // A clip that fades the animated node's canvas group from `from` to `to`.
     static engine::AnimationClip Fade(const std::string& name, float from, float to, float length);
+    // The same, and the group catches touches while it shows: from the start
+    // of a fade-in, until the end of a fade-out.
+    static engine::AnimationClip FadeWithTouch(const std::string& name, float from, float to,
+                                               float length);
 
     static std::string Utf8(char32_t codePoint);
 };

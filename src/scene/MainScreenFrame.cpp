@@ -1,0 +1,278 @@
+#include "scene/MainScreenFrame.h"
+
+#include <array>
+
+#include "engine/Animation.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+#include "scene/Linkers.h"
+#include "scene/Palette.h"
+#include "scene/SceneContext.h"
+#include "scene/UiFactory.h"
+#include "shell/FixBackground.h"
+#include "shell/Footer.h"
+#include "shell/Header.h"
+#include "shell/MainMenu.h"
+#include "text/TranslateText.h"
+
+namespace halden {
+
+namespace {
+
+using engine::Node;
+using engine::TextAnchor;
+
+constexpr float kBarButton = 130;
+constexpr float kFlagWidth = 110;
+constexpr float kFlagHeight = 74;
+
+engine::Button& BarButton(Node& bar, const char* name, float x, char32_t glyph,
+                          const engine::Color& fill) {
+    engine::Button& button = UiFactory::ButtonPanel(bar, name, fill);
+    UiFactory::Box(button.GetNode(), x, (MainScreenFrame::kHeaderHeight - kBarButton) / 2,
+                   kBarButton, kBarButton);
+    UiFactory::Fill(
+        UiFactory::Icon(button.GetNode(), "Icon", glyph, 76, engine::Color::White()).GetNode());
+    return button;
+}
+
+engine::Image& Flag(Node& parent, const char* name) {
+    engine::Image& flag = UiFactory::Panel(parent, name, engine::Color::White());
+    flag.SetPreserveAspect(true);
+    return flag;
+}
+
+void BuildLanguageList(Node& bar, Header& header, const Palette& palette, float x) {
+    engine::Button& current = UiFactory::ButtonPanel(bar, "LanguageButton", engine::Color::Clear());
+    UiFactory::Box(current.GetNode(), x, (MainScreenFrame::kHeaderHeight - kFlagHeight) / 2,
+                   kFlagWidth, kFlagHeight);
+    engine::Image& currentFlag = Flag(current.GetNode(), "Flag");
+    UiFactory::Fill(currentFlag.GetNode());
+    current.onClick.AddListener([&header] { header.Press_SelectLanguage(0); });
+    header.flagsImages.push_back(&currentFlag);
+
+    Node& list = bar.CreateChild("LanguageList");
+    list.AddComponent<engine::Image>().SetColor(palette.Main());
+    UiFactory::Box(list, x - 20, MainScreenFrame::kHeaderHeight, kFlagWidth + 40,
+                   3 * (kFlagHeight + 30) + 30);
+    auto& group = list.AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    auto& clips = list.AddComponent<engine::Animation>();
+    clips.AddClip(UiFactory::Fade("LanguageDown", 0, 1, 0.2f));
+    clips.AddClip(UiFactory::Fade("LanguageUp", 1, 0, 0.2f));
+    for (int i = 1; i <= 3; ++i) {
+        engine::Button& choice = UiFactory::ButtonPanel(list, "LanguageChoice_" + std::to_string(i),
+                                                        engine::Color::Clear());
+        UiFactory::Box(choice.GetNode(), 20, 30 + (i - 1) * (kFlagHeight + 30), kFlagWidth,
+                       kFlagHeight);
+        engine::Image& flag = Flag(choice.GetNode(), "Flag");
+        UiFactory::Fill(flag.GetNode());
+        choice.onClick.AddListener([&header, i] { header.Press_SelectLanguage(i); });
+        header.flagsImages.push_back(&flag);
+    }
+    header.safeZoneLanguage = &group;
+    header.laguageAnimation = &clips;
+}
+
+Node& Banner(Node& root, const char* name, float top, const engine::Color& color) {
+    engine::Image& banner = UiFactory::Panel(root, name, color);
+    UiFactory::TopBand(banner.GetNode(), top, 70);
+    return banner.GetNode();
+}
+
+Header& BuildHeader(Node& root, MainMenu& screen, const SceneContext& context,
+                    const Palette& palette) {
+    engine::Image& bar = UiFactory::Panel(root, "Header", palette.Main());
+    UiFactory::TopBand(bar.GetNode(), 0, MainScreenFrame::kHeaderHeight);
+    Node& node = bar.GetNode();
+    Header& header = node.AddComponent<Header>();
+    header.appSavedData = &context.appSavedData;
+    header.appImageAndColors = &context.theme;
+    header.sessionData = &context.sessionData;
+    header.emergencyMenu = &context.linkers.emergencyMenu;
+    header.haldenMenu = &context.linkers.haldenMenu;
+    header.loadingPop = &context.linkers.loadingPop;
+    header.currentMenu = &screen;
+
+    engine::Button& back = BarButton(node, "BackButton", 20, 0xF04D, engine::Color::Clear());
+    back.onClick.AddListener([&header] { header.Press_OnBack(); });
+    back.GetNode().SetActive(false);  // screens with a way back show it
+    header.backButton = &back.GetNode();
+
+    engine::Button& logo = UiFactory::ButtonPanel(node, "LogoButton", engine::Color::Clear());
+    UiFactory::Box(logo.GetNode(), 170, 30, 380, kBarButton);
+    engine::Text& name = UiFactory::Label(logo.GetNode(), "Label", "Halden", 64,
+                                          engine::Color::White(), TextAnchor::MiddleLeft);
+    name.SetStyle(engine::FontStyle::Bold);
+    UiFactory::Fill(name.GetNode());
+    logo.onClick.AddListener([&header] { header.Press_Halden(); });
+
+    BuildLanguageList(node, header, palette, 600);
+    BarButton(node, "ReloadButton", 760, 0xF453, engine::Color::Clear())
+        .onClick.AddListener([&header] { header.Press_LoadOnlineData(); });
+    BarButton(node, "EmergencyButton", 920, 0xF3F2, palette.Emergency())
+        .onClick.AddListener([&header] { header.Press_Emergency(); });
+
+    Node& local = Banner(root, "LocalDataMarker", MainScreenFrame::kHeaderHeight, palette.Accent());
+    engine::Text& localText = UiFactory::Label(local, "Label", "", 32, engine::Color::White());
+    UiFactory::Fill(localText.GetNode());
+    localText.GetNode().AddComponent<TranslateText>().translationTag = "HEADER_LOCAL_DATA";
+    local.SetActive(false);
+    header.warningLocalDate = &local;
+
+    Node& update =
+        Banner(root, "UpdateBanner", MainScreenFrame::kHeaderHeight + 70, palette.Accent());
+    update.AddComponent<engine::Button>().onClick.AddListener(
+        [&header] { header.Press_UpdateApp(); });
+    header.updateWarningText = &UiFactory::RichLabel(update, "Label", 32, engine::Color::White(),
+                                                     TextAnchor::MiddleCenter);
+    UiFactory::Fill(header.updateWarningText->GetNode());
+    update.SetActive(false);
+    header.updateWarning = &update;
+    return header;
+}
+
+struct TabArt {
+    const char* name;
+    SpriteSheet icon;
+    const char* labelKey;
+};
+
+constexpr std::array<TabArt, 6> kTabs = {{
+    {"WeatherTab", SpriteSheet::WeatherMenu, "FOOTER_WARNINGS"},
+    {"OccasionTab", SpriteSheet::MapMenu, "FOOTER_OCCASIONS"},
+    {"NotificationTab", SpriteSheet::NotificationMenu, "FOOTER_NOTIFICATIONS"},
+    {"ContactTab", SpriteSheet::ContactMenu, "FOOTER_CONTACTS"},
+    {"BookTab", SpriteSheet::BookMenu, "FOOTER_BOOKS"},
+    {"ProfileTab", SpriteSheet::ProfileMenu, "FOOTER_PROFILE"},
+}};
+
+struct BuiltTab {
+    engine::Button* button;
+    engine::CanvasGroup* highlight;
+    engine::Animation* clips;
+};
+
+void TabFace(Node& parent, const TabArt& art, const Palette& palette, const engine::Color& color) {
+    engine::Image& icon = UiFactory::Panel(parent, "Icon", color);
+    icon.SetSprite(palette.Picture(art.icon));
+    icon.SetPreserveAspect(true);
+    icon.SetRaycastTarget(false);
+    UiFactory::Box(icon.GetNode(), 45, 28, 90, 90);
+    engine::Text& label = UiFactory::Label(parent, "Label", "", 26, color);
+    UiFactory::Box(label.GetNode(), 0, 126, 180, 50);
+    label.GetNode().AddComponent<TranslateText>().translationTag = art.labelKey;
+}
+
+BuiltTab BuildTab(Node& bar, const TabArt& art, int index, const Palette& palette) {
+    engine::Button& button = UiFactory::ButtonPanel(bar, art.name, engine::Color::Clear());
+    UiFactory::Box(button.GetNode(), index * 180.0f, 0, 180, MainScreenFrame::kFooterHeight);
+    TabFace(button.GetNode(), art, palette, palette.Muted());
+
+    Node& lit = button.GetNode().CreateChild("Highlight");
+    UiFactory::Fill(lit);
+    auto& group = lit.AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0);
+    engine::Image& strip = UiFactory::Panel(lit, "Strip", palette.Accent());
+    UiFactory::TopBand(strip.GetNode(), 0, 10);
+    TabFace(lit, art, palette, palette.Main());
+    auto& clips = lit.AddComponent<engine::Animation>();
+    clips.AddClip(UiFactory::Fade("ShowNoEvent", 0, 1, 0.2f));
+    clips.AddClip(UiFactory::Fade("HideNoEvent", 1, 0, 0.2f));
+    return {&button, &group, &clips};
+}
+
+Footer& BuildFooter(Node& root, MainMenu& screen, const SceneContext& context,
+                    const Palette& palette) {
+    engine::Image& bar = UiFactory::Panel(root, "Footer", engine::Color::White());
+    UiFactory::BottomBand(bar.GetNode(), 0, MainScreenFrame::kFooterHeight);
+    Node& node = bar.GetNode();
+    engine::Image& edge = UiFactory::Panel(node, "Edge", palette.Skin(ColorSheet::OddLineTable));
+    UiFactory::TopBand(edge.GetNode(), 0, 4);
+
+    Footer& footer = node.AddComponent<Footer>();
+    footer.sessionData = &context.sessionData;
+    footer.currentMenu = &screen;
+    const Linkers& linkers = context.linkers;
+    footer.weatherMenu = &linkers.warningMenu;
+    footer.occasionMenu = &linkers.occasionMenu;
+    footer.notificationMenu = &linkers.notificationMenu;
+    footer.contactsMenu = &linkers.contactsMenu;
+    footer.bookMenu = &linkers.bookMenu;
+    footer.profileMenu = &linkers.profileMenu;
+
+    struct Slot {
+        engine::Button** button;
+        engine::CanvasGroup** canvas;
+        engine::Animation** animation;
+        void (Footer::*press)();
+    };
+    const std::array<Slot, 6> slots = {{
+        {&footer.weatherButton, &footer.weatherCanvas, &footer.weatherAnimation,
+         &Footer::Press_WarningMenu},
+        {&footer.occasionButton, &footer.occasionCanvas, &footer.occasionAnimation,
+         &Footer::Press_OccasionMenu},
+        {&footer.notificationButton, &footer.notificationCanvas, &footer.notificationAnimation,
+         &Footer::Press_NotificationMenu},
+        {&footer.contactButton, &footer.contactCanvas, &footer.contactAnimation,
+         &Footer::Press_ContactsMenu},
+        {&footer.bookButton, &footer.bookCanvas, &footer.bookAnimation, &Footer::Press_BookMenu},
+        {&footer.userProfileButton, &footer.userProfileCanvas, &footer.userProfileAnimation,
+         &Footer::Press_ProfileMenu},
+    }};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const BuiltTab tab = BuildTab(node, kTabs[i], static_cast<int>(i), palette);
+        *slots[i].button = tab.button;
+        *slots[i].canvas = tab.highlight;
+        *slots[i].animation = tab.clips;
+        tab.button->onClick.AddListener([&footer, press = slots[i].press] { (footer.*press)(); });
+    }
+    return footer;
+}
+
+}  // namespace
+
+Node& MainScreenFrame::Build(Node& root, MainMenu& screen, const SceneContext& context) {
+    const Palette palette(context.theme, context.skin);
+    UiFactory::Fill(root);
+    if (!root.GetComponent<engine::Canvas>()) {
+        root.AddComponent<engine::Canvas>();
+    }
+    UiFactory::Fill(UiFactory::Panel(root, "Page", palette.Page()).GetNode());
+    Node& area = root.CreateChild("AreaMenu");
+    UiFactory::Fill(area, 0, kHeaderHeight, 0, kFooterHeight);
+    Header& header = BuildHeader(root, screen, context, palette);
+    Footer& footer = BuildFooter(root, screen, context, palette);
+    header.footer = &footer;
+    screen.appImageAndColors = &context.theme;
+    screen.areaMenu = &area;
+    screen.header = &header;
+    screen.footer = &footer;
+    return area;
+}
+
+void MainScreenFrame::Finish(Node& root, MainMenu& screen, const SceneContext& context) {
+    const Palette palette(context.theme, context.skin);
+    engine::Image& veil = UiFactory::Panel(root, "Cover", palette.Page());
+    Node& node = veil.GetNode();
+    UiFactory::Fill(node);
+    auto& group = node.AddComponent<engine::CanvasGroup>();
+    auto& clips = node.AddComponent<engine::Animation>();
+    engine::AnimationClip show = UiFactory::FadeWithTouch("Show", 0, 1, 0.25f);
+    show.AddEvent(0.25f, "End_Animation");
+    clips.AddClip(show);
+    clips.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.25f));
+    FixBackground& cover = node.AddComponent<FixBackground>();
+    cover.animationFix = &clips;
+    cover.canvasGroup = &group;
+    clips.AddEventHandler("End_Animation", [&cover] { cover.End_Animation(); });
+    screen.footer->fixBackground = &cover;
+}
+
+}  // namespace halden
