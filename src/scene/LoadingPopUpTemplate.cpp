@@ -39,9 +39,9 @@ engine::Template<LoadingPopUp> LoadingPopUpTemplate::Make(const SceneContext& co
         loading.onOpenAnimation.Subscribe([&spinner] { spinner.Play("Loading"); });
 
         engine::Text& label =
-            UiFactory::Label(card.GetNode(), "Label", "LOADING", 44, palette.Ink());
+            UiFactory::Label(card.GetNode(), "Label", "", 44, palette.Ink());
         UiFactory::Centred(label.GetNode(), 500, 100, 0, 150);
-        label.GetNode().AddComponent<TranslateText>().translationTag = "LOADING";
+        label.GetNode().AddComponent<TranslateText>().translationTag = "SPLASH_MENU_LOADING";
         return loading;
     });
 }
