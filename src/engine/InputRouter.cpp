@@ -81,8 +81,12 @@ void InputRouter::Down(const PointerEvent& event) {
     Refresh();
     Node* hit = Raycast(items_, event.position);
     std::erase_if(presses_, [&](const Press& press) { return press.id == event.id; });
-    Press press{event.id, event.position, Above<Button>(hit), Above<ScrollRect>(hit),
-                Above<InputField>(hit)};
+    Press press{event.id,
+                event.position,
+                Above<Button>(hit),
+                Above<ScrollRect>(hit),
+                Above<InputField>(hit),
+                event.position};
     if (!press.field) {
         for (InputField* field : scene_.Root().GetComponentsInChildren<InputField>()) {
             field->DeactivateInputField();
@@ -97,12 +101,26 @@ void InputRouter::Move(const PointerEvent& event) {
     if (!scroll) {
         return;
     }
+    press->last = event.position;
     if (!press->dragging && (event.position - press->start).Length() >= kDragThreshold) {
         press->dragging = true;
-        scroll->OnBeginDrag(press->start);
+        press->drives = !scroll->IsDragging();
+        if (press->drives) {
+            scroll->OnBeginDrag(press->start);
+        }
     }
-    if (press->dragging) {
+    if (press->drives) {
         scroll->OnDrag(event.position);
+    }
+}
+
+void InputRouter::HandOver(ScrollRect& scroll) {
+    for (Press& other : presses_) {
+        if (other.dragging && other.scroll.Get() == &scroll) {
+            other.drives = true;
+            scroll.OnBeginDrag(other.last);
+            return;
+        }
     }
 }
 
@@ -114,9 +132,11 @@ void InputRouter::Up(const PointerEvent& event) {
     const Press press = *found;
     std::erase_if(presses_, [&](const Press& p) { return p.id == event.id; });
     if (press.dragging) {
-        if (ScrollRect* scroll = press.scroll.Get()) {
+        ScrollRect* scroll = press.scroll.Get();
+        if (scroll && press.drives) {
             scroll->OnDrag(event.position);
             scroll->OnEndDrag(event.position);
+            HandOver(*scroll);
         }
         return;
     }

@@ -5,8 +5,9 @@
 // released over it again, provided it and every group above it are
 // interactable at that moment; a press that moves further than the drag
 // threshold becomes a drag of the scroll view above the target, and no
-// longer clicks. A released press over an input field focuses it; a press
-// elsewhere ends the focus. The wheel scrolls the scroll view under it.
+// longer clicks. One finger at a time drives a scroll view; when it lifts,
+// another finger still dragging it takes over from where it is. A released press over an input
+// field focuses it; a press elsewhere ends the focus. The wheel scrolls the scroll view under it.
 #pragma once
 
 #include <vector>
@@ -44,7 +45,9 @@ class InputRouter {
         Weak<Button> button;
         Weak<ScrollRect> scroll;
         Weak<InputField> field;
-        bool dragging = false;
+        Vector2 last;
+        bool dragging = false;  // moved past the threshold over a scroll view
+        bool drives = false;    // the finger the scroll view follows
     };
 
     void Refresh();
@@ -52,6 +55,7 @@ class InputRouter {
     void Move(const PointerEvent& event);
     void Up(const PointerEvent& event);
     void Wheel();
+    void HandOver(ScrollRect& scroll);
     Press* Find(int id);
 
     Scene& scene_;

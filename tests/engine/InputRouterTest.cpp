@@ -182,6 +182,34 @@ TEST_F(InputRouterTest, DragMovesTheScrollViewAndCancelsTheClick) {
     EXPECT_EQ(row.clicks, 1);
 }
 
+TEST_F(InputRouterTest, OneFingerDrivesAScrollViewAndTheOtherTakesOverWhenItLifts) {
+    Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
+    Node& view = testing::BoxAt(canvas, "View", 0, 0, 1080, 1000);
+    view.AddComponent<Image>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    Node& content = testing::BoxAt(view, "Content", 0, 0, 1080, 3000);
+    scroll.content = &content;
+    scroll.horizontal = false;
+    scroll.inertia = false;
+    Input& input = scene.GetInput();
+    input.QueuePointer({1, PointerPhase::Down, {300, 800}});
+    input.QueuePointer({2, PointerPhase::Down, {700, 800}});
+    scene.RunFrames(1);
+    input.QueuePointer({1, PointerPhase::Move, {300, 700}});
+    input.QueuePointer({2, PointerPhase::Move, {700, 600}});
+    scene.RunFrames(1);
+    EXPECT_FLOAT_EQ(content.Rect().anchoredPosition.y, 100);  // the first finger's way
+    input.QueuePointer({1, PointerPhase::Up, {300, 700}});
+    scene.RunFrames(1);
+    input.QueuePointer({2, PointerPhase::Move, {700, 450}});
+    scene.RunFrames(1);
+    EXPECT_FLOAT_EQ(content.Rect().anchoredPosition.y,
+                    250);  // then the second's, from where it was
+    input.QueuePointer({2, PointerPhase::Up, {700, 450}});
+    scene.RunFrames(1);
+    EXPECT_FALSE(scroll.IsDragging());
+}
+
 TEST_F(InputRouterTest, TappedInputFieldTakesTheTypingAndATapElsewhereEndsIt) {
     Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
     Node& node = testing::BoxAt(canvas, "Name", 100, 100, 600, 100);
