@@ -8,6 +8,7 @@
 #include "app/PlayerSession.h"
 #include "app/PlayerWindow.h"
 #include "app/ServeCommand.h"
+#include "app/StateShowCommand.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         case halden::Subcommand::ContentCheck:
             return Unavailable("content check");
         case halden::Subcommand::StateShow:
-            return Unavailable("state show");
+            return halden::StateShowCommand::Run(line, std::cout, std::cerr);
         case halden::Subcommand::Run:
             return Run(line);
     }
