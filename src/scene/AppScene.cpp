@@ -47,14 +47,22 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     auto& appSavedData = state.AddComponent<AppSavedData>();
     auto& sessionData = state.AddComponent<SessionData>();
 
-    auto translateNode = Node::Create(scene, "Translate");
-    translateNode->AddComponent<Translate>().translationFile = ReadAsset("translations.csv");
-    root.AddChild(std::move(translateNode));
-
     ThemeFile::Read(platform::Assets::Path("theme.json"),
                     platform::Services::GetStorage().TemporaryCachePath() / "glyphs", assets.theme,
                     assets.skin);
     assets.theme.appSavedData = &appSavedData;
+
+    // The table's columns are the theme's languages; its start language is
+    // chosen when it comes to life, so it is filled before it is attached.
+    auto translateNode = Node::Create(scene, "Translate");
+    Translate& translate = translateNode->AddComponent<Translate>();
+    translate.translationFile = ReadAsset("translations.csv");
+    translate.defaultLanguage = DeviceLanguage::English;
+    for (const LanguageStruct& language : assets.theme.languages) {
+        translate.appLanguages.push_back(language.language);
+        translate.languageFlags.push_back(language.flag);
+    }
+    root.AddChild(std::move(translateNode));
 
     auto managerNode = Node::Create(scene, "MenuManager");
     MenuManager& manager = managerNode->AddComponent<MenuManager>();

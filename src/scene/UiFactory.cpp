@@ -119,9 +119,15 @@ engine::Animation& UiFactory::Spinner(Node& parent, const std::string& name,
 
 engine::AnimationClip UiFactory::Fade(const std::string& name, float from, float to, float length) {
     engine::AnimationClip clip(name, length);
-    const float touch = to > 0.5f ? 1.0f : 0.0f;
     clip.AddTrack("", engine::AnimatedProperty::Alpha, {{0, from}, {length, to}});
-    clip.AddTrack("", engine::AnimatedProperty::Interactable, {{length, touch}});
+    return clip;
+}
+
+engine::AnimationClip UiFactory::FadeWithTouch(const std::string& name, float from, float to,
+                                               float length) {
+    engine::AnimationClip clip = Fade(name, from, to, length);
+    const float touch = to > 0.5f ? 1.0f : 0.0f;
+    clip.AddTrack("", engine::AnimatedProperty::Interactable, {{0, 1}, {length, touch}});
     clip.AddTrack("", engine::AnimatedProperty::BlocksRaycasts, {{0, 1}, {length, touch}});
     return clip;
 }
