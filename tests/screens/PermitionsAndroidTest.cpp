@@ -66,6 +66,18 @@ class PermitionsAndroidTest : public ::testing::Test {
         button->Click();
         scene.RunFrames(1);
     }
+    // Asks for the location; the dialog goes unanswered, so the explanation
+    // shows a second later.
+    PopUp* RefuseInTheDialog() {
+        Verify(PermissionAndroid::Location);
+        scene.RunFor(1.1);
+        return ShownPopUp();
+    }
+    void ExpectOutcome(int expectedAccepts, int expectedDenies) {
+        EXPECT_EQ(accepts, expectedAccepts);
+        EXPECT_EQ(denies, expectedDenies);
+        EXPECT_EQ(ShownPopUp(), nullptr) << "no pop-up is left";
+    }
 };
 
 TEST_F(PermitionsAndroidTest, OffAndroidAcceptRunsAtOnceEvenForNoKind) {
@@ -94,15 +106,11 @@ TEST_F(PermitionsAndroidTest, GrantedInTheDialogAcceptsAboutOneSecondLater) {
     scene.RunFor(0.6);
     EXPECT_EQ(accepts, 0);
     scene.RunFor(0.2);
-    EXPECT_EQ(accepts, 1);
-    EXPECT_EQ(denies, 0);
-    EXPECT_EQ(ShownPopUp(), nullptr);
+    ExpectOutcome(1, 0);
 }
 
 TEST_F(PermitionsAndroidTest, RefusalIsExplainedInAPopUpThatBackDoesNotClose) {
-    Verify(PermissionAndroid::Location);
-    scene.RunFor(1.1);
-    PopUp* question = ShownPopUp();
+    PopUp* question = RefuseInTheDialog();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->description->GetText(), "QUESTION_LOCATION_PERMISSION");
     EXPECT_EQ(question->leftButtonText->GetText(), "SKIP");
@@ -116,9 +124,7 @@ TEST_F(PermitionsAndroidTest, RefusalIsExplainedInAPopUpThatBackDoesNotClose) {
 }
 
 TEST_F(PermitionsAndroidTest, AcceptOpensTheSettingsPageAndAGrantThereAccepts) {
-    Verify(PermissionAndroid::Location);
-    scene.RunFor(1.1);
-    Press(ShownPopUp()->rightButton);
+    Press(RefuseInTheDialog()->rightButton);
     EXPECT_EQ(ShownPopUp(), nullptr) << "the answered pop-up is removed";
     scene.RunFor(0.4);
     EXPECT_EQ(store.settingsPageOpenings, 0);
@@ -129,23 +135,17 @@ TEST_F(PermitionsAndroidTest, AcceptOpensTheSettingsPageAndAGrantThereAccepts) {
 
     store.granted.insert(kFineLocation);  // granted on the settings page
     scene.RunFor(1.1);
-    EXPECT_EQ(accepts, 1);
-    EXPECT_EQ(denies, 0);
-    EXPECT_EQ(ShownPopUp(), nullptr);
+    ExpectOutcome(1, 0);
 }
 
 TEST_F(PermitionsAndroidTest, StillRefusedAfterTheSettingsPageExplainsAgainUntilSkip) {
-    Verify(PermissionAndroid::Location);
-    scene.RunFor(1.1);
-    Press(ShownPopUp()->rightButton);
+    Press(RefuseInTheDialog()->rightButton);
     scene.RunFor(1.7);
     PopUp* again = ShownPopUp();
     ASSERT_NE(again, nullptr) << "the explanation returns";
 
     Press(again->leftButton);
-    EXPECT_EQ(denies, 1) << "one deny, however often the pop-up was shown";
-    EXPECT_EQ(accepts, 0);
-    EXPECT_EQ(ShownPopUp(), nullptr);
+    ExpectOutcome(0, 1);  // one deny, however often the pop-up was shown
     scene.RunFor(5);
     EXPECT_EQ(store.requests.size(), 2u);
     EXPECT_EQ(store.settingsPageOpenings, 1);
