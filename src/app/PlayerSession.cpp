@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/ScriptError.h"
+#include "app/ScriptParser.h"
 #include "engine/Screen.h"
 #include "platform/Assets.h"
 
@@ -48,15 +49,39 @@ int PlayerSession::RunScript(const std::string& text, const std::string& source)
     return driver_.RunScript(text, source, errors_);
 }
 
-std::string PlayerSession::TourScript(const std::filesystem::path& folder) {
-    const std::string shot = "screenshot " + folder.string() + "/";
-    return "# the start-up screen, then the first working screen after the download\n"
-           "wait 1\n" +
-           shot + "01-start-up.png\nwait 9\n" + shot + "02-first-screen.png\n";
+std::vector<std::string> PlayerSession::TourSteps(const std::filesystem::path& folder) {
+    static constexpr const char* kTabs[] = {"WeatherTab", "OccasionTab", "NotificationTab",
+                                            "ContactTab", "BookTab",     "ProfileTab"};
+    const auto shot = [&folder](int number, const std::string& name) {
+        return "screenshot " +
+               (folder /
+                (std::to_string(number / 10) + std::to_string(number % 10) + "-" + name + ".png"))
+                   .string() +
+               "\n";
+    };
+    std::vector<std::string> steps = {"wait 1\n" + shot(1, "start-up"),
+                                      "wait 9\n" + shot(2, "first-screen")};
+    for (const char* tab : kTabs) {
+        steps.push_back("tap name:" + std::string(tab) + "\nwait 2\n" +
+                        shot(static_cast<int>(steps.size()) + 1, tab));
+    }
+    return steps;
 }
 
 int PlayerSession::RunTour(const std::filesystem::path& folder) {
-    return RunScript(TourScript(folder), "the built-in tour");
+    const std::vector<std::string> steps = TourSteps(folder);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        try {
+            driver_.Run(ScriptParser::Parse(steps[i], "tour"),
+                        "tour step " + std::to_string(i + 1));
+        } catch (const ScriptError& error) {
+            errors_ << "halden: skipped " << error.what() << '\n';
+            if (i == 0) {
+                return ScriptDriver::kExitFailed;
+            }
+        }
+    }
+    return 0;
 }
 
 void PlayerSession::Screenshot(const std::filesystem::path& file) {

@@ -37,11 +37,13 @@ class PlayerSession {
     // 0, or 2 when the script cannot be read or fails.
     int RunScriptFile(const std::filesystem::path& script);
     int RunScript(const std::string& text, const std::string& source);
-    // The start-up and each screen after it, as PNG files in `folder`; their
-    // paths are printed on the error stream, next to the reason the window
-    // could not be opened.
+    // The start-up screen, the first working screen and each footer tab, as
+    // PNG files in `folder`; their paths are printed on the error stream. A
+    // step whose control is missing (no content came) is skipped with its
+    // reason; 2 when not even the start-up could be shown.
     int RunTour(const std::filesystem::path& folder);
-    static std::string TourScript(const std::filesystem::path& folder);
+    // Each step of the tour as script lines.
+    static std::vector<std::string> TourSteps(const std::filesystem::path& folder);
 
     engine::Scene& Scene() { return scene_; }
     engine::Renderer& Renderer() { return renderer_; }

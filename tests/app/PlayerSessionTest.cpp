@@ -81,12 +81,17 @@ TEST_F(PlayerSessionTest, ScreenshotsAreTheFrameAsAnRgbPng) {
     EXPECT_EQ(session.Renderer().CaptureFrame().PixelAt(54, 96), (engine::Color{0, 1, 0, 1}));
 }
 
-TEST_F(PlayerSessionTest, TheTourWritesEachStepAndPrintsItsPath) {
+TEST_F(PlayerSessionTest, TheTourWritesEachStepItCanAndSkipsTheRest) {
     ASSERT_EQ(session.RunTour(folder / "screens"), 0) << errors.str();
     for (const char* name : {"01-start-up.png", "02-first-screen.png"}) {
         EXPECT_TRUE(std::filesystem::exists(folder / "screens" / name)) << name;
         EXPECT_NE(errors.str().find((folder / "screens" / name).string()), std::string::npos);
     }
+    EXPECT_NE(errors.str().find("skipped tour step 3:1: no node matches the target "
+                                "'name:WeatherTab'"),
+              std::string::npos)
+        << errors.str();
+    EXPECT_FALSE(std::filesystem::exists(folder / "screens" / "03-WeatherTab.png"));
 }
 
 TEST_F(PlayerSessionTest, AScriptThatCannotBeReadFails) {
