@@ -196,11 +196,12 @@ void FirebaseControler::RegisterFirebaseTopics(std::string_view _topic, bool isS
 }
 
 void FirebaseControler::OnMessageReceivedFirebase(const platform::PushMessage& e) {
+    SessionData& session = Session();
     for (const auto& [key, value] : e.data) {
         if (key == NameOf(API::FirebaseMenus::Personalizada)) {
-            sessionData->firebaseMenus = API::FirebaseMenus::Personalizada;
+            session.firebaseMenus = API::FirebaseMenus::Personalizada;
         } else if (key == NameOf(API::FirebaseMenus::Meteorologia)) {
-            sessionData->firebaseMenus = API::FirebaseMenus::Meteorologia;
+            session.firebaseMenus = API::FirebaseMenus::Meteorologia;
         }
     }
     if (e.openedFromTray) {
@@ -258,6 +259,13 @@ AppSavedData& FirebaseControler::SavedData() const {
         throw engine::MissingReferenceError("FirebaseControler has no AppSavedData");
     }
     return *appSavedData;
+}
+
+SessionData& FirebaseControler::Session() const {
+    if (!sessionData) {
+        throw engine::MissingReferenceError("FirebaseControler has no SessionData");
+    }
+    return *sessionData;
 }
 
 bool FirebaseControler::LanguageIs(DeviceLanguage language) const {

@@ -89,6 +89,7 @@ class FirebaseControler : public engine::Component {
     };
     void Schedule(std::span<const Registration> registrations);
     AppSavedData& SavedData() const;
+    SessionData& Session() const;
     bool LanguageIs(DeviceLanguage language) const;
 
     platform::Messaging* messaging_ = nullptr;  // whose events this listens to

@@ -9,11 +9,9 @@
 #include "data/AppSavedData.h"
 #include "data/FirebaseControler.h"
 #include "data/SessionData.h"
-#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Template.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "shell/Menu.h"
@@ -22,6 +20,7 @@
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
+#include "support/ScreenTemplate.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -33,14 +32,6 @@ using PermissionStatus = platform::NotificationPermission::Status;
 
 class Home : public Menu {};
 class Splash : public Menu {};
-
-template <class T>
-engine::Template<Menu> Screen(const std::string& name) {
-    return engine::Template<T>(name, [](engine::Node& root) -> T& {
-        root.AddComponent<engine::Canvas>();
-        return root.AddComponent<T>();
-    });
-}
 
 struct TimedTopic {
     double at;  // seconds after the token arrived
@@ -64,8 +55,8 @@ class FirebaseControlerTest : public ::testing::Test {
     std::vector<std::string> logLines;
     engine::LogSubscription log{
         [this](engine::LogLevel, const std::string& text) { logLines.push_back(text); }};
-    MenuLinker home{"Home", Screen<Home>("Home")};
-    MenuLinker splash{"Splash", Screen<Splash>("SplashMenu")};
+    MenuLinker home{"Home", test::ScreenTemplate<Home>("Home")};
+    MenuLinker splash{"Splash", test::ScreenTemplate<Splash>("SplashMenu")};
     engine::Scene scene;
     AppSavedData* saved = nullptr;
     SessionData* session = nullptr;

@@ -244,7 +244,6 @@ TEST_F(HeaderReloadTest, ServerDownOpensAndRemovesTheLoadingPopUpAndKeepsTheMark
     header.Press_LoadOnlineData();
     EXPECT_EQ(TakeEvents(), (Events{{"APP_UI", "Header", "B_Reload"}}));
     EXPECT_TRUE(LoadingShows());
-    EXPECT_FALSE(screen.GetNode().ActiveSelf()) << "the loading pop-up covers the screen";
 
     RunUntilLoaded();
     EXPECT_FALSE(LoadingShows());

@@ -212,11 +212,4 @@ Footer& MainScreenFixture::BuildFooter(Node& root, StandInScreen& screen) {
     return footer;
 }
 
-engine::Template<Menu> MainScreenFixture::LoadingPopUpTemplate() {
-    return engine::Template<LoadingPopUp>("LoadingPopUp", [](Node& root) -> LoadingPopUp& {
-        root.AddComponent<engine::Canvas>();
-        return root.AddComponent<LoadingPopUp>();
-    });
-}
-
 }  // namespace halden::test

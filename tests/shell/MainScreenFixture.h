@@ -15,12 +15,14 @@
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "shell/AppImageAndColors.h"
+#include "shell/LoadingPopUp.h"
 #include "shell/MenuLinker.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingDevice.h"
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
+#include "support/ScreenTemplate.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -67,7 +69,7 @@ class MainScreenFixture : public ::testing::Test {
     MenuLinker profileLink{"ProfileMenu", MainScreen<ProfileScreen>("ProfileMenu")};
     MenuLinker emergencyLink{"EmergencyMenu", MainScreen<EmergencyScreen>("EmergencyMenu")};
     MenuLinker haldenLink{"HaldenMenu", MainScreen<HaldenScreen>("HaldenMenu")};
-    MenuLinker loadingLink{"LoadingPopUp", LoadingPopUpTemplate()};
+    MenuLinker loadingLink{"LoadingPopUp", ScreenTemplate<LoadingPopUp>("LoadingPopUp")};
     engine::Scene scene;
     AppSavedData* saved = nullptr;
     SessionData* session = nullptr;
@@ -100,7 +102,6 @@ class MainScreenFixture : public ::testing::Test {
     void Furnish(engine::Node& root, StandInScreen& screen);
     Header& BuildHeader(engine::Node& root, StandInScreen& screen);
     Footer& BuildFooter(engine::Node& root, StandInScreen& screen);
-    static engine::Template<Menu> LoadingPopUpTemplate();
 };
 
 }  // namespace halden::test

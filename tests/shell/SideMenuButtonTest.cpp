@@ -3,32 +3,23 @@
 
 #include <string>
 
-#include "engine/Canvas.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Template.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
 #include "shell/SideMenu.h"
 #include "shell/SideMenuButton.h"
+#include "support/ScreenTemplate.h"
 
 namespace halden {
 namespace {
 
 class Home : public Menu {};
 
-template <class T>
-engine::Template<Menu> Screen(const std::string& name) {
-    return engine::Template<T>(name, [](engine::Node& root) -> T& {
-        root.AddComponent<engine::Canvas>();
-        return root.AddComponent<T>();
-    });
-}
-
 TEST(SideMenuButton, OpensTheSideMenuOverItsScreenOnlyWhenItIsNotShowing) {
     engine::Scene scene;
-    MenuLinker home("Home", Screen<Home>("Home"));
-    MenuLinker side("SideMenu", Screen<SideMenu>("SideMenu"));
+    MenuLinker home("Home", test::ScreenTemplate<Home>("Home"));
+    MenuLinker side("SideMenu", test::ScreenTemplate<SideMenu>("SideMenu"));
     auto& manager = scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
     manager.startingScreen = &home;
     scene.RunFrames(1);

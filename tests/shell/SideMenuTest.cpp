@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "engine/Canvas.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Template.h"
 #include "engine/Weak.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
 #include "shell/SideMenu.h"
+#include "support/ScreenTemplate.h"
 
 namespace halden {
 namespace {
@@ -19,24 +18,12 @@ namespace {
 class Home : public Menu {};
 class Login : public Menu {};
 
-template <class T>
-engine::Template<Menu> Screen(const std::string& name, std::function<void(T&)> configure = {}) {
-    return engine::Template<T>(name, [configure](engine::Node& root) -> T& {
-        root.AddComponent<engine::Canvas>();
-        T& menu = root.AddComponent<T>();
-        if (configure) {
-            configure(menu);
-        }
-        return menu;
-    });
-}
-
 TEST(SideMenu, LogoutLeavesOnlyTheLoginScreen) {
     engine::Scene scene;
-    MenuLinker home("Home", Screen<Home>("Home"));
-    MenuLinker login("Login", Screen<Login>("Login"));
-    MenuLinker side("SideMenu",
-                    Screen<SideMenu>("SideMenu", [&login](SideMenu& m) { m.loginMenu = &login; }));
+    MenuLinker home("Home", test::ScreenTemplate<Home>("Home"));
+    MenuLinker login("Login", test::ScreenTemplate<Login>("Login"));
+    MenuLinker side("SideMenu", test::ScreenTemplate<SideMenu>(
+                                    "SideMenu", [&login](SideMenu& m) { m.loginMenu = &login; }));
     auto& manager = scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
     manager.startingScreen = &home;
     scene.RunFrames(1);
