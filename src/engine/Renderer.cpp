@@ -169,6 +169,9 @@ void Renderer::DrawImage(const Image& image, const DrawItem& item, float alpha) 
 }
 
 // The sprite multiplied by the image's colour, within the sprite's own alpha.
+// The sprite is drawn once into a group and then used as a pattern and as a
+// mask: drawing it again under another operator would apply the operator to
+// each of its elements in turn, and keep only where they overlap.
 void Renderer::DrawSprite(const Image& image, double width, double height, float alpha) {
     cairo_t* cr = cr_.get();
     const std::string& path = image.GetSprite()->path;
@@ -178,16 +181,27 @@ void Renderer::DrawSprite(const Image& image, double width, double height, float
     cairo_clip(cr);
     cairo_push_group(cr);
     sprites_.Draw(cr, path, width, height);
-    if (!IsWhite(tint)) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-        cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-        sprites_.Draw(cr, path, width, height);
+    cairo_pattern_t* sprite = cairo_pop_group(cr);
+    if (IsWhite(tint)) {
+        cairo_set_source(cr, sprite);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pattern_destroy(sprite);
+        return;
     }
+    cairo_push_group(cr);
+    cairo_set_source(cr, sprite);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
+    cairo_paint(cr);
+    cairo_pattern_t* tinted = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    cairo_set_source(cr, tinted);
+    cairo_mask(cr, sprite);
     cairo_pop_group_to_source(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(tinted);
+    cairo_pattern_destroy(sprite);
 }
 
 void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {

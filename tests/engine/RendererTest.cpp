@@ -148,6 +148,24 @@ TEST_F(RendererTest, SpritesAreDrawnAndTinted) {
     EXPECT_TRUE(Near(frame.PixelAt(800, 950), kBlue));  // nothing drawn, nothing broken
 }
 
+TEST_F(RendererTest, TintReachesEveryElementOfASprite) {
+    // Two squares that do not overlap, and the space between them clear.
+    const std::string svg = WriteFile(
+        "two.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='10'>"
+        "<rect width='10' height='10' fill='#ffffff'/>"
+        "<rect x='20' width='10' height='10' fill='#ffffff'/></svg>");
+    Node& icon = testing::BoxAt(*canvas, "Pair", 500, 1200, 300, 100);
+    auto& image = icon.AddComponent<Image>();
+    image.SetSprite(Sprite{"pair", svg, 30, 10});
+    image.SetColor(kGreen);
+
+    const FrameImage frame = Shoot();
+    EXPECT_TRUE(Near(frame.PixelAt(550, 1250), kGreen));
+    EXPECT_TRUE(Near(frame.PixelAt(750, 1250), kGreen));
+    EXPECT_TRUE(Near(frame.PixelAt(650, 1250), kBlue)) << "the gap stays transparent";
+}
+
 TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
     Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 400, Color::White());
     Node& plain = testing::BoxAt(panel, "Plain", 20, 20, 500, 150);
