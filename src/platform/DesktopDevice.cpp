@@ -51,6 +51,9 @@ bool DesktopDevice::OpenURL(const std::string& url) {
 
 void DesktopDevice::Launch(const std::string& url) {
     ReapOpeners(WNOHANG);
+    if (opener_.empty()) {
+        return;
+    }
     std::string program = opener_;
     std::string argument = url;
     char* arguments[] = {program.data(), argument.data(), nullptr};

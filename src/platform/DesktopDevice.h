@@ -16,7 +16,8 @@ namespace halden::platform {
 
 class DesktopDevice : public Device {
   public:
-    // `opener` is the program that receives the addresses.
+    // `opener` is the program that receives the addresses; with none (the
+    // headless player) addresses only reach the observers.
     explicit DesktopDevice(std::string opener = "xdg-open");
     ~DesktopDevice() override;
     DesktopDevice(const DesktopDevice&) = delete;

@@ -127,5 +127,14 @@ TEST(DesktopDeviceMissingOpenerTest, MissingOpenerIsQuiet) {
     EXPECT_EQ(lines, 0);
 }
 
+TEST(DesktopDeviceHeadlessTest, WithoutAnOpenerAddressesOnlyReachObservers) {
+    DesktopDevice device("");
+    std::vector<std::string> observed;
+    device.UrlObservers().Add([&](const std::string& url) { observed.push_back(url); });
+    EXPECT_TRUE(device.OpenURL("tel://112"));
+    EXPECT_FALSE(device.OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(observed, std::vector<std::string>{"tel://112"});
+}
+
 }  // namespace
 }  // namespace halden::platform
