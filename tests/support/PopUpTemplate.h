@@ -22,7 +22,9 @@ inline engine::Template<Menu> PopUpTemplate() {
         // Each icon carries a sprite named after it, so tests can tell which shows.
         auto image = [&root](const std::string& name) {
             auto* shown = &root.CreateChild(name).AddComponent<engine::Image>();
-            shown->SetSprite(engine::Sprite{.name = name});
+            engine::Sprite sprite;
+            sprite.name = name;
+            shown->SetSprite(sprite);
             return shown;
         };
         auto button = [&root](const std::string& name, engine::Text** label = nullptr) {
