@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace halden::engine {
 
@@ -47,7 +48,12 @@ std::string SpanAttributes(const TextRun& run) {
 }  // namespace
 
 std::string PangoMarkup::Escape(std::string_view text) {
-    GString escaped(g_markup_escape_text(text.data(), static_cast<gssize>(text.size())));
+    // Bytes that are no UTF-8 would make the markup invalid: they become
+    // U+FFFD. A NUL cannot be shown and would end the text early: it goes.
+    std::string shown(text);
+    std::erase(shown, '\0');
+    GString valid(g_utf8_make_valid(shown.data(), static_cast<gssize>(shown.size())));
+    GString escaped(g_markup_escape_text(valid.get(), -1));
     return escaped.get();
 }
 

@@ -1,6 +1,6 @@
 // Turns texts and styled runs into Pango markup. Every character of the text
-// is escaped, so whatever a string holds ('<', '&', stray tags) shows as
-// written and never breaks the markup.
+// is escaped, so whatever a string holds ('<', '&', stray tags, bytes that are
+// no UTF-8) shows as written and never breaks the markup.
 #pragma once
 
 #include <string>

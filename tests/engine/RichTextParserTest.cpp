@@ -92,6 +92,10 @@ TEST(RichTextTest, PlainTextMarkupIsAlwaysValid) {
         EXPECT_EQ(text.PlainText(), raw);
     }
     EXPECT_FALSE(PangoMarkup::IsValid("<b>unclosed"));
+    Text broken;
+    broken.SetText(std::string("bad \xff\xfe byte <i>") + '\0' + "end");
+    EXPECT_TRUE(PangoMarkup::IsValid(broken.ToPangoMarkup()));
+    EXPECT_NE(broken.ToPangoMarkup().find("&lt;i&gt;end"), std::string::npos);
 }
 
 }  // namespace
