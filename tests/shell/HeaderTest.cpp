@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Session, HeaderMarkersTest,
                          ::testing::Values(Markers{true, "1.0.12", true},
                                            Markers{false, "1.0.9", false}, Markers{true, "", false},
                                            Markers{false, "2.0", false},
-                                           Markers{false, "1.1.0", true}));
+                                           Markers{false, "1.1.0", true}),
+                         [](const ::testing::TestParamInfo<Markers>& info) {
+                             std::string version = info.param.serverVersion;
+                             std::erase(version, '.');
+                             return std::string(info.param.useLocalData ? "Stored" : "Fresh") +
+                                    "Server" + (version.empty() ? "None" : version);
+                         });
 
 TEST_F(HeaderTest, FlagsShowTheLanguagesInTheirListOrder) {
     Header& header = Started();

@@ -2,6 +2,8 @@
 // the in-place redraw behind an opaque cover.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {0.6, true},
                 {0.8, false},
                 {1.0, true}}},
-        Rhythm{0.3f, 0, {}}));
+        Rhythm{0.3f, 0, {}}),
+    [](const ::testing::TestParamInfo<Rhythm>& info) {
+        return "Delay" + std::to_string(std::lround(info.param.delayTime * 1000)) + "msRepeats" +
+               std::to_string(info.param.repeatTimes);
+    });
 
 TEST_F(MainMenuTest, ReloadInPlaceCoversAtOnceRedrawsAndSettlesAgain) {
     StandInScreen& screen = Started(kDelayTime, kRepeatTimes);
