@@ -150,11 +150,11 @@ TEST_F(RendererTest, SpritesAreDrawnAndTinted) {
 
 TEST_F(RendererTest, TintReachesEveryElementOfASprite) {
     // Two squares that do not overlap, and the space between them clear.
-    const std::string svg = WriteFile(
-        "two.svg",
-        "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='10'>"
-        "<rect width='10' height='10' fill='#ffffff'/>"
-        "<rect x='20' width='10' height='10' fill='#ffffff'/></svg>");
+    const std::string svg =
+        WriteFile("two.svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='10'>"
+                  "<rect width='10' height='10' fill='#ffffff'/>"
+                  "<rect x='20' width='10' height='10' fill='#ffffff'/></svg>");
     Node& icon = testing::BoxAt(*canvas, "Pair", 500, 1200, 300, 100);
     auto& image = icon.AddComponent<Image>();
     image.SetSprite(Sprite{"pair", svg, 30, 10});
