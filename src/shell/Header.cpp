@@ -118,6 +118,9 @@ void Header::ToggleLanguageList() {
 void Header::ChooseLanguage(int index) {
     const DeviceLanguage language = appImageAndColors->languages[index].language;
     appImageAndColors->SetLanguage(language, true);
+    // The list is now in its new order; the flags follow it at once, so each
+    // flag still chooses the language it shows.
+    Draw_Flags();
     laguageAnimation->Play(AnimationName(API::AnimationsName::LanguageUp));
     SetLanguageListOpen(false);
     if (FirebaseControler* firebase = FirebaseControler::Instance.Get()) {

@@ -48,6 +48,14 @@ class HeaderTest : public MainScreenFixture {
         return CurrentHeader();
     }
 
+    static std::vector<std::string> FlagNames(const Header& header) {
+        std::vector<std::string> names;
+        for (const engine::Image* flag : header.flagsImages) {
+            names.push_back(flag->GetSprite() ? flag->GetSprite()->name : "");
+        }
+        return names;
+    }
+
     std::vector<DeviceLanguage> Order() const {
         std::vector<DeviceLanguage> order;
         for (const LanguageStruct& entry : theme.languages) {
@@ -102,12 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Session, HeaderMarkersTest,
 
 TEST_F(HeaderTest, FlagsShowTheLanguagesInTheirListOrder) {
     Header& header = Started();
-    ASSERT_EQ(header.flagsImages.size(), theme.languages.size());
-    for (size_t i = 0; i < theme.languages.size(); ++i) {
-        ASSERT_TRUE(header.flagsImages[i]->GetSprite());
-        EXPECT_EQ(header.flagsImages[i]->GetSprite()->name,
-                  "Flag" + std::string(NameOf(theme.languages[i].language)));
-    }
+    EXPECT_EQ(FlagNames(header), (std::vector<std::string>{"FlagPortuguese", "FlagEnglish",
+                                                           "FlagFrench", "FlagGerman"}));
 }
 
 TEST_F(HeaderTest, ThirdFlagChoosesItsLanguageReportsItAndPutsItFirst) {
@@ -131,10 +135,12 @@ TEST_F(HeaderTest, ThirdFlagChoosesItsLanguageReportsItAndPutsItFirst) {
         << header.updateWarningText->GetText();
     EXPECT_EQ(screen.languageReloads, 1);
 
-    // A later press looks its language up in the reordered list.
-    header.Press_SelectLanguage(3);
-    EXPECT_EQ(TakeEvents(), (Events{{"APP_UI", "Header", "L_German"}}));
-    EXPECT_EQ(theme.languages.front().language, DeviceLanguage::German);
+    // The flags follow the new order, so each still chooses what it shows.
+    EXPECT_EQ(FlagNames(header), (std::vector<std::string>{"FlagFrench", "FlagPortuguese",
+                                                           "FlagEnglish", "FlagGerman"}));
+    header.Press_SelectLanguage(2);
+    EXPECT_EQ(TakeEvents(), (Events{{"APP_UI", "Header", "L_English"}}));
+    EXPECT_EQ(theme.languages.front().language, DeviceLanguage::English);
 }
 
 TEST_F(HeaderTest, CurrentFlagTwiceOpensAndClosesTheListWithoutChangingTheLanguage) {
