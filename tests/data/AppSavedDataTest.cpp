@@ -212,6 +212,30 @@ TEST_F(AppSavedDataTest, EventsSortByStartThenCountyStably) {
     EXPECT_EQ(order, "fdceba");
 }
 
+// For a fault at every step of a save, once or for good, the next start
+// finds the old profile or the new one.
+TEST_F(AppSavedDataTest, FailedSaveAtAnyStepStartsWithTheOldOrTheNewState) {
+    using Persistence = platform::FaultInjector::Persistence;
+    for (const Persistence persistence : {Persistence::Once, Persistence::ForGood}) {
+        for (int step = 1;; ++step) {
+            AppSavedData& data = Start();
+            data.userForm.userName = "old";
+            data.SaveData();
+            storage_.Faults().Arm(step, persistence);
+            data.userForm.userName = "new";
+            data.SaveData();
+            const bool fired = storage_.Faults().HasFired();
+            storage_.Faults().Disarm();
+            const std::string name = Start().userForm.userName;
+            EXPECT_TRUE(name == "old" || name == "new") << "step " << step << ": " << name;
+            if (!fired) {
+                EXPECT_EQ(name, "new");
+                break;
+            }
+        }
+    }
+}
+
 // A child saves numbered states in a loop and is killed at random moments;
 // every time, the file holds one whole state, never a torn one, and never
 // one older than the last save that returned.
