@@ -55,8 +55,8 @@ void AppSavedData::LoadData() {
         return;
     }
     const auto bytes = storage.ReadFile(dataFullPath, kMaxFileBytes);
-    // The stored text replaces the erased values field by field; keys an
-    // older file lacks keep them.
+    // The reader starts from the erased values, so keys an older file lacks
+    // keep them.
     if (auto state = bytes ? DecodeDataFile(*bytes) : std::nullopt) {
         static_cast<StoredAppData&>(*this) = std::move(*state);
     }

@@ -37,8 +37,9 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
 
     // Resets the stored fields to their erased values.
     void Erase();
-    // Takes the stored values from the data file when it holds a valid one;
-    // anything else leaves the fields as they are.
+    // Takes the stored values from the data file when it holds a valid one,
+    // the fields it lacks taking their erased values (it runs after Erase);
+    // a missing or damaged file leaves the fields as they are.
     void LoadData();
     void SaveData();
     void DeleteData();

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -72,7 +72,7 @@ std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,
     // cap is checked again on what actually arrives.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[kWriteChunk];
+    char buffer[kChunkBytes];
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
@@ -108,7 +108,7 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
 
 bool DesktopStorage::WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t chunk = std::min(bytes.size(), kWriteChunk);
+        const std::size_t chunk = std::min(bytes.size(), kChunkBytes);
         if (faults_.ShouldFail()) {
             // A failing disk may still have taken part of the data.
             [[maybe_unused]] const ssize_t torn = ::write(fd, bytes.data(), chunk / 2);
