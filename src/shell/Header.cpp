@@ -13,13 +13,12 @@
 #include "engine/Node.h"
 #include "engine/RichText.h"
 #include "engine/Weak.h"
-#include "platform/Device.h"
-#include "platform/Services.h"
 #include "platform/Settings.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/Footer.h"
 #include "shell/Menu.h"
 #include "text/Translate.h"
+#include "text/Utils.h"
 
 namespace halden {
 
@@ -31,23 +30,6 @@ void Report(const std::string& label) {
 
 std::string AnimationName(API::AnimationsName name) {
     return std::string(NameOf(name));
-}
-
-// Package identifiers are letters, digits, dots and underscores; anything
-// else in the setting is escaped so it cannot change the store address.
-std::string QueryValue(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '.' || c == '_' || c == '-') {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += kHex[c >> 4];
-            escaped += kHex[c & 0xF];
-        }
-    }
-    return escaped;
 }
 
 }  // namespace
@@ -207,9 +189,7 @@ void Header::RemoveLoadingPopUp() {
 
 void Header::Press_UpdateApp() {
     Report("B_UpdateApp");
-    platform::Services::GetDevice().OpenURL(
-        platform::Settings::Get("HALDEN_STORE_URL") +
-        QueryValue(platform::Settings::Get("HALDEN_PACKAGE_ID")));
+    Utils::OpenStorePage(platform::Settings::Get("HALDEN_PACKAGE_ID"));
 }
 
 Menu& Header::CurrentMenu() const {
