@@ -10,6 +10,9 @@ std::string Text::ToPangoMarkup() const {
 }
 
 Vector2 Text::Measure(float width) const {
+    if (text_.empty()) {
+        return {};  // an empty label takes no room in a list row
+    }
     if (wrap_ == TextWrap::Overflow || width < 0) {
         width = -1;
     }

@@ -37,7 +37,8 @@ class Text : public Graphic {
     virtual std::string ToPangoMarkup() const;
 
     // The size the text takes when laid out `width` units wide (unbroken
-    // lines for a negative width), measured through Pango as it is drawn.
+    // lines for a negative width), measured through Pango as it is drawn;
+    // nothing for an empty text.
     // The last answer for unbroken lines and the last for a width are kept
     // until the text or its look changes.
     Vector2 Measure(float width) const;

@@ -30,6 +30,7 @@ TEST(TextLayoutTest, SizeFollowsTheFontSizeAndStyle) {
     EXPECT_GT(SizeOf("Civil protection", 36, FontStyle::Bold).x, small.x);
     EXPECT_GT(SizeOf("Civil protection", 36, FontStyle::Italic).x, 0);
     EXPECT_EQ(SizeOf("Civil protection"), small);  // same content, same answer
+    EXPECT_EQ(SizeOf(""), (Vector2{0, 0}));
 }
 
 TEST(TextLayoutTest, WrappingNeedsAWidthAndOverflowIgnoresIt) {
