@@ -54,14 +54,16 @@ std::string PlainText(const FormatArgument::Value& value) {
         value);
 }
 
-// The exact decimal expansion of a finite double: every double has at most
-// 1074 fraction digits, so this precision loses nothing.
+// The exact decimal expansion of a finite double. A double is a 53-bit
+// integer times 2^(exponent - 53), so it has at most 53 - exponent fraction
+// digits (1074 at the very least), and that precision loses nothing.
 Decimal ExactDecimal(double number) {
-    static constexpr int kAllFractionDigits = 1100;
-    std::string buffer(1500, '\0');
-    auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(number),
-                      std::chars_format::fixed, kAllFractionDigits);
+    int exponent = 0;
+    std::frexp(number, &exponent);
+    const int fractionDigits = std::clamp(53 - exponent, 0, 1074);
+    std::string buffer(fractionDigits + 320, '\0');
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                      std::fabs(number), std::chars_format::fixed, fractionDigits);
     buffer.resize(end - buffer.data());
     Decimal decimal;
     decimal.negative = std::signbit(number);
