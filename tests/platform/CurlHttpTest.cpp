@@ -217,6 +217,20 @@ TEST_F(CurlHttpTest, PlainHttpOnlyReachesThisMachine) {
     EXPECT_FALSE(http.InFlight());
 }
 
+TEST_F(CurlHttpTest, ErrorTextsNeverCarryTheAddressesKey) {
+    server_.Server().Get("/", [](const auto&, auto& response) { response.status = 403; });
+    server_.Start();
+    const std::string key = "AIzaTestKey0123456789abcdefghijklmnopq";
+    CurlHttp http({.maxBodyBytes = 1});
+    for (const std::string& url :
+         {server_.Url("/?key=" + key), "http://127.0.0.1:1/?key=" + key,
+          "http://example.com/?key=" + key, "https://bad host/?key=" + key}) {
+        const auto response = Await(http, http.Send(GetOf(url)));
+        EXPECT_NE(response.result, Result::Success) << url;
+        EXPECT_EQ(response.error.find(key), std::string::npos) << response.error;
+    }
+}
+
 TEST(CurlHttpTlsTest, UntrustedCertificateIsRefused) {
     const test::TemporaryFolder folder;
     const std::string key = (folder / "key.pem").string();
