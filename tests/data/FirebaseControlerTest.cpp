@@ -2,6 +2,8 @@
 // the topic table, the token and message handlers, and the analytics call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "platform/DesktopMessaging.h"
+#include "platform/DesktopNotificationPermission.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "shell/Menu.h"
@@ -364,6 +368,44 @@ TEST_F(FirebaseControlerTest, InstanceLivesWithTheObjectAndReportsThroughIt) {
     EXPECT_FALSE(FirebaseControler::Instance);
     FirebaseControler::Report("APP_UI", "Header", "B_Share");
     EXPECT_EQ(analytics.events.size(), 1u) << "without a controller the event is dropped";
+}
+
+TEST(FirebaseControlerOnTheDesktop, FirstRunLeavesTheChosenTopicsAndATrayMessageOpensTheStartUp) {
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder.Path()};
+    platform::DesktopMessaging messaging(storage);
+    platform::DesktopNotificationPermission permission;
+    platform::ServicesScope services{
+        {.storage = &storage, .messaging = &messaging, .notificationPermission = &permission}};
+    std::vector<std::string> logLines;
+    engine::LogSubscription log(
+        [&](engine::LogLevel, const std::string& text) { logLines.push_back(text); });
+    MenuLinker home{"Home", test::ScreenTemplate<Home>("Home")};
+    MenuLinker splash{"Splash", test::ScreenTemplate<Splash>("SplashMenu")};
+    engine::Scene scene;
+    scene.AddFrameHook([&] { messaging.Poll(); });
+    engine::Node& state = scene.Root().CreateChild("State");
+    auto& saved = state.AddComponent<AppSavedData>();
+    auto& session = state.AddComponent<SessionData>();
+    saved.language = DeviceLanguage::German;
+    saved.userForm.warningsUP = true;
+    auto& manager = scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+    manager.startingScreen = &home;
+    auto& firebase = scene.Root().CreateChild("Firebase").AddComponent<FirebaseControler>();
+    firebase.appSavedData = &saved;
+    firebase.sessionData = &session;
+    firebase.splashMenu = &splash;
+    firebase.menuManager = &manager;
+
+    scene.RunFor(12);
+    EXPECT_EQ(messaging.SubscribedTopics(),
+              (std::set<std::string>{"appPersonalizada", "appUplands", "appDE"}));
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "GET TOKEN ASYNC RanToCompletion"), 1);
+
+    ASSERT_TRUE(messaging.Push(R"({"data":{"Meteorologia":"1"},"opened":true})"));
+    scene.RunFrames(1);
+    EXPECT_EQ(session.firebaseMenus, API::FirebaseMenus::Meteorologia);
+    EXPECT_NE(dynamic_cast<Splash*>(manager.GetCurrentShowingMenu()), nullptr);
 }
 
 }  // namespace
