@@ -1,5 +1,7 @@
 #include "engine/SpriteCache.h"
 
+#include <system_error>
+
 #include "engine/Log.h"
 
 namespace halden::engine {
@@ -13,28 +15,63 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-const SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
-    if (const auto it = loaded_.find(path); it != loaded_.end()) {
-        return it->second;
-    }
-    const std::string file = (root_.empty() ? std::filesystem::path(path) : root_ / path).string();
+SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& stamp) const {
     Artwork artwork;
+    artwork.stamp = stamp;
     if (EndsWith(file, ".svg")) {
         GError* error = nullptr;
         artwork.svg.reset(rsvg_handle_new_from_file(file.c_str(), &error));
+        artwork.bytes = stamp.size;
         if (error) {
             Log::Warning("Artwork " + file + " could not be read: " + error->message);
             g_error_free(error);
         }
-    } else {
-        CairoSurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
-        if (cairo_surface_status(png.get()) == CAIRO_STATUS_SUCCESS) {
-            artwork.png = std::move(png);
-        } else {
-            Log::Warning("Artwork " + file + " could not be read");
-        }
+        return artwork;
     }
-    return loaded_.emplace(path, std::move(artwork)).first->second;
+    CairoSurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
+        Log::Warning("Artwork " + file + " could not be read");
+        return artwork;
+    }
+    artwork.bytes = static_cast<std::uintmax_t>(cairo_image_surface_get_stride(png.get())) *
+                    cairo_image_surface_get_height(png.get());
+    artwork.png = std::move(png);
+    return artwork;
+}
+
+const SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
+    const std::filesystem::path file = root_.empty() ? std::filesystem::path(path) : root_ / path;
+    std::error_code error;
+    Stamp stamp{std::filesystem::last_write_time(file, error), 0};
+    if (!error) {
+        stamp.size = std::filesystem::file_size(file, error);
+    }
+    auto it = loaded_.find(path);
+    if (it == loaded_.end() || !(it->second.stamp == stamp)) {
+        if (it != loaded_.end()) {
+            bytes_ -= it->second.bytes;
+        }
+        Artwork artwork = Read(file.string(), stamp);
+        bytes_ += artwork.bytes;
+        it = loaded_.insert_or_assign(path, std::move(artwork)).first;
+        KeepWithinBudget(path);
+    }
+    it->second.lastUse = ++uses_;
+    return it->second;
+}
+
+void SpriteCache::KeepWithinBudget(const std::string& keep) {
+    while (bytes_ > budget_ && loaded_.size() > 1) {
+        auto oldest = loaded_.end();
+        for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
+            if (it->first != keep &&
+                (oldest == loaded_.end() || it->second.lastUse < oldest->second.lastUse)) {
+                oldest = it;
+            }
+        }
+        bytes_ -= oldest->second.bytes;
+        loaded_.erase(oldest);
+    }
 }
 
 bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, double height) {

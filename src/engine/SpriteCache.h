@@ -1,11 +1,14 @@
 // The artwork of sprites, read once per file: SVG through librsvg, PNG
-// through Cairo. A file that cannot be read is logged once and then drawn as
-// nothing.
+// through Cairo. A file rewritten since it was read (a picture downloaded
+// again) is read again; pictures not drawn for the longest time leave the
+// cache when it holds more than its budget of pixels. A file that cannot be
+// read is logged and drawn as nothing.
 #pragma once
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,21 +19,40 @@ namespace halden::engine {
 
 class SpriteCache {
   public:
+    static constexpr std::uintmax_t kPixelBudgetBytes = 256u << 20;
+
+    explicit SpriteCache(std::uintmax_t budgetBytes = kPixelBudgetBytes) : budget_(budgetBytes) {}
+
     // Relative artwork paths are read from here.
     void SetAssetRoot(std::filesystem::path root) { root_ = std::move(root); }
 
     // Draws the artwork into (0, 0, width, height) of the current user space.
     bool Draw(cairo_t* cr, const std::string& path, double width, double height);
 
+    size_t LoadedCount() const { return loaded_.size(); }
+
   private:
+    struct Stamp {
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     struct Artwork {
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
+        Stamp stamp;
+        std::uintmax_t bytes = 0;
+        std::uint64_t lastUse = 0;
     };
     const Artwork& Load(const std::string& path);
+    Artwork Read(const std::string& file, const Stamp& stamp) const;
+    void KeepWithinBudget(const std::string& keep);
 
+    std::uintmax_t budget_;
     std::filesystem::path root_;
     std::map<std::string, Artwork> loaded_;
+    std::uintmax_t bytes_ = 0;
+    std::uint64_t uses_ = 0;
 };
 
 }  // namespace halden::engine
