@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"{0:F2}", {0.125}, "0.13"},  // an exact half rounds away from zero
                       FormatCase{"{0:F1}", {-0.04}, "0.0"}, FormatCase{"{0:F2}", {12}, "12.00"},
                       FormatCase{"{0:F}", {1.5f}, "1.50"}, FormatCase{"{0:F0}", {9.5}, "10"},
+                      FormatCase{"{0:F0}", {1e22}, "10000000000000000000000"},
+                      FormatCase{"{0:F3}", {5e-324}, "0.000"}, FormatCase{"{0:F1}", {0.25}, "0.3"},
                       FormatCase{"{0:D4}", {42}, "0042"}, FormatCase{"{0:D4}", {4.2}, "4.2"},
                       FormatCase{"{0:0.##}", {3.14159}, "3.14"}, FormatCase{"{0:0.##}", {3.0}, "3"},
                       FormatCase{"{0:00}", {99.5}, "100"}, FormatCase{"{0}", {-16.9f}, "-16.9"},
