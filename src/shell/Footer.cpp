@@ -74,7 +74,8 @@ void Footer::PressTab(FooterMenu menu) {
 
 void Footer::GoToNextMenu(const MenuLinker& _nextMenu) {
     if (!fixBackground) {
-        throw engine::MissingReferenceError("Footer " + Name() + " has no FixBackground");
+        throw engine::MissingReferenceError("Footer at " + GetNode().Path() +
+                                            " has no FixBackground");
     }
     FreezeFooter();
     nextMenu = &_nextMenu;
@@ -83,7 +84,8 @@ void Footer::GoToNextMenu(const MenuLinker& _nextMenu) {
 
 void Footer::ChangeMenu() {
     if (!currentMenu || !nextMenu) {
-        throw engine::MissingReferenceError("Footer " + Name() + " has no screen to change to");
+        throw engine::MissingReferenceError("Footer at " + GetNode().Path() +
+                                            " has no screen to change to");
     }
     FreezeFooter();
     DestroyMap();
@@ -125,7 +127,8 @@ std::array<Footer::Tab, 6> Footer::Tabs() const {
     }};
     for (const Tab& tab : tabs) {
         if (!tab.button || !tab.canvas || !tab.animation || !tab.linker) {
-            throw engine::MissingReferenceError("Footer " + Name() + " is missing parts of its " +
+            throw engine::MissingReferenceError("Footer at " + GetNode().Path() +
+                                                " is missing parts of its " +
                                                 std::string(NameOf(tab.menu)) + " tab");
         }
     }
@@ -138,7 +141,8 @@ Footer::Tab Footer::TabOf(FooterMenu menu) const {
 
 SessionData& Footer::Session() const {
     if (!sessionData) {
-        throw engine::MissingReferenceError("Footer " + Name() + " has no SessionData");
+        throw engine::MissingReferenceError("Footer at " + GetNode().Path() +
+                                            " has no SessionData");
     }
     return *sessionData;
 }

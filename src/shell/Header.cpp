@@ -59,7 +59,8 @@ void Header::Set_ReloadLanguage(std::function<void()> _reloadLanguage) {
 
 void Header::Draw_Flags() {
     if (!appImageAndColors) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no AppImageAndColors");
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no AppImageAndColors");
     }
     const auto& languages = appImageAndColors->languages;
     for (size_t i = 0; i < languages.size() && i < flagsImages.size(); ++i) {
@@ -76,7 +77,8 @@ void Header::Press_OnBack() {
 
 void Header::Press_SelectLanguage(int index) {
     if (!appImageAndColors || !safeZoneLanguage || !laguageAnimation) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no language list");
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no language list");
     }
     const int count = static_cast<int>(appImageAndColors->languages.size());
     if (index < 0 || index >= count) {
@@ -133,8 +135,8 @@ void Header::Press_Halden() {
 void Header::GoWithoutTab(const MenuLinker* linker, const char* label) {
     Report(label);
     if (!footer || !linker) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no footer or screen for " +
-                                            label);
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no footer or screen for " + label);
     }
     Session().footerMenu = API::FooterMenu::none;
     footer->GoToNextMenu(*linker);
@@ -143,7 +145,8 @@ void Header::GoWithoutTab(const MenuLinker* linker, const char* label) {
 void Header::Press_LoadOnlineData() {
     Report("B_Reload");
     if (!loadingPop) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no loading pop-up");
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no loading pop-up");
     }
     CurrentMenu().OpenMenu(*loadingPop);
     GetOnlineData* loader = GetOnlineData::Instance.Get();
@@ -194,14 +197,16 @@ void Header::Press_UpdateApp() {
 
 Menu& Header::CurrentMenu() const {
     if (!currentMenu) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no currentMenu");
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no currentMenu");
     }
     return *currentMenu;
 }
 
 SessionData& Header::Session() const {
     if (!sessionData) {
-        throw engine::MissingReferenceError("Header " + Name() + " has no SessionData");
+        throw engine::MissingReferenceError("Header at " + GetNode().Path() +
+                                            " has no SessionData");
     }
     return *sessionData;
 }

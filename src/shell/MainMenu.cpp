@@ -11,7 +11,8 @@ namespace halden {
 
 void MainMenu::FixSizes() {
     if (!appImageAndColors) {
-        throw engine::MissingReferenceError("MainMenu " + Name() + " has no AppImageAndColors");
+        throw engine::MissingReferenceError("MainMenu at " + GetNode().Path() +
+                                            " has no AppImageAndColors");
     }
     const double delay = appImageAndColors->delayTime;
     const int repeats = appImageAndColors->repeatTimes;
@@ -51,14 +52,15 @@ void MainMenu::FixBackgroundToReload(const std::function<void()>& redraw) {
 
 engine::Node& MainMenu::AreaMenu() const {
     if (!areaMenu) {
-        throw engine::MissingReferenceError("MainMenu " + Name() + " has no areaMenu");
+        throw engine::MissingReferenceError("MainMenu at " + GetNode().Path() + " has no areaMenu");
     }
     return *areaMenu;
 }
 
 Footer& MainMenu::WiredFooter() const {
     if (!footer || !footer->fixBackground) {
-        throw engine::MissingReferenceError("MainMenu " + Name() + " has no footer with a cover");
+        throw engine::MissingReferenceError("MainMenu at " + GetNode().Path() +
+                                            " has no footer with a cover");
     }
     return *footer;
 }

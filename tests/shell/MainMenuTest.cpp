@@ -11,6 +11,7 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/MissingReferenceError.h"
 #include "engine/Node.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
@@ -121,6 +122,17 @@ TEST_F(MainMenuTest, ReloadInPlaceCoversAtOnceRedrawsAndSettlesAgain) {
     const Trace trace = Follow(screen, 1);
     EXPECT_NEAR(trace.coverHiddenAt, kDelayTime * (kRepeatTimes + 1), 1e-6);
     EXPECT_FLOAT_EQ(cover.Alpha(), 0);
+}
+
+TEST_F(MainMenuTest, MissingWiringNamesTheScreen) {
+    StandInScreen& screen = Started(kDelayTime, kRepeatTimes);
+    screen.appImageAndColors = nullptr;
+    try {
+        screen.FixSizes();
+        ADD_FAILURE() << "no error";
+    } catch (const engine::MissingReferenceError& e) {
+        EXPECT_STREQ(e.what(), "MainMenu at MenuManager/OccasionMenu has no AppImageAndColors");
+    }
 }
 
 }  // namespace
