@@ -162,11 +162,8 @@ TEST_F(InputRouterTest, MaskHidesTouchesOutsideIt) {
 
 TEST_F(InputRouterTest, DragMovesTheScrollViewAndCancelsTheClick) {
     Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
-    Node& view = testing::BoxAt(canvas, "View", 0, 0, 1080, 1000);
-    view.AddComponent<Image>();
-    auto& scroll = view.AddComponent<ScrollRect>();
-    Node& content = testing::BoxAt(view, "Content", 0, 0, 1080, 3000);
-    scroll.content = &content;
+    auto& scroll = testing::ScrollView(canvas, {1080, 3000});
+    Node& content = *scroll.content;
     scroll.horizontal = false;
     scroll.inertia = false;
     auto& row = AddButton(content, "Row", 0, 400, 1080, 200);
@@ -184,11 +181,8 @@ TEST_F(InputRouterTest, DragMovesTheScrollViewAndCancelsTheClick) {
 
 TEST_F(InputRouterTest, OneFingerDrivesAScrollViewAndTheOtherTakesOverWhenItLifts) {
     Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
-    Node& view = testing::BoxAt(canvas, "View", 0, 0, 1080, 1000);
-    view.AddComponent<Image>();
-    auto& scroll = view.AddComponent<ScrollRect>();
-    Node& content = testing::BoxAt(view, "Content", 0, 0, 1080, 3000);
-    scroll.content = &content;
+    auto& scroll = testing::ScrollView(canvas, {1080, 3000});
+    Node& content = *scroll.content;
     scroll.horizontal = false;
     scroll.inertia = false;
     Input& input = scene.GetInput();

@@ -69,6 +69,17 @@ class RendererTest : public ::testing::Test {
         node.AddComponent<Image>().SetColor(color);
         return node;
     }
+    // A black text of `size` units over (x, y, w, h) of `parent`.
+    template <class T = Text>
+    T& Label(Node& parent, const std::string& name, ScreenRect at, const std::string& content,
+             int size) {
+        auto& text =
+            testing::BoxAt(parent, name, at.x, at.y, at.width, at.height).AddComponent<T>();
+        text.SetText(content);
+        text.SetFontSize(size);
+        text.SetColor(Color::Black());
+        return text;
+    }
     FrameImage Shoot(int width = 1080, int height = 1920) {
         Renderer renderer(width, height);
         renderer.Render(scene);
@@ -168,16 +179,9 @@ TEST_F(RendererTest, TintReachesEveryElementOfASprite) {
 
 TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
     Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 400, Color::White());
-    Node& plain = testing::BoxAt(panel, "Plain", 20, 20, 500, 150);
-    auto& text = plain.AddComponent<Text>();
-    text.SetText("<b>Tom & Jerry</b>");
-    text.SetFontSize(60);
-    text.SetColor(Color::Black());
-    Node& rich = testing::BoxAt(panel, "Rich", 20, 200, 1000, 150);
-    auto& richText = rich.AddComponent<RichText>();
-    richText.SetText("<color=#FF0000>RED</color> <b>and</b> 1 < 2");
-    richText.SetFontSize(100);
-    richText.SetColor(Color::Black());
+    Label(panel, "Plain", {20, 20, 500, 150}, "<b>Tom & Jerry</b>", 60);
+    Label<RichText>(panel, "Rich", {20, 200, 1000, 150},
+                    "<color=#FF0000>RED</color> <b>and</b> 1 < 2", 100);
 
     const FrameImage frame = Shoot();
     EXPECT_GT(DarkPixels(frame, 20, 1020, 500, 150), 500);
@@ -194,11 +198,10 @@ TEST_F(RendererTest, TextIsDrawnInsideItsRectangleInItsColours) {
 
 TEST_F(RendererTest, WrappedTextIsDrawnWithinTheHeightItWasMeasuredAt) {
     Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 900, Color::White());
-    Node& box = testing::BoxAt(panel, "Box", 40, 40, 600, 100);
-    auto& text = box.AddComponent<Text>();
-    text.SetText("Strong wind and heavy rain expected along the north shore tonight, keep away");
-    text.SetFontSize(48);
-    text.SetColor(Color::Black());
+    auto& text =
+        Label(panel, "Box", {40, 40, 600, 100},
+              "Strong wind and heavy rain expected along the north shore tonight, keep away", 48);
+    Node& box = text.GetNode();
     ContentSizeFitter& fitter = box.AddComponent<ContentSizeFitter>();
     fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     for (const int size : {1080, 432}) {
@@ -226,10 +229,9 @@ TEST_F(RendererTest, WrappedTextIsDrawnWithinTheHeightItWasMeasuredAt) {
 TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
     Node& panel = Fill(*canvas, "Panel", 0, 1000, 1080, 400, Color::White());
     panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
-    auto& text = testing::BoxAt(panel, "Block", 20, 20, 1000, 300).AddComponent<RichText>();
-    text.SetText("<color=#000000>\xe2\x96\x88\xe2\x96\x88</color>\xe2\x96\x88");  // full blocks
-    text.SetFontSize(200);
-    text.SetColor(Color::Black());
+    // Full blocks, two with a colour of their own.
+    Label<RichText>(panel, "Block", {20, 20, 1000, 300},
+                    "<color=#000000>\xe2\x96\x88\xe2\x96\x88</color>\xe2\x96\x88", 200);
     Text block;
     block.SetText("\xe2\x96\x88");
     block.SetFontSize(200);

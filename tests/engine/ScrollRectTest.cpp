@@ -171,11 +171,8 @@ TEST(ScrollRectOverrideTest, EveryMoveGoesThroughSetContentAnchoredPosition) {
     InputRouter router{scene};
     router.Install();
     Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
-    Node& view = testing::BoxAt(canvas, "View", 0, 0, 1080, 1000);
-    view.AddComponent<Image>();
-    auto& scroll = view.AddComponent<LockedScroll>();
-    Node& content = testing::BoxAt(view, "Content", 0, 0, 2000, 3000);
-    scroll.content = &content;
+    auto& scroll = testing::ScrollView<LockedScroll>(canvas, {2000, 3000});
+    Node& content = *scroll.content;
     for (float y : {500.0f, 400.0f, 300.0f}) {
         scene.GetInput().QueuePointer(
             {0, y == 500 ? PointerPhase::Down : PointerPhase::Move, {500, y}});

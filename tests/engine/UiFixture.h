@@ -1,13 +1,15 @@
-// Small builders for UI trees in tests: a screen-filling canvas and boxes
-// placed by anchors, pivot, position and size.
+// Small builders for UI trees in tests: a screen-filling canvas, boxes
+// placed by anchors, pivot, position and size, a scroll view.
 #pragma once
 
 #include <string>
 
 #include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/ScrollRect.h"
 
 namespace halden::engine::testing {
 
@@ -41,6 +43,17 @@ inline Canvas& AddCanvas(Scene& scene, const std::string& name, int sortingOrder
     Canvas& canvas = scene.Root().CreateChild(name).AddComponent<Canvas>();
     canvas.SetSortingOrder(sortingOrder);
     return canvas;
+}
+
+// A scroll view of 1080 × 1000 at the top of `parent`, over a content of
+// `contentSize` anchored at its top left; the view's image catches drags.
+template <class Scroll = ScrollRect>
+Scroll& ScrollView(Node& parent, Vector2 contentSize) {
+    Node& view = BoxAt(parent, "View", 0, 0, 1080, 1000);
+    view.AddComponent<Image>();
+    auto& scroll = view.AddComponent<Scroll>();
+    scroll.content = &BoxAt(view, "Content", 0, 0, contentSize.x, contentSize.y);
+    return scroll;
 }
 
 // Restores the reference screen for the tests after one that changed it.
