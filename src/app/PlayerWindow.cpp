@@ -1,8 +1,10 @@
 #include "app/PlayerWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/Renderer.h"
@@ -93,26 +95,27 @@ bool PlayerWindow::Open(WindowSize size, std::string& error) {
     return true;
 }
 
+// Sleeps to the next frame, then takes every event that came meanwhile: the
+// scene reads input once a frame anyway, and SDL's own timed wait polls in
+// one-millisecond steps, which costs an idle window more than its frames.
 void PlayerWindow::Run(long long maxFrames) {
     running_ = true;
     double next = Seconds();
-    for (long long frames = 0; running_ && (maxFrames <= 0 || frames < maxFrames);) {
-        const double wait = std::max(0.0, next - Seconds());
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait * 1000))) {
-            Handle(event);
-            while (SDL_PollEvent(&event)) {
-                Handle(event);
-            }
+    for (long long frames = 0; running_ && (maxFrames <= 0 || frames < maxFrames); ++frames) {
+        const double wait = next - Seconds();
+        if (wait > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
-        const double now = Seconds();
-        if (now < next) {
-            continue;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            Handle(event);
+        }
+        if (!running_) {
+            break;
         }
         Step();
-        ++frames;
         // A frame that ran late is not made up for with a burst of frames.
-        next = std::max(next + kFrameLength, now - kFrameLength);
+        next = std::max(next + kFrameLength, Seconds() - kFrameLength);
     }
 }
 

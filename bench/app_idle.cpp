@@ -1,0 +1,120 @@
+// Processor time the window spends on 10 idle seconds of real time: a small
+// static screen, and the app itself once its start-up has settled. The
+// window ticks the scene at 60 frames a second and draws only when the
+// picture would change, so an idle screen should cost almost nothing.
+// Runs on the display of DISPLAY, else on SDL's offscreen driver.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+#include "app/AppLauncher.h"
+#include "app/CommandLine.h"
+#include "app/PlayerSession.h"
+#include "app/PlayerWindow.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/RichText.h"
+
+namespace {
+
+using halden::CommandLine;
+using halden::PlayerSession;
+using halden::PlayerWindow;
+
+constexpr long long kIdleFrames = 10 * 60;
+
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void ChooseDisplay() {
+    if (!std::getenv("DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+}
+
+CommandLine Line(const std::string& dataDir) {
+    return CommandLine::Parse({"run", "--data-dir", dataDir});
+}
+
+void BuildStaticScreen(halden::engine::Scene& scene) {
+    auto& canvas = scene.Root().CreateChild("Canvas");
+    canvas.AddComponent<halden::engine::Canvas>();
+    for (int row = 0; row < 20; ++row) {
+        auto& line = canvas.CreateChild("Row");
+        line.Rect().sizeDelta = {1000, 80};
+        line.Rect().anchoredPosition = {0, 900.0f - row * 90};
+        line.AddComponent<halden::engine::Image>().SetColor({0.9f, 0.9f, 0.95f, 1});
+        line.CreateChild("Label").AddComponent<halden::engine::RichText>().SetText(
+            "<b>Row</b> " + std::to_string(row));
+    }
+}
+
+// Warms up for `settleFrames`, then measures the idle seconds.
+void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& build,
+                 long long settleFrames) {
+    ChooseDisplay();
+    const CommandLine line = Line("/tmp/halden-bench-idle");
+    for (auto _ : state) {
+        PlayerSession session(line, std::cout, std::cerr, build);
+        PlayerWindow window(session.Scene(), session.Renderer(),
+                            [&session] { session.AfterFrame(); });
+        std::string error;
+        if (!window.Open(line.size, error)) {
+            state.SkipWithError(("no window: " + error).c_str());
+            return;
+        }
+        window.Run(settleFrames);
+        const long long drawnBefore = window.FramesDrawn();
+        const double before = ProcessorSeconds();
+        window.Run(kIdleFrames);
+        state.counters["cpu_s_per_10s"] = ProcessorSeconds() - before;
+        state.counters["frames_drawn"] = static_cast<double>(window.FramesDrawn() - drawnBefore);
+    }
+}
+
+void BM_IdleStaticScreen(benchmark::State& state) {
+    MeasureIdle(state, BuildStaticScreen, 60);
+}
+
+void BM_IdleAppAfterStartUp(benchmark::State& state) {
+    const CommandLine line = Line("/tmp/halden-bench-idle");
+    halden::AppLauncher launcher(line);
+    MeasureIdle(
+        state, [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); }, 15 * 60);
+}
+
+// The same frames without the window: the scene's tick and the renderer's
+// change check, which is what the window spends of its processor time on
+// the scene.
+void BM_IdleStaticScreenFramesOnly(benchmark::State& state) {
+    const CommandLine line = Line("/tmp/halden-bench-idle");
+    PlayerSession session(line, std::cout, std::cerr, BuildStaticScreen);
+    session.Renderer().RenderIfChanged(session.Scene());
+    for (auto _ : state) {
+        const double before = ProcessorSeconds();
+        long long drawn = 0;
+        for (long long frame = 0; frame < kIdleFrames; ++frame) {
+            session.Scene().Tick(PlayerWindow::kFrameLength);
+            drawn += session.Renderer().RenderIfChanged(session.Scene()) ? 1 : 0;
+        }
+        state.counters["cpu_s_per_10s"] = ProcessorSeconds() - before;
+        state.counters["frames_drawn"] = static_cast<double>(drawn);
+    }
+}
+
+BENCHMARK(BM_IdleStaticScreenFramesOnly)
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleStaticScreen)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleAppAfterStartUp)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
+
+}  // namespace
