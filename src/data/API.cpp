@@ -13,11 +13,8 @@ namespace halden {
 
 namespace {
 
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
+std::string WithChar(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
     return text;
 }
 
@@ -83,8 +80,8 @@ void API::Notifications::ConvertDateTime() {
 }
 
 void API::AttributesAwarenessLocalWeather::CovertDateTime() {
-    endTimeDateTime = Extensions::ConvertToDateTime(Replaced(endTime, "T", " "));
-    startTimeDateTime = Extensions::ConvertToDateTime(Replaced(startTime, "T", " "));
+    endTimeDateTime = Extensions::ConvertToDateTime(WithChar(endTime, 'T', ' '));
+    startTimeDateTime = Extensions::ConvertToDateTime(WithChar(startTime, 'T', ' '));
 }
 
 void API::WarningsStruct::ConvertData() {
@@ -93,8 +90,8 @@ void API::WarningsStruct::ConvertData() {
 }
 
 void API::MapEvents::ConvertData() {
-    eventStartingDateTime = Extensions::ConvertToDateTime(Replaced(eventStartingDate, "/", "-"));
-    eventEndingDateTime = Extensions::ConvertToDateTime(Replaced(eventEndingDate, "/", "-"));
+    eventStartingDateTime = Extensions::ConvertToDateTime(WithChar(eventStartingDate, '/', '-'));
+    eventEndingDateTime = Extensions::ConvertToDateTime(WithChar(eventEndingDate, '/', '-'));
     // Longitudes of the served region are negative and latitudes positive, so
     // the smaller number is the longitude whatever order the server used.
     const engine::Vector2 point = Extensions::ConvertToVector2(eventCoordinate);

@@ -7,27 +7,31 @@
 #include <utility>
 
 #include "text/Extensions.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 
 namespace {
 
 std::string Without(std::string_view text, std::string_view dropped) {
-    std::string kept;
-    kept.reserve(text.size());
-    for (const char c : text) {
-        if (dropped.find(c) == std::string_view::npos) {
-            kept += c;
-        }
-    }
+    std::string kept(text);
+    // A plain loop over the few dropped characters: a search call per
+    // character costs more than the whole copy.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [dropped](char c) {
+                                  for (const char d : dropped) {
+                                      if (c == d) {
+                                          return true;
+                                      }
+                                  }
+                                  return false;
+                              }),
+               kept.end());
     return kept;
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
+std::string WithChar(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
     return text;
 }
 
@@ -116,14 +120,16 @@ std::string ContentNormaliser::KindOf(std::string_view folderName) {
 }
 
 std::string ContentNormaliser::CleanEventDate(std::string_view value) {
-    return ReplaceAll(ReplaceAll(std::string(value), "h", ":"), " - ", " ");
+    return TextEdits::ReplaceAll(WithChar(std::string(value), 'h', ':'), " - ", " ");
 }
 
 std::string ContentNormaliser::CleanPoint(std::string_view coordinates) {
     std::string point = Without(coordinates, " ");
-    point = ReplaceAll(std::move(point), ",0\r\n", "");
-    point = ReplaceAll(std::move(point), ",0\n", "");
-    point = Without(point, "\r\n");
+    if (point.find_first_of("\r\n") != std::string::npos) {
+        point = TextEdits::ReplaceAll(std::move(point), ",0\r\n", "");
+        point = TextEdits::ReplaceAll(std::move(point), ",0\n", "");
+        point = Without(point, "\r\n");
+    }
     // A point on one line keeps its altitude up to here.
     const size_t first = point.find(',');
     const size_t last = point.rfind(',');
@@ -146,8 +152,8 @@ std::vector<API::WarningsStruct> ContentNormaliser::Warnings(
     std::vector<API::WarningsStruct> warnings;
     for (const API::AwarenessLocalWeather& level : weatherWarnings.country.local.awarenessLevel) {
         const API::AttributesAwarenessLocalWeather& times = level.awareness.dataAttributes;
-        const std::string startText = ReplaceAll(times.startTime, "T", " ");
-        const std::string endText = ReplaceAll(times.endTime, "T", " ");
+        const std::string startText = WithChar(times.startTime, 'T', ' ');
+        const std::string endText = WithChar(times.endTime, 'T', ' ');
         const DateTime start = Extensions::ConvertToDateTime(startText);
         const DateTime end = Extensions::ConvertToDateTime(endText);
         period.start = std::min(period.start, start);

@@ -10,18 +10,11 @@
 #include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 
 namespace {
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
 
 std::string Boundary(const std::vector<WebRequest::FormEntry>& form) {
     // A boundary must not occur in any part; lengthen it until it does not.
@@ -106,7 +99,24 @@ void WebRequest::WebRequestCallback(const platform::HttpResponse& response,
 }
 
 std::string WebRequest::RenameAttributes(std::string body) {
-    return ReplaceAll(std::move(body), "@attributes", "dataAttributes");
+    // One pass into a new text: replacing in place would move the rest of a
+    // large document once for every key.
+    static constexpr std::string_view kFrom = "@attributes";
+    static constexpr std::string_view kTo = "dataAttributes";
+    size_t at = body.find(kFrom);
+    if (at == std::string::npos) {
+        return body;
+    }
+    std::string renamed;
+    renamed.reserve(body.size() + body.size() / 8);
+    size_t copied = 0;
+    for (; at != std::string::npos; at = body.find(kFrom, copied)) {
+        renamed.append(body, copied, at - copied);
+        renamed += kTo;
+        copied = at + kFrom.size();
+    }
+    renamed.append(body, copied, std::string::npos);
+    return renamed;
 }
 
 std::string WebRequest::UrlEncode(std::string_view text) {
@@ -162,7 +172,7 @@ std::string WebRequest::DatedFileName(std::string_view extension) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%04d", today.Day(), today.Month(), today.Year());
     return std::string(date) + "_" +
-           ReplaceAll(platform::Services::GetDevice().ProductName(), " ", "_") +
+           TextEdits::ReplaceAll(platform::Services::GetDevice().ProductName(), " ", "_") +
            std::string(extension);
 }
 
@@ -180,7 +190,7 @@ std::string WebRequest::GetGoodUrl(const std::string& url) {
     if (std::count(url.begin(), url.end(), '|') == 2) {
         good = url.substr(url.rfind('|') + 1);
     }
-    return ReplaceAll(std::move(good), " ", "%20");
+    return TextEdits::ReplaceAll(std::move(good), " ", "%20");
 }
 
 bool WebRequest::ImageWasIncorrectlyLoaded(const Texture2D& texture) {
@@ -249,7 +259,7 @@ engine::Routine WebRequest::LoadGoogleMapsScreenshot(
     engine::Vector2 location, int zoom, int width, int height, int scale,
     std::function<void(TextureSprite)> OnLoadSuccess, std::function<void(std::string)> OnLoadFailed,
     std::string type) {
-    const std::string address = ReplaceAll(
+    const std::string address = TextEdits::ReplaceAll(
         staticMapURL + "?center=" + TextForm(location.x) + "," + TextForm(location.y) +
             "&zoom=" + std::to_string(zoom) + "&size=" + std::to_string(width) + "x" +
             std::to_string(height) + "&scale=" + std::to_string(scale) + "&maptype=" + type,

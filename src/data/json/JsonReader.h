@@ -101,7 +101,7 @@ void JsonReader::MapElement(Element element, T& value) const {
     const element_type type = element.type();
     if constexpr (std::is_same_v<T, std::string>) {
         if (type == element_type::STRING) {
-            value = std::string(element.get_string().value_unsafe());
+            value.assign(element.get_string().value_unsafe());
         }
     } else if constexpr (std::is_same_v<T, bool>) {
         if (type == element_type::BOOL) {

@@ -41,8 +41,11 @@ void JsonWriter::EndArray() {
 }
 
 void JsonWriter::Key(std::string_view key) {
-    String(key);
-    text_ += ':';
+    // Keys are field names, plain ASCII: they need no escape scan.
+    Separate();
+    text_ += '"';
+    text_ += key;
+    text_ += "\":";
     needsComma_ = false;
 }
 
@@ -50,9 +53,15 @@ void JsonWriter::String(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     Separate();
     text_ += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    size_t run = 0;  // start of the characters that need no escape
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        text_.append(text, run, i - run);
+        run = i + 1;
+        switch (byte) {
             case '"':
                 text_ += "\\\"";
                 break;
@@ -75,15 +84,12 @@ void JsonWriter::String(std::string_view text) {
                 text_ += "\\f";
                 break;
             default:
-                if (byte < 0x20) {
-                    text_ += "\\u00";
-                    text_ += kHex[byte >> 4];
-                    text_ += kHex[byte & 0xF];
-                } else {
-                    text_ += c;
-                }
+                text_ += "\\u00";
+                text_ += kHex[byte >> 4];
+                text_ += kHex[byte & 0xF];
         }
     }
+    text_.append(text, run, std::string_view::npos);
     text_ += '"';
 }
 

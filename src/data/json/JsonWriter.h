@@ -20,6 +20,7 @@ class JsonWriter {
     void EndObject();
     void BeginArray();
     void EndArray();
+    // A member's key: a field name, written without escaping.
     void Key(std::string_view key);
 
     void String(std::string_view text);

@@ -1,0 +1,29 @@
+// The in-memory files of a detached storage.
+#include "data/DetachedStorage.h"
+
+namespace halden {
+
+std::optional<std::string> DetachedStorage::ReadFile(const std::filesystem::path& path,
+                                                     std::size_t maxBytes) const {
+    const auto file = files_.find(path);
+    if (file == files_.end() || file->second.size() > maxBytes) {
+        return std::nullopt;
+    }
+    return file->second;
+}
+
+bool DetachedStorage::WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                          std::filesystem::perms) {
+    files_[path] = std::string(bytes);
+    return true;
+}
+
+bool DetachedStorage::FileExists(const std::filesystem::path& path) const {
+    return files_.count(path) > 0;
+}
+
+bool DetachedStorage::DeleteFile(const std::filesystem::path& path) {
+    return files_.erase(path) > 0;
+}
+
+}  // namespace halden
