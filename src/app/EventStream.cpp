@@ -17,17 +17,11 @@ std::vector<std::string> EventStream::DefaultSecrets() {
 
 void EventStream::Analytics(const std::string& name, const std::string& parameter,
                             const std::string& value) {
-    json::JsonWriter writer = Begin("analytics");
-    Field(writer, "name", name);
-    Field(writer, "parameter", parameter);
-    Field(writer, "value", value);
-    End(writer);
+    Texts("analytics", {{"name", name}, {"parameter", parameter}, {"value", value}});
 }
 
 void EventStream::OpenUrl(const std::string& url) {
-    json::JsonWriter writer = Begin("open_url");
-    Field(writer, "url", MaskKeyParameter(url));
-    End(writer);
+    Texts("open_url", {{"url", MaskKeyParameter(url)}});
 }
 
 void EventStream::Http(const std::string& method, const std::string& url, long status,
@@ -52,30 +46,26 @@ void EventStream::Http(const std::string& method, const std::string& url, long s
 }
 
 void EventStream::Screen(std::string_view event, const std::string& className) {
-    json::JsonWriter writer = Begin("screen");
-    Field(writer, "event", event);
-    Field(writer, "class", className);
-    End(writer);
+    Texts("screen", {{"event", event}, {"class", className}});
 }
 
 void EventStream::Topic(std::string_view action, const std::string& topic) {
-    json::JsonWriter writer = Begin("topic");
-    Field(writer, "action", action);
-    Field(writer, "topic", topic);
-    End(writer);
+    Texts("topic", {{"action", action}, {"topic", topic}});
 }
 
 void EventStream::Share(const std::string& file, const std::string& result) {
-    json::JsonWriter writer = Begin("share");
-    Field(writer, "file", file);
-    Field(writer, "result", result);
-    End(writer);
+    Texts("share", {{"file", file}, {"result", result}});
 }
 
 void EventStream::LogLine(engine::LogLevel level, const std::string& text) {
-    json::JsonWriter writer = Begin("log");
-    Field(writer, "level", engine::LogLevelName(level));
-    Field(writer, "text", text);
+    Texts("log", {{"level", engine::LogLevelName(level)}, {"text", text}});
+}
+
+void EventStream::Texts(std::string_view kind, std::initializer_list<TextField> fields) {
+    json::JsonWriter writer = Begin(kind);
+    for (const auto& [key, value] : fields) {
+        Field(writer, key, value);
+    }
     End(writer);
 }
 

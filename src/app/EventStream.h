@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/FormFields.h"
@@ -55,6 +57,10 @@ class EventStream {
     static std::string MaskKeyParameter(const std::string& url);
 
   private:
+    using TextField = std::pair<std::string_view, std::string_view>;
+
+    // An event whose fields are all texts.
+    void Texts(std::string_view kind, std::initializer_list<TextField> fields);
     json::JsonWriter Begin(std::string_view kind) const;
     void Field(json::JsonWriter& writer, std::string_view key, std::string_view value) const;
     void End(json::JsonWriter& writer);
