@@ -5,6 +5,7 @@
 
 #include "app/AppLauncher.h"
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/PlayerSession.h"
 #include "app/PlayerWindow.h"
 #include "app/ServeCommand.h"
@@ -38,11 +39,6 @@ int Run(const CommandLine& line) {
     return 0;
 }
 
-int Unavailable(const char* tool) {
-    std::cerr << "halden: '" << tool << "' is not part of this build yet\n";
-    return CommandLine::kExitUsage;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +56,7 @@ int main(int argc, char** argv) {
         case halden::Subcommand::Serve:
             return halden::ServeCommand::Run(line);
         case halden::Subcommand::ContentCheck:
-            return Unavailable("content check");
+            return halden::ContentCheck::Run(line.source, line.json, std::cout, std::cerr);
         case halden::Subcommand::StateShow:
             return halden::StateShowCommand::Run(line, std::cout, std::cerr);
         case halden::Subcommand::Run:
