@@ -20,20 +20,6 @@ bool IsWhite(const Color& c) {
     return c.r >= 1 && c.g >= 1 && c.b >= 1;
 }
 
-void AddDefaultColor(PangoLayout* layout, const Color& color) {
-    // Spans without a colour of their own take this one; the markup's
-    // spans, inserted after, win where they have one.
-    PangoAttrList* attributes = pango_layout_get_attributes(layout);
-    PangoAttrList* list = attributes ? pango_attr_list_ref(attributes) : pango_attr_list_new();
-    const auto channel = [](float v) {
-        return static_cast<guint16>(std::clamp(v, 0.0f, 1.0f) * 65535);
-    };
-    pango_attr_list_insert_before(
-        list, pango_attr_foreground_new(channel(color.r), channel(color.g), channel(color.b)));
-    pango_layout_set_attributes(layout, list);
-    pango_attr_list_unref(list);
-}
-
 // Long lists are mostly outside their scroll view's mask: what cannot show
 // is not drawn.
 bool IsOnScreen(const DrawItem& item, const ScreenRect& screen) {
@@ -61,8 +47,10 @@ void Renderer::CreateSurface() {
     UpdateScale();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     cr_.reset(cairo_create(surface_.get()));
+    texts_.reset();
     pango_.reset(pango_cairo_create_context(cr_.get()));
     TextLayout::Configure(pango_.get());
+    texts_ = std::make_unique<DrawnTextCache>(pango_.get());
 }
 
 void Renderer::Render(Scene& scene) {
@@ -110,6 +98,7 @@ void Renderer::Draw(const std::vector<DrawItem>& items) {
             DrawItemGraphics(item);
         }
     }
+    texts_->Sweep();
     cairo_surface_flush(surface_.get());
 }
 
@@ -212,24 +201,25 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
     cairo_save(cr);
     EnterRect(item);
     const float width = item.rect.size.x;
-    GObjectPtr<PangoLayout> layout = TextLayout::Create(text, width, pango_.get());
+    // Not updated to the drawing's transform: Pango would shape the text
+    // again for every new position, and with unhinted metrics the layout is
+    // the same at every scale.
+    PangoLayout* layout = texts_->LayoutFor(text, width);
     const Color& c = text.GetColor();
-    AddDefaultColor(layout.get(), c);
-    pango_cairo_update_layout(cr, layout.get());
-    const Vector2 size = TextLayout::SizeOf(layout.get());
-    const bool wrapped = pango_layout_get_width(layout.get()) >= 0;
+    const Vector2 size = TextLayout::SizeOf(layout);
+    const bool wrapped = pango_layout_get_width(layout) >= 0;
     const double x = wrapped ? 0 : (width - size.x) * HorizontalFraction(text.Alignment());
     const double y = (item.rect.size.y - size.y) * VerticalFraction(text.Alignment());
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_move_to(cr, x, y);
     if (alpha >= 1) {
-        pango_cairo_show_layout(cr, layout.get());
+        pango_cairo_show_layout(cr, layout);
     } else {
         // Spans with a colour of their own set the source: a translucent
         // text is drawn whole, then laid on at its alpha, through a group
         // no larger than the text.
         PangoRectangle ink;
-        pango_layout_get_extents(layout.get(), &ink, nullptr);
+        pango_layout_get_extents(layout, &ink, nullptr);
         const double unit = 1.0 / PANGO_SCALE;
         cairo_rectangle(cr, x + ink.x * unit, y + ink.y * unit, ink.width * unit,
                         ink.height * unit);
@@ -237,7 +227,7 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
         cairo_push_group(cr);
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, layout.get());
+        pango_cairo_show_layout(cr, layout);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
     }

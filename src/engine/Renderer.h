@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/DrawItem.h"
+#include "engine/DrawnTextCache.h"
 #include "engine/FrameImage.h"
 #include "engine/GObjectPtr.h"
 #include "engine/SpriteCache.h"
@@ -69,6 +71,7 @@ class Renderer {
     CairoSurfacePtr surface_;
     CairoPtr cr_;
     GObjectPtr<PangoContext> pango_;
+    std::unique_ptr<DrawnTextCache> texts_;
     SpriteCache sprites_;
     Color clearColor_ = Color::Black();
     void UpdateScale();
