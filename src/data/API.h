@@ -15,80 +15,146 @@
 #include "text/DeviceLanguage.h"
 
 // Enumerations: X(name, value), the name being the member's exact text.
-#define HALDEN_WARNING_LOCAL(X) X(OI, 0) X(NS, 1) X(UP, 2) X(SS, 3) X(All, 4)
-#define HALDEN_WARNING_COLORS_TYPE(X) X(green, 0) X(yellow, 1) X(orange, 2) X(red, 3)
+// One member a line; the formatter would reflow these lists differently at
+// each run.
+// clang-format off
+#define HALDEN_WARNING_LOCAL(X) \
+    X(OI, 0) \
+    X(NS, 1) \
+    X(UP, 2) \
+    X(SS, 3) \
+    X(All, 4)
+#define HALDEN_WARNING_COLORS_TYPE(X) \
+    X(green, 0) \
+    X(yellow, 1) \
+    X(orange, 2) \
+    X(red, 3)
 #define HALDEN_WARNING_TYPE(X) \
-    X(coastalevent, 0)         \
-    X(fog, 1)                  \
-    X(hightemperature, 2)      \
-    X(lowtemperature, 3) X(rain, 4) X(snowice, 5) X(thunderstorm, 6) X(wind, 7)
-#define HALDEN_EVENT_TYPE(X)                            \
-    X(none, 0)                                          \
-    X(EncerramentoCondicionamentodeTrânsito, 1)         \
+    X(coastalevent, 0) \
+    X(fog, 1) \
+    X(hightemperature, 2) \
+    X(lowtemperature, 3) \
+    X(rain, 4) \
+    X(snowice, 5) \
+    X(thunderstorm, 6) \
+    X(wind, 7)
+#define HALDEN_EVENT_TYPE(X) \
+    X(none, 0) \
+    X(EncerramentoCondicionamentodeTrânsito, 1) \
     X(EncerramentoCondicionamentodePercursoPedestre, 2) \
-    X(Incêndios, 3)                                     \
-    X(DeslizamentodeTerras, 4)                          \
-    X(Inundações, 5)                                    \
-    X(Quedadeárvore, 6)                                 \
-    X(Quedadeestruturas, 7) X(Acidente, 8) X(OutrosPerigos, 9) X(Camadasemtítulo, 10)
-#define HALDEN_CONTACT_TYPE(X)                            \
-    X(Bombeiros, 0)                                       \
-    X(ServiçosdeUrgência, 1)                              \
-    X(CentrosdeSaúde, 2)                                  \
-    X(Hospitais, 3)                                       \
-    X(PSP, 4)                                             \
-    X(GNR, 5)                                             \
-    X(PostosFlorestais, 6)                                \
-    X(OutrosAgentesdeProteçãoCivil, 7)                    \
-    X(Direções, 8)                                        \
-    X(DAE, 9)                                             \
-    X(ServiçoRegionaldeProteçãoCivilTOLVE, 10)            \
+    X(Incêndios, 3) \
+    X(DeslizamentodeTerras, 4) \
+    X(Inundações, 5) \
+    X(Quedadeárvore, 6) \
+    X(Quedadeestruturas, 7) \
+    X(Acidente, 8) \
+    X(OutrosPerigos, 9) \
+    X(Camadasemtítulo, 10)
+#define HALDEN_CONTACT_TYPE(X) \
+    X(Bombeiros, 0) \
+    X(ServiçosdeUrgência, 1) \
+    X(CentrosdeSaúde, 2) \
+    X(Hospitais, 3) \
+    X(PSP, 4) \
+    X(GNR, 5) \
+    X(PostosFlorestais, 6) \
+    X(OutrosAgentesdeProteçãoCivil, 7) \
+    X(Direções, 8) \
+    X(DAE, 9) \
+    X(ServiçoRegionaldeProteçãoCivilTOLVE, 10) \
     X(AutoridadeMarítimaCapitaniadoPortodoHarbourton, 11) \
-    X(CruzVermelhaPortuguesa, 12)                         \
-    X(SanasQuenby, 13)                                    \
+    X(CruzVermelhaPortuguesa, 12) \
+    X(SanasQuenby, 13) \
     X(PHARMACIES, 14)
-#define HALDEN_FIREBASE_MENUS(X) X(Normal, 0) X(Personalizada, 1) X(Meteorologia, 2)
+#define HALDEN_FIREBASE_MENUS(X) \
+    X(Normal, 0) \
+    X(Personalizada, 1) \
+    X(Meteorologia, 2)
 #define HALDEN_FIREBASE_SUBSCRIBE(X) \
-    X(TodosAlertas, 0)               \
-    X(Personalizada, 1)              \
-    X(OuterIsle, 2)                  \
-    X(SouthShore, 3) X(Uplands, 4) X(NorthShore, 5) X(PT, 6) X(EN, 7) X(DE, 8) X(FR, 9)
-#define HALDEN_ANIMATIONS_NAME(X)                                                              \
-    X(Hide, 0)                                                                                 \
-    X(Show, 1)                                                                                 \
-    X(HideNoEvent, 2)                                                                          \
-    X(ShowNoEvent, 3)                                                                          \
-    X(LanguageDown, 4) X(LanguageUp, 5) X(ShowFilters, 6) X(HideFilters, 7) X(SelectRegion, 8) \
-        X(NotSelectRegion, 9)
-#define HALDEN_TEXT_TYPE(X) X(Title, 0) X(Text, 1) X(Info, 2)
+    X(TodosAlertas, 0) \
+    X(Personalizada, 1) \
+    X(OuterIsle, 2) \
+    X(SouthShore, 3) \
+    X(Uplands, 4) \
+    X(NorthShore, 5) \
+    X(PT, 6) \
+    X(EN, 7) \
+    X(DE, 8) \
+    X(FR, 9)
+#define HALDEN_ANIMATIONS_NAME(X) \
+    X(Hide, 0) \
+    X(Show, 1) \
+    X(HideNoEvent, 2) \
+    X(ShowNoEvent, 3) \
+    X(LanguageDown, 4) \
+    X(LanguageUp, 5) \
+    X(ShowFilters, 6) \
+    X(HideFilters, 7) \
+    X(SelectRegion, 8) \
+    X(NotSelectRegion, 9)
+#define HALDEN_TEXT_TYPE(X) \
+    X(Title, 0) \
+    X(Text, 1) \
+    X(Info, 2)
 #define HALDEN_FOOTER_MENU(X) \
-    X(none, 0)                \
-    X(WarningMenu, 1)         \
-    X(OccasionMenu, 2) X(NotificationMenu, 3) X(ContactsMenu, 4) X(BookMenu, 5) X(ProfileMenu, 6)
-#define HALDEN_EMERGENCY_TYPE(X) X(Geral, 0) X(Incêndio, 1) X(Ambulância, 2) X(Caminhadas, 3)
-#define HALDEN_BOOK_MENU_STAGE(X) X(Cover, 0) X(Open, 1)
-#define HALDEN_PANFLET_ANIMATION(X)                                                               \
-    X(DroughtClose, 0)                                                                            \
-    X(DroughtOpen, 1)                                                                             \
-    X(EarthquakeClose, 2)                                                                         \
-    X(EarthquakeOpen, 3)                                                                          \
-    X(EmergenciePlanClose, 4) X(EmergenciePlanOpen, 5) X(FireForestClose, 6) X(FireForestOpen, 7) \
-        X(FireHouseClose, 8) X(FireHouseOpen, 9) X(FireSchoolClose, 10) X(FireSchoolOpen, 11)     \
-            X(FloodsClose, 12) X(FloodsOpen, 13) X(PasseioCampoClose, 14) X(PasseioCampoOpen, 15)
+    X(none, 0) \
+    X(WarningMenu, 1) \
+    X(OccasionMenu, 2) \
+    X(NotificationMenu, 3) \
+    X(ContactsMenu, 4) \
+    X(BookMenu, 5) \
+    X(ProfileMenu, 6)
+#define HALDEN_EMERGENCY_TYPE(X) \
+    X(Geral, 0) \
+    X(Incêndio, 1) \
+    X(Ambulância, 2) \
+    X(Caminhadas, 3)
+#define HALDEN_BOOK_MENU_STAGE(X) \
+    X(Cover, 0) \
+    X(Open, 1)
+#define HALDEN_PANFLET_ANIMATION(X) \
+    X(DroughtClose, 0) \
+    X(DroughtOpen, 1) \
+    X(EarthquakeClose, 2) \
+    X(EarthquakeOpen, 3) \
+    X(EmergenciePlanClose, 4) \
+    X(EmergenciePlanOpen, 5) \
+    X(FireForestClose, 6) \
+    X(FireForestOpen, 7) \
+    X(FireHouseClose, 8) \
+    X(FireHouseOpen, 9) \
+    X(FireSchoolClose, 10) \
+    X(FireSchoolOpen, 11) \
+    X(FloodsClose, 12) \
+    X(FloodsOpen, 13) \
+    X(PasseioCampoClose, 14) \
+    X(PasseioCampoOpen, 15)
 #define HALDEN_PANFLET_TYPE(X) \
-    X(none, 0)                 \
-    X(Drought, 1)              \
-    X(Earthquake, 2)           \
-    X(EmergenciePlan, 3)       \
-    X(FireForest, 4) X(FireHouse, 5) X(FireSchool, 6) X(Floods, 7) X(PasseioCampo, 8)
-#define HALDEN_STATE_CONTACT_MENU(X) X(area1, 0) X(area2, 1) X(area3, 2) X(none, 3)
-#define HALDEN_PROFILE_TEXT(X)                                                             \
-    X(USER_NAME, 0)                                                                        \
-    X(USER_PHONE, 1)                                                                       \
-    X(USER_EMAIL, 2)                                                                       \
-    X(EMERGENCY_NAME, 3)                                                                   \
-    X(EMERGENCY_PHONE, 4) X(KNOWN_DISEASES, 5) X(ALLERGIES, 6) X(MEDICATIONS_REGULARLY, 7) \
-        X(BLOOD_TYPE, 8)
+    X(none, 0) \
+    X(Drought, 1) \
+    X(Earthquake, 2) \
+    X(EmergenciePlan, 3) \
+    X(FireForest, 4) \
+    X(FireHouse, 5) \
+    X(FireSchool, 6) \
+    X(Floods, 7) \
+    X(PasseioCampo, 8)
+#define HALDEN_STATE_CONTACT_MENU(X) \
+    X(area1, 0) \
+    X(area2, 1) \
+    X(area3, 2) \
+    X(none, 3)
+#define HALDEN_PROFILE_TEXT(X) \
+    X(USER_NAME, 0) \
+    X(USER_PHONE, 1) \
+    X(USER_EMAIL, 2) \
+    X(EMERGENCY_NAME, 3) \
+    X(EMERGENCY_PHONE, 4) \
+    X(KNOWN_DISEASES, 5) \
+    X(ALLERGIES, 6) \
+    X(MEDICATIONS_REGULARLY, 7) \
+    X(BLOOD_TYPE, 8)
+// clang-format on
 
 namespace halden {
 

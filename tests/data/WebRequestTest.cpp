@@ -12,7 +12,7 @@
 #include "data/API.h"
 #include "data/WebRequest.h"
 #include "data/json/Field.h"
-#include "platform/Device.h"
+#include "support/RecordingDevice.h"
 
 namespace halden {
 namespace {
@@ -51,15 +51,6 @@ std::string Jpeg(int width, int height) {
     tjDestroy(encoder);
     return bytes;
 }
-
-class NamedDevice : public platform::Device {
-  public:
-    std::string SystemLocale() const override { return "C"; }
-    std::string AppVersion() const override { return "1.0.0"; }
-    std::string ProductName() const override { return "Halden Quenby"; }
-    engine::Vector2 ScreenSize() const override { return {1080, 1920}; }
-    bool OpenURL(const std::string&) override { return false; }
-};
 
 class WebRequestTest : public NetworkFixture {
   protected:
@@ -186,7 +177,8 @@ struct WithNumbersAndArrays {
 };
 
 TEST_F(WebRequestTest, FormWithABytePartIsMultipartAndTheRestIsText) {
-    NamedDevice device;
+    test::RecordingDevice device;
+    device.productName = "Halden Quenby";
     const platform::ServicesScope withDevice({&http, nullptr, nullptr, &device});
     const std::vector<WebRequest::FormEntry> form = WebRequest::GetForm(WithNumbersAndArrays{});
     ASSERT_EQ(form.size(), 5u);
