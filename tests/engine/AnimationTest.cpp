@@ -164,5 +164,27 @@ TEST(AnimatorTest, StatesFollowEachOtherAndUnknownStatesWarn) {
     EXPECT_TRUE(animator.IsInState("Idle"));
 }
 
+TEST(AnimatorTest, TheDefaultStateIsEnteredEachTimeTheNodeBecomesActive) {
+    Scene scene;
+    Node& node = scene.Root().CreateChild("List");
+    node.SetActive(false);
+    CanvasGroup& group = node.AddComponent<CanvasGroup>();
+    Animator& animator = node.AddComponent<Animator>();
+    AnimationClip closed("Fading Out", 0.1f);
+    closed.AddTrack("", AnimatedProperty::Alpha, {{0, 1}, {0.1f, 0}});
+    animator.AddState("Fading Out", std::move(closed));
+    animator.SetDefaultState("Fading Out");
+    node.SetActive(true);
+    EXPECT_TRUE(animator.IsInState("Fading Out"));
+    scene.RunFor(0.5);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+    node.SetActive(false);
+    group.SetAlpha(1);
+    node.SetActive(true);
+    EXPECT_TRUE(animator.IsPlaying());
+    scene.RunFor(0.5);
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+}
+
 }  // namespace
 }  // namespace halden::engine

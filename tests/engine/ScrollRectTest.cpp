@@ -154,6 +154,19 @@ TEST_F(ScrollRectTest, ElasticEndSpringsBackAndClampedEndHolds) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4);
 }
 
+TEST_F(ScrollRectTest, TheWheelScrollsTheViewUnderItWithinTheEnds) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scene.GetInput().QueueScroll({540, 1000}, -2);  // towards the bottom
+    scene.RunFrames(1);
+    EXPECT_FLOAT_EQ(content->Rect().anchoredPosition.y, 120);
+    scene.GetInput().QueueScroll({540, 1000}, 5);
+    scene.RunFrames(1);
+    EXPECT_FLOAT_EQ(content->Rect().anchoredPosition.y, 0);  // not past the top
+    scene.GetInput().QueueScroll({540, 100}, -2);            // above the view
+    scene.RunFrames(1);
+    EXPECT_FLOAT_EQ(content->Rect().anchoredPosition.y, 0);
+}
+
 // Overridden moves are the only way the content moves.
 class LockedScroll : public ScrollRect {
   public:
