@@ -7,6 +7,8 @@
 #include "engine/FrameImage.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/ShareSheet.h"
 #include "platform/Storage.h"
@@ -27,6 +29,22 @@ std::filesystem::path VellNativeShare::SharedFile() {
     return platform::Services::GetStorage().TemporaryCachePath() / kFileName;
 }
 
+engine::FrameImage VellNativeShare::DrawScreen() const {
+    // Drawn now, the picture holds everything this frame changed, exactly
+    // as the window shows it next.
+    if (renderer) {
+        renderer->Render(GetScene());
+        return renderer->CaptureFrame();
+    }
+    // Without the window's renderer, one of the same size and artwork draws
+    // the same picture.
+    const engine::Vector2 size = engine::Screen::PixelSize();
+    engine::Renderer own(static_cast<int>(size.x), static_cast<int>(size.y));
+    own.SetAssetRoot(platform::Assets::Folder());
+    own.Render(GetScene());
+    return own.CaptureFrame();
+}
+
 void VellNativeShare::Share_ScreenShoot() {
     FirebaseControler::Report("APP_UI", "Header", "B_Share");
     StartCoroutine(TakeScreenshotAndShare());
@@ -34,14 +52,7 @@ void VellNativeShare::Share_ScreenShoot() {
 
 engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     co_await engine::WaitForEndOfFrame{};
-    if (!renderer) {
-        engine::Log::Error("VellNativeShare has no renderer to capture the screen from");
-        co_return;
-    }
-    // Drawn now, the picture holds everything this frame changed, exactly
-    // as the window shows it next.
-    renderer->Render(GetScene());
-    const std::vector<unsigned char> png = renderer->CaptureFrame().EncodePng();
+    const std::vector<unsigned char> png = DrawScreen().EncodePng();
     const std::filesystem::path file = SharedFile();
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (png.empty() ||

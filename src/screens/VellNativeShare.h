@@ -11,8 +11,9 @@
 #include "engine/Weak.h"
 
 namespace halden::engine {
+class FrameImage;
 class Renderer;
-}
+}  // namespace halden::engine
 
 namespace halden {
 
@@ -21,7 +22,8 @@ class VellNativeShare : public engine::Component {
     static inline engine::Weak<VellNativeShare> Instance;
     static constexpr const char* kFileName = "shared_img.png";
 
-    // The renderer that draws the screen the user sees; set by the scene.
+    // The renderer that draws the screen the user sees, when the player
+    // hands it over; otherwise the share draws the screen itself.
     engine::Renderer* renderer = nullptr;
 
     // Returns at once; the capture happens at the end of the frame.
@@ -33,6 +35,9 @@ class VellNativeShare : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    engine::FrameImage DrawScreen() const;
 };
 
 }  // namespace halden

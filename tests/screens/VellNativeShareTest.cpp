@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "screens/VellNativeShare.h"
@@ -157,6 +158,21 @@ TEST_F(VellNativeShareTest, CancelledShareLogsTheNotSharedResultOnly) {
     scene.RunFrames(1);
     EXPECT_EQ(logLines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
     EXPECT_EQ(shareSheet.shares.size(), 1u);
+}
+
+TEST_F(VellNativeShareTest, WithoutTheWindowsRendererTheScreenIsDrawnAtItsPixelSize) {
+    const engine::Vector2 before = engine::Screen::PixelSize();
+    engine::Screen::SetPixelSize(216, 384);
+    share->renderer = nullptr;
+    share->Share_ScreenShoot();
+    scene.RunFrames(1);
+    engine::Screen::SetPixelSize(static_cast<int>(before.x), static_cast<int>(before.y));
+    ASSERT_EQ(shareSheet.shares.size(), 1u);
+    const Png png = ReadPng(shareSheet.shares[0].bytes, shareSheet.shares[0].file);
+    EXPECT_EQ(png.width, 216);
+    EXPECT_EQ(png.height, 384);
+    EXPECT_EQ(png.colourType, 2);
+    EXPECT_TRUE(Near(png.centre, kRed));
 }
 
 TEST_F(VellNativeShareTest, InstanceLivesWithTheObject) {
