@@ -1,0 +1,152 @@
+#include "shell/SplashMenu.h"
+
+#include "data/AppSavedData.h"
+#include "data/GetOnlineData.h"
+#include "data/SessionData.h"
+#include "engine/Animation.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "screens/PermitionsAndroid.h"
+#include "shell/AppImageAndColors.h"
+#include "shell/EmergencyCall.h"
+#include "shell/FixBackground.h"
+#include "shell/MenuLinker.h"
+#include "shell/PopUp.h"
+#include "shell/SceneWiring.h"
+#include "text/CompositeFormat.h"
+#include "text/Translate.h"
+
+namespace halden {
+
+void SplashMenu::Start() {
+    Menu::Start();
+    GetScene().SetTargetFrameRate(60);
+    Wired(appImageAndColors, "appImageAndColors").SetLanguage(SavedData().language, false);
+    ShowTitle();
+    Invoke("Check_Permission", kPermissionDelay, [this] { Check_Permission(); });
+}
+
+void SplashMenu::ShowTitle() {
+    const int size =
+        appImageAndColors->Get_FontSize(API::TextType::Title).SizeAt(SavedData().fontSize);
+    Wired(splashLabel, "splashLabel").SetText(Translate::This("SPLASH_MENU_TEXT", size));
+}
+
+void SplashMenu::Check_Permission() {
+    Wired(permitionsAndroid, "permitionsAndroid")
+        .VerifyPermition(
+            PermissionAndroid::Location, [this] { Accept_Permission(); },
+            [this] { Accept_Permission(); });
+}
+
+void SplashMenu::Accept_Permission() {
+    Wired(loading, "loading").Play(loadingClip);
+    StartCoroutine(Check_OnlineData());
+}
+
+engine::Routine SplashMenu::Check_OnlineData() {
+    co_await engine::WaitUntil{[] { return static_cast<bool>(GetOnlineData::Instance); }};
+    GetOnlineData::Instance->GetAlldata([this] { Active_Continue(); }, [this] { Error_GetData(); });
+}
+
+void SplashMenu::Active_Continue() {
+    if (!SavedData().userForm.firstTimeV2) {
+        RecordFirstRun();
+    }
+    Change_Menu();
+}
+
+// All sub-region alerts are on until the user chooses otherwise; a refused
+// location permission is recorded for the location cycle.
+void SplashMenu::RecordFirstRun() {
+    API::UserForm& form = SavedData().userForm;
+    form.firstTimeV2 = true;
+    form.warningsOI = form.warningsNS = form.warningsUP = form.warningsSS = true;
+    const bool granted = permitionsAndroid->Check_Permission(PermissionAndroid::Location);
+    engine::Log::Info(CompositeFormat::Format(
+        "permitionsAndroid.Check_Permission(PermissionAndroid.Location) => {0}", granted));
+    Session().rejectPermissionGPS = !granted;
+}
+
+void SplashMenu::Error_GetData() {
+    loading->Stop();
+    if (SavedData().userForm.firstTimeV2) {
+        OfferRepeatOrStoredContent();
+    } else {
+        OfferRepeat();
+    }
+}
+
+void SplashMenu::OfferRepeat() {
+    OpenMenuOfType<PopUp>(Wired(popUp, "popUp"))
+        .ShowOneButtonPopUp(
+            PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); },
+            true);
+}
+
+void SplashMenu::OfferRepeatOrStoredContent() {
+    OpenMenuOfType<PopUp>(Wired(popUp, "popUp"))
+        .ShowTwoButtonsPopUp(
+            PopUp::Icon::Warning, "MESSAGE_SERVER_ERROR_WITH_DATA", "CONTINUE", "REPEAT",
+            [this] { UseLocalData(); }, [this] { ReloadMenu(); }, false);
+}
+
+void SplashMenu::ReloadMenu() {
+    DestroyMenuInStack(*popUp, true);
+    Accept_Permission();
+}
+
+// The run goes on with the content an earlier run stored: the pop-up goes,
+// and the session remembers that what the screens show is not fresh.
+void SplashMenu::UseLocalData() {
+    if (popUp && IsMenuEnabled(*popUp)) {
+        DestroyMenuInStack(*popUp, true);
+    }
+    Session().useLocalData = true;
+    Change_Menu();
+}
+
+void SplashMenu::Change_Menu() {
+    Wired(fixBackground, "fixBackground").Show([this] { Go_To_Menu(); });
+}
+
+void SplashMenu::Go_To_Menu() {
+    Session().oldFooterMenu = API::FooterMenu::none;
+    switch (Session().firebaseMenus) {
+        case API::FirebaseMenus::Meteorologia:
+            OpenMenu(Wired(warningMenu, "warningMenu"));
+            break;
+        case API::FirebaseMenus::Personalizada:
+            OpenMenu(Wired(notificationMenu, "notificationMenu"));
+            break;
+        case API::FirebaseMenus::Normal:
+            OpenMenu(Wired(emergencyMenu, "emergencyMenu"));
+            break;
+    }
+}
+
+void SplashMenu::Press_SOS() {
+    EmergencyCall::Place(std::string(NameOf(API::EmergencyType::Geral)));
+}
+
+void SplashMenu::SetLanguage(DeviceLanguage language) {
+    if (Translate::instance) {
+        Translate::instance->SetLanguage(language);
+    }
+}
+
+template <class T>
+T& SplashMenu::Wired(T* field, std::string_view name) const {
+    return SceneWiring::Required(field, *this, "SplashMenu", name);
+}
+
+AppSavedData& SplashMenu::SavedData() const {
+    return Wired(appSavedData, "appSavedData");
+}
+
+SessionData& SplashMenu::Session() const {
+    return Wired(sessionData, "sessionData");
+}
+
+}  // namespace halden

@@ -1,0 +1,375 @@
+// The start-up screen against a loopback content server: the permission
+// question, the download, the pop-ups of a failed download, the first screen
+// chosen by a notification, the first-run defaults and the SOS button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "data/AppSavedData.h"
+#include "data/GetOnlineData.h"
+#include "data/SessionData.h"
+#include "engine/Animation.h"
+#include "engine/Canvas.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "platform/CurlHttp.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
+#include "screens/PermitionsAndroid.h"
+#include "shell/AppImageAndColors.h"
+#include "shell/MenuLinker.h"
+#include "shell/MenuManager.h"
+#include "shell/PopUp.h"
+#include "shell/SplashMenu.h"
+#include "support/LoopbackServer.h"
+#include "support/MemoryPreferences.h"
+#include "support/PopUpTemplate.h"
+#include "support/RecordingDevice.h"
+#include "support/RecordingPermissions.h"
+#include "support/ScreenParts.h"
+#include "support/TemporaryFolder.h"
+#include "text/Translate.h"
+
+namespace halden {
+namespace {
+
+using engine::Node;
+
+const std::string kSegment = "abcdefghijk";
+const std::string kFineLocation = "android.permission.ACCESS_FINE_LOCATION";
+
+// The three screens the start-up screen may hand over to.
+class EmergencyStandIn : public Menu {};
+class WarningStandIn : public Menu {};
+class NotificationStandIn : public Menu {};
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedSetting {
+  public:
+    ScopedSetting(const char* name, const std::string& value) : name_(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedSetting() { unsetenv(name_); }
+    void Set(const std::string& value) const { setenv(name_, value.c_str(), 1); }
+
+  private:
+    const char* name_;
+};
+
+class SplashMenuTest : public ::testing::Test {
+  protected:
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder.Path()};
+    platform::CurlHttp http;
+    test::MemoryPreferences preferences;
+    test::RecordingDevice device;
+    test::RecordingPermissions permissions;
+    platform::ServicesScope services{{.http = &http,
+                                      .storage = &storage,
+                                      .preferences = &preferences,
+                                      .device = &device,
+                                      .permissions = &permissions}};
+    test::LoopbackServer server;
+    ScopedSetting webHost{"HALDEN_WEB_HOST", "http://127.0.0.1:1"};  // nothing listens there
+    ScopedSetting accessSegment{"HALDEN_ACCESS_SEGMENT", kSegment};
+
+    // What the server saw, and a gate that holds the content download.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool holdDownload = false;
+    std::vector<httplib::Params> forms;
+
+    engine::Scene scene;
+    AppImageAndColors theme;
+    AppSavedData* saved = nullptr;
+    SessionData* session = nullptr;
+    MenuLinker popUpLink{"PopUp", test::PopUpTemplate()};
+    MenuLinker emergencyLink{"EmergencyMenu",
+                             test::ScreenParts::Bare<EmergencyStandIn>("EmergencyMenu")};
+    MenuLinker warningLink{"WarningMenu", test::ScreenParts::Bare<WarningStandIn>("WarningMenu")};
+    MenuLinker notificationLink{"NotificationMenu",
+                                test::ScreenParts::Bare<NotificationStandIn>("NotificationMenu")};
+    MenuLinker splashLink{
+        "SplashMenu", engine::Template<SplashMenu>("SplashMenu", [this](Node& root) -> SplashMenu& {
+            return BuildSplash(root);
+        })};
+    MenuManager* manager = nullptr;
+
+    SplashMenuTest() {
+        permissions.runsOnAndroid = false;
+        theme.textSizes = {{API::TextType::Title, 60, 8}, {API::TextType::Text, 36, 4}};
+        server.Server().set_keep_alive_max_count(1);
+        server.Server().Get("/app/" + kSegment + "/Get_AllData.php",
+                            [this](const httplib::Request&, httplib::Response& response) {
+                                std::unique_lock lock(mutex);
+                                released.wait(lock, [this] { return !holdDownload; });
+                                response.set_content(Document(), "application/json");
+                            });
+        server.Server().Post("/form",
+                             [this](const httplib::Request& request, httplib::Response& response) {
+                                 std::lock_guard lock(mutex);
+                                 forms.push_back(request.params);
+                                 response.set_content("ok", "text/plain");
+                             });
+        server.Start();
+        scene.AddFrameHook([this] { http.Poll(); });
+        saved = &scene.Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+        session = &scene.Root().CreateChild("SessionData").AddComponent<SessionData>();
+        theme.appSavedData = saved;
+    }
+
+    ~SplashMenuTest() override { Release(); }
+
+    std::string Document() const {
+        return R"({"emailURL":")" + server.Url("/form") + R"(","Notifications":[]})";
+    }
+
+    SplashMenu& BuildSplash(Node& root) {
+        root.AddComponent<engine::Canvas>();
+        auto& splash = root.AddComponent<SplashMenu>();
+        splash.appSavedData = saved;
+        splash.appImageAndColors = &theme;
+        splash.sessionData = session;
+
+        splash.loading = &test::ScreenParts::FadingPanel(root.CreateChild("Loading"), 0, "Loading",
+                                                         "LoadingEnd");
+        splash.loadingText = &root.CreateChild("LoadingText").AddComponent<engine::Text>();
+        splash.splashLabel = &root.CreateChild("SplashLabel").AddComponent<engine::Text>();
+
+        auto& asker = root.AddComponent<PermitionsAndroid>();
+        asker.fromMenu = &splash;
+        asker.popUp = &popUpLink;
+        splash.permitionsAndroid = &asker;
+
+        splash.fixBackground = &test::ScreenParts::Cover(root, 0);
+
+        splash.emergencyMenu = &emergencyLink;
+        splash.warningMenu = &warningLink;
+        splash.notificationMenu = &notificationLink;
+        splash.popUp = &popUpLink;
+        return splash;
+    }
+
+    // The loader and the stack come to life; the start-up screen starts.
+    void StartApp() {
+        auto& loader = scene.Root().CreateChild("GetOnlineData").AddComponent<GetOnlineData>();
+        loader.appSavedData = saved;
+        loader.sessionData = session;
+        manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+        manager->startingScreen = &splashLink;
+        scene.RunFrames(2);
+    }
+
+    void Online() { webHost.Set("http://127.0.0.1:" + std::to_string(server.Port())); }
+    void Release() {
+        {
+            std::lock_guard lock(mutex);
+            holdDownload = false;
+        }
+        released.notify_all();
+    }
+
+    // Steps frames until `done` holds, waiting on the network between them;
+    // fails after a few real seconds so a lost callback cannot hang the suite.
+    void RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing came back";
+            http.WaitForActivity(0.01);
+            scene.Tick(scene.FrameLength());
+        }
+    }
+
+    SplashMenu& Splash() const { return *dynamic_cast<SplashMenu*>(manager->menuStack.at(0)); }
+    Menu* Top() const { return manager->GetCurrentShowingMenu(); }
+    template <class T>
+    bool Shows() const {
+        return dynamic_cast<T*>(Top()) != nullptr;
+    }
+    PopUp* ShownPopUp() const { return dynamic_cast<PopUp*>(Top()); }
+    void Back() {
+        scene.GetInput().QueueKeyDown(engine::Key::Escape);
+        scene.RunFrames(2);
+    }
+};
+
+TEST_F(SplashMenuTest, AsksForTheLocationHalfASecondAfterItsStart) {
+    permissions.runsOnAndroid = true;
+    permissions.answerOnRequest = true;
+    StartApp();
+    EXPECT_EQ(scene.TargetFrameRate(), 60);
+    scene.RunFor(0.4);
+    EXPECT_TRUE(permissions.requests.empty());
+    scene.RunFor(0.2);
+    EXPECT_EQ(permissions.requests, std::vector<std::string>{kFineLocation});
+}
+
+TEST_F(SplashMenuTest, TitleReceivesTheTitleSizeOfTheUsersTextLevel) {
+    auto& table = scene.Root().CreateChild("Translate").AddComponent<Translate>();
+    table.appLanguages = {DeviceLanguage::Portuguese};
+    table.activeLanguage = DeviceLanguage::Portuguese;
+    table.translations[{"SPLASH_MENU_TEXT", DeviceLanguage::Portuguese}] =
+        "<size={0}>Halden</size>";
+    saved->fontSize = 2;
+    StartApp();
+    EXPECT_EQ(Splash().splashLabel->GetText(), "<size=76>Halden</size>")
+        << "the title's base size and two steps of the user's level";
+}
+
+TEST_F(SplashMenuTest, FirstStartWithoutNetworkOffersOnlyRepeatAndRepeatLoadsAgain) {
+    StartApp();
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    PopUp* error = ShownPopUp();
+    EXPECT_EQ(error->description->GetText(), "MESSAGE_SERVER_ERROR");
+    EXPECT_EQ(error->icon->GetSprite()->name, "ServerErrorIcon");
+    EXPECT_TRUE(error->centerButton->GetNode().ActiveSelf());
+    EXPECT_EQ(error->centerButtonText->GetText(), "REPEAT");
+    EXPECT_FALSE(error->leftButton->GetNode().ActiveSelf());
+    EXPECT_TRUE(error->backCloses);
+    EXPECT_FALSE(Splash().loading->IsPlaying());
+
+    Online();
+    error->centerButton->Click();
+    EXPECT_EQ(manager->menuStack.size(), 1u) << "the pop-up is removed at once";
+    EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
+    RunUntil([this] { return Shows<EmergencyStandIn>(); });
+    EXPECT_EQ(saved->emailURL, server.Url("/form"));
+}
+
+TEST_F(SplashMenuTest, LaterStartWithoutNetworkContinuesWithTheStoredContent) {
+    saved->userForm.firstTimeV2 = true;
+    saved->emailURL = "http://stored.example/form";
+    API::Contacts stored;
+    stored.contactName = "Bombeiros de Harbourton";
+    saved->contacts = {stored};
+    StartApp();
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    PopUp* error = ShownPopUp();
+    EXPECT_EQ(error->description->GetText(), "MESSAGE_SERVER_ERROR_WITH_DATA");
+    EXPECT_EQ(error->icon->GetSprite()->name, "WarningIcon");
+    EXPECT_EQ(error->leftButtonText->GetText(), "CONTINUE");
+    EXPECT_EQ(error->rightButtonText->GetText(), "REPEAT");
+    Back();
+    EXPECT_EQ(ShownPopUp(), error) << "back does not close this one";
+
+    error->leftButton->Click();
+    scene.RunFor(0.6);  // the cover's "Show" clip
+    EXPECT_TRUE(Shows<EmergencyStandIn>());
+    EXPECT_TRUE(session->useLocalData);
+    EXPECT_EQ(saved->emailURL, "http://stored.example/form");
+    ASSERT_EQ(saved->contacts.size(), 1u);
+    EXPECT_EQ(saved->contacts[0].contactName, "Bombeiros de Harbourton");
+}
+
+TEST_F(SplashMenuTest, ANotificationChoosesTheFirstScreen) {
+    struct Case {
+        API::FirebaseMenus opened;
+        std::type_index shown;
+    };
+    const std::vector<Case> cases = {
+        {API::FirebaseMenus::Normal, typeid(EmergencyStandIn)},
+        {API::FirebaseMenus::Meteorologia, typeid(WarningStandIn)},
+        {API::FirebaseMenus::Personalizada, typeid(NotificationStandIn)},
+    };
+    StartApp();
+    for (const Case& c : cases) {
+        session->firebaseMenus = c.opened;
+        session->oldFooterMenu = API::FooterMenu::ContactsMenu;
+        Splash().Go_To_Menu();
+        EXPECT_EQ(std::type_index(typeid(*Top())), c.shown) << NameOf(c.opened);
+        EXPECT_EQ(session->oldFooterMenu, API::FooterMenu::none);
+    }
+}
+
+TEST_F(SplashMenuTest, WeatherNotificationStartOpensTheWarningsScreenAfterTheDownload) {
+    Online();
+    session->firebaseMenus = API::FirebaseMenus::Meteorologia;
+    StartApp();
+    RunUntil([this] { return manager->menuStack.size() > 1; });
+    EXPECT_TRUE(Shows<WarningStandIn>());
+}
+
+TEST_F(SplashMenuTest, FirstSuccessfulStartTurnsEveryAlertOnAndRecordsTheRefusal) {
+    permissions.runsOnAndroid = true;
+    permissions.answerOnRequest = false;
+    Online();
+    std::vector<std::string> lines;
+    engine::LogSubscription log(
+        [&](engine::LogLevel, const std::string& text) { lines.push_back(text); });
+    StartApp();
+    RunUntil([this] { return ShownPopUp() != nullptr; });  // the explanation of the refusal
+    ShownPopUp()->leftButton->Click();                     // "SKIP"
+    RunUntil([this] { return Shows<EmergencyStandIn>(); });
+    const API::UserForm& form = saved->userForm;
+    EXPECT_TRUE(form.firstTimeV2);
+    EXPECT_TRUE(form.warningsOI && form.warningsNS && form.warningsUP && form.warningsSS);
+    EXPECT_TRUE(session->rejectPermissionGPS);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "permitionsAndroid.Check_Permission(PermissionAndroid.Location) => False"),
+              lines.end());
+}
+
+TEST_F(SplashMenuTest, LaterStartLeavesTheAlertsAsTheUserSetThem) {
+    saved->userForm.firstTimeV2 = true;
+    saved->userForm.warningsNS = true;
+    permissions.runsOnAndroid = true;  // refused, but not on the first run
+    Online();
+    StartApp();
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    ShownPopUp()->leftButton->Click();
+    RunUntil([this] { return Shows<EmergencyStandIn>(); });
+    const API::UserForm& form = saved->userForm;
+    EXPECT_FALSE(form.warningsOI || form.warningsUP || form.warningsSS);
+    EXPECT_TRUE(form.warningsNS);
+    EXPECT_FALSE(session->rejectPermissionGPS);
+}
+
+TEST_F(SplashMenuTest, SosWhileLoadingSendsTheFormAndDials112) {
+    saved->userForm.firstTimeV2 = true;
+    saved->userForm.userName = "Ana";
+    Online();
+    saved->emailURL = server.Url("/form");
+    holdDownload = true;
+    StartApp();
+    scene.RunFor(0.7);
+    ASSERT_TRUE(Splash().loading->IsPlaying("Loading"));
+
+    Splash().Press_SOS();
+    EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"});
+    RunUntil([this] {
+        std::lock_guard lock(mutex);
+        return !forms.empty();
+    });
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(forms[0].find("emergencyType")->second, "Geral");
+    EXPECT_EQ(forms[0].find("userName")->second, "Ana");
+}
+
+TEST_F(SplashMenuTest, SosBeforeTheLoaderExistsStillDials112) {
+    manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+    manager->startingScreen = &splashLink;
+    scene.RunFrames(2);
+    Splash().Press_SOS();
+    EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"});
+}
+
+TEST_F(SplashMenuTest, BackIsIgnored) {
+    StartApp();
+    Back();
+    EXPECT_EQ(Top(), &Splash());
+    EXPECT_TRUE(Splash().GetNode().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace halden
