@@ -1,3 +1,4 @@
+// 2-D affine maps: rotation, composition and inversion.
 #include "engine/Affine2D.h"
 
 #include <cmath>

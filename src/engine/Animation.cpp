@@ -1,3 +1,4 @@
+// The animation player: named clips played one at a time on its node.
 #include "engine/Animation.h"
 
 #include "engine/Log.h"

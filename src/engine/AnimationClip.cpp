@@ -1,3 +1,4 @@
+// Clips: keyframed tracks sampled into the animated tree, and their events.
 #include "engine/AnimationClip.h"
 
 #include <algorithm>

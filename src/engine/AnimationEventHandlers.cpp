@@ -1,3 +1,4 @@
+// Handlers of clip events, called by function name.
 #include "engine/AnimationEventHandlers.h"
 
 #include <vector>

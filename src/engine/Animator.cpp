@@ -1,3 +1,4 @@
+// The state player: named states, each a clip, with the state that follows.
 #include "engine/Animator.h"
 
 #include "engine/Log.h"

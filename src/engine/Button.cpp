@@ -1,3 +1,4 @@
+// Buttons: clicks that reach their listeners only when the button can be used.
 #include "engine/Button.h"
 
 #include "engine/CanvasGroup.h"

@@ -1,3 +1,4 @@
+// Canvases: whether one stands under another.
 #include "engine/Canvas.h"
 
 #include "engine/NodeParts.h"

@@ -1,3 +1,4 @@
+// Canvas groups and the effect of every group above a node.
 #include "engine/CanvasGroup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Playing one clip on the scene's clock, its events fired once each.
 #include "engine/ClipPlayer.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Fitting a node to the size of what it holds.
 #include "engine/ContentSizeFitter.h"
 
 #include "engine/LayoutUtility.h"

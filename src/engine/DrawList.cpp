@@ -1,3 +1,4 @@
+// The drawing order of the scene's canvases and nodes, and its fingerprint.
 #include "engine/DrawList.h"
 
 #include <algorithm>

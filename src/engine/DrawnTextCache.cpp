@@ -1,3 +1,4 @@
+// Layouts of drawn texts kept from frame to frame.
 #include "engine/DrawnTextCache.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Drawn frames as RGB pixels, and their PNG form.
 #include "engine/FrameImage.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// The grid layout: cells of one size from a start corner.
 #include "engine/GridLayoutGroup.h"
 
 #include <algorithm>

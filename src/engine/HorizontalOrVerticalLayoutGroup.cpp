@@ -1,3 +1,4 @@
+// Rows and columns of children: sizes wanted, sizes given, places.
 #include "engine/HorizontalOrVerticalLayoutGroup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Editable texts: focus, typing, limits and content types.
 #include "engine/InputField.h"
 
 #include "engine/CanvasGroup.h"

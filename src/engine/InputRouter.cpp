@@ -1,3 +1,4 @@
+// Routing the frame's pointers to buttons, scroll views and input fields.
 #include "engine/InputRouter.h"
 
 #include <algorithm>

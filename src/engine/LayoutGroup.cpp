@@ -1,3 +1,4 @@
+// What every layout group shares: its children, totals and alignment.
 #include "engine/LayoutGroup.h"
 
 #include "engine/LayoutUtility.h"

@@ -1,3 +1,4 @@
+// The four layout passes over a tree.
 #include "engine/LayoutRebuilder.h"
 
 #include "engine/ContentSizeFitter.h"

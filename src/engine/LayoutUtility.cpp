@@ -1,3 +1,4 @@
+// The sizes a layout reads from a node, and the ways it sets them.
 #include "engine/LayoutUtility.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One scan of a node's UI components, cached while a pass runs.
 #include "engine/NodeParts.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Texts and styled runs written as Pango markup, every character escaped.
 #include "engine/PangoMarkup.h"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// RectTransforms resolved into rectangles on the screen.
 #include "engine/RectResolver.h"
 
 #include "engine/Canvas.h"

@@ -1,3 +1,4 @@
+// Drawing the scene into a Cairo surface, and capturing it.
 #include "engine/Renderer.h"
 
 #include <algorithm>

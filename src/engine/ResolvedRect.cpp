@@ -1,3 +1,4 @@
+// Laid-out rectangles: corners, bounds and points on the screen.
 #include "engine/ResolvedRect.h"
 
 #include <algorithm>

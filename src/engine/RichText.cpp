@@ -1,3 +1,4 @@
+// Rich texts: their runs, plain text and Pango markup.
 #include "engine/RichText.h"
 
 #include "engine/PangoMarkup.h"

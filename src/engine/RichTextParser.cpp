@@ -1,3 +1,4 @@
+// The reader of the UI's rich-text markup.
 #include "engine/RichTextParser.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The size of the screen the UI is laid out for.
 #include "engine/Screen.h"
 
 #include <algorithm>

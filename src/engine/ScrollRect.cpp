@@ -1,3 +1,4 @@
+// Scroll views: drags, inertia, the ends and the normalised position.
 #include "engine/ScrollRect.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The artwork of sprites, read from files and kept within a budget.
 #include "engine/SpriteCache.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// Plain texts: their markup and their measured size.
 #include "engine/Text.h"
 
 #include "engine/PangoMarkup.h"

@@ -1,3 +1,4 @@
+// Texts as Pango layouts, measured and drawn alike.
 #include "engine/TextLayout.h"
 
 #include <string>
