@@ -212,47 +212,8 @@ TextureSprite WebRequest::ConvertTexture2DToSprite(Texture2D texture) {
     return TextureSprite{std::move(texture)};
 }
 
-void WebRequest::LoadImagesFromArray(
-    engine::Component& script, const std::vector<std::pair<std::string, int>>& urlAndIndexes,
-    std::function<void(std::vector<std::pair<TextureSprite, int>>)> callback,
-    std::function<void(std::string, int)> OnLoadFailed) {
-    struct Batch {
-        size_t pending = 0;
-        std::vector<std::pair<TextureSprite, int>> loaded;
-        std::function<void(std::vector<std::pair<TextureSprite, int>>)> callback;
-
-        void Done() {
-            if (--pending == 0 && callback) {
-                callback(std::move(loaded));
-            }
-        }
-    };
-    auto batch = std::make_shared<Batch>();
-    batch->pending = urlAndIndexes.size() + 1;  // held until every download started
-    batch->callback = std::move(callback);
-    for (const auto& [url, index] : urlAndIndexes) {
-        if (url.empty() || EqualsIgnoringCase(url, "null")) {
-            if (OnLoadFailed) {
-                OnLoadFailed(url, index);
-            }
-            batch->Done();
-            continue;
-        }
-        script.StartCoroutine(LoadImage<int>(
-            url,
-            [batch](TextureSprite sprite, int loadedIndex) {
-                batch->loaded.emplace_back(std::move(sprite), loadedIndex);
-                batch->Done();
-            },
-            [batch, OnLoadFailed](std::string failedUrl, int failedIndex) {
-                if (OnLoadFailed) {
-                    OnLoadFailed(std::move(failedUrl), failedIndex);
-                }
-                batch->Done();
-            },
-            index));
-    }
-    batch->Done();
+bool WebRequest::IsMissingAddress(const std::string& url) {
+    return url.empty() || EqualsIgnoringCase(url, "null");
 }
 
 engine::Routine WebRequest::LoadGoogleMapsScreenshot(

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -90,11 +92,15 @@ class WebRequest {
         Index... indexes);
     // Starts every download on `script` at once and calls `callback` when all
     // ended, with the pictures in the order they arrived; an empty address
-    // or "null" fails at once.
+    // or "null" fails at once. Each entry is an address and its indexes (one
+    // int; an int and a text; two ints).
+    template <class... Index>
     static void LoadImagesFromArray(
-        engine::Component& script, const std::vector<std::pair<std::string, int>>& urlAndIndexes,
-        std::function<void(std::vector<std::pair<TextureSprite, int>>)> callback,
-        std::function<void(std::string, int)> OnLoadFailed);
+        engine::Component& script,
+        const std::vector<std::tuple<std::string, Index...>>& urlAndIndexes,
+        std::type_identity_t<std::function<void(std::vector<std::tuple<TextureSprite, Index...>>)>>
+            callback,
+        std::type_identity_t<std::function<void(std::string, Index...)>> OnLoadFailed);
     static engine::Routine LoadGoogleMapsScreenshot(
         engine::Vector2 location, int zoom, int width, int height, int scale,
         std::function<void(TextureSprite)> OnLoadSuccess,
@@ -111,6 +117,7 @@ class WebRequest {
     static std::string RenameAttributes(std::string body);
 
   private:
+    static bool IsMissingAddress(const std::string& url);
     static std::string DatedFileName(std::string_view extension);
     template <class V>
     static void AddEntries(std::vector<FormEntry>& form, std::string_view key, const V& value);
@@ -212,6 +219,53 @@ engine::Routine WebRequest::LoadImage(
             OnLoadFailed(url, indexes...);
         }
     });
+}
+
+template <class... Index>
+void WebRequest::LoadImagesFromArray(
+    engine::Component& script, const std::vector<std::tuple<std::string, Index...>>& urlAndIndexes,
+    std::type_identity_t<std::function<void(std::vector<std::tuple<TextureSprite, Index...>>)>>
+        callback,
+    std::type_identity_t<std::function<void(std::string, Index...)>> OnLoadFailed) {
+    using Loaded = std::vector<std::tuple<TextureSprite, Index...>>;
+    struct Batch {
+        size_t pending = 0;
+        Loaded loaded;
+        std::function<void(Loaded)> callback;
+
+        void Done() {
+            if (--pending == 0 && callback) {
+                callback(std::move(loaded));
+            }
+        }
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->pending = urlAndIndexes.size() + 1;  // held until every download started
+    batch->callback = std::move(callback);
+    auto failed = [batch, OnLoadFailed](std::string url, Index... indexes) {
+        if (OnLoadFailed) {
+            OnLoadFailed(std::move(url), indexes...);
+        }
+        batch->Done();
+    };
+    for (const auto& entry : urlAndIndexes) {
+        std::apply(
+            [&](const std::string& url, const Index&... indexes) {
+                if (IsMissingAddress(url)) {
+                    failed(url, indexes...);
+                    return;
+                }
+                script.StartCoroutine(LoadImage<Index...>(
+                    url,
+                    [batch](TextureSprite sprite, Index... loadedIndexes) {
+                        batch->loaded.emplace_back(std::move(sprite), loadedIndexes...);
+                        batch->Done();
+                    },
+                    failed, indexes...));
+            },
+            entry);
+    }
+    batch->Done();
 }
 
 }  // namespace halden

@@ -254,10 +254,10 @@ TEST_F(WebRequestTest, ImagesDecodeFromPngAndJpegAndAnEightByEightOneCountsAsNot
 TEST_F(WebRequestTest, ImageBatchFailsEmptyAndNullAtOnceAndCallsBackOnceWithTheRest) {
     ServeAndStart();
     std::vector<std::pair<std::string, int>> failed;
-    std::vector<std::vector<std::pair<TextureSprite, int>>> delivered;
-    WebRequest::LoadImagesFromArray(
+    std::vector<std::vector<std::tuple<TextureSprite, int>>> delivered;
+    WebRequest::LoadImagesFromArray<int>(
         host, {{"", 1}, {"NULL", 2}, {server.Url("/png"), 3}},
-        [&](std::vector<std::pair<TextureSprite, int>> sprites) {
+        [&](std::vector<std::tuple<TextureSprite, int>> sprites) {
             delivered.push_back(std::move(sprites));
         },
         [&](std::string url, int index) { failed.emplace_back(url, index); });
@@ -268,7 +268,31 @@ TEST_F(WebRequestTest, ImageBatchFailsEmptyAndNullAtOnceAndCallsBackOnceWithTheR
     RunUntilQuiet();
     ASSERT_EQ(delivered.size(), 1u);
     ASSERT_EQ(delivered[0].size(), 1u);
-    EXPECT_EQ(delivered[0][0].second, 3);
+    EXPECT_EQ(std::get<1>(delivered[0][0]), 3);
+}
+
+TEST_F(WebRequestTest, ImageBatchCarriesAnIntAndATextOrTwoInts) {
+    ServeAndStart();
+    std::vector<std::tuple<TextureSprite, int, std::string>> named;
+    std::vector<std::tuple<std::string, int, int>> failedPairs;
+    bool pairsDone = false;
+    WebRequest::LoadImagesFromArray<int, std::string>(
+        host, {{server.Url("/jpeg"), 4, "cover"}},
+        [&](std::vector<std::tuple<TextureSprite, int, std::string>> sprites) { named = sprites; },
+        nullptr);
+    WebRequest::LoadImagesFromArray<int, int>(
+        host, {{server.Url("/tiny"), 5, 6}},
+        [&](std::vector<std::tuple<TextureSprite, int, int>> sprites) {
+            EXPECT_TRUE(sprites.empty());
+            pairsDone = true;
+        },
+        [&](std::string url, int a, int b) { failedPairs.emplace_back(url, a, b); });
+    RunUntil([&] { return !named.empty() && pairsDone; });
+    RunUntilQuiet();
+    EXPECT_EQ(std::get<1>(named[0]), 4);
+    EXPECT_EQ(std::get<2>(named[0]), "cover");
+    ASSERT_EQ(failedPairs.size(), 1u);
+    EXPECT_EQ(failedPairs[0], std::make_tuple(server.Url("/tiny"), 5, 6));
 }
 
 TEST_F(WebRequestTest, StaticMapAddressCarriesItsKeysButTheFailureSideNeverTheKey) {

@@ -77,6 +77,7 @@ void JsonReader::Map(Element element, T& value, std::string_view key) const {
         static_assert(Record<typename T::value_type>, "arrays hold records");
         if (element.type() == element_type::ARRAY) {
             const simdjson::dom::array items = element.get_array().value_unsafe();
+            value.reserve(value.size() + items.size());
             for (Element item : items) {
                 // An element that is not an object is no record; it is skipped
                 // rather than read as an empty one.
