@@ -3,14 +3,10 @@
 // create-profile button, the back key and a change of language.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <array>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +32,10 @@
 #include "shell/Header.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
+#include "support/FormSink.h"
 #include "support/LoopbackServer.h"
 #include "support/MemoryPreferences.h"
+#include "support/NetworkFrames.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingDevice.h"
 #include "support/RecordingMessaging.h"
@@ -50,25 +48,10 @@ namespace halden {
 namespace {
 
 using engine::Node;
-using Form = std::vector<std::pair<std::string, std::string>>;
+using Form = test::FormSink::Form;
 
 class ProfileStandIn : public Menu {};
 class TabStandIn : public Menu {};
-
-// The form's fields in the order they travelled.
-Form ReadForm(const std::string& body) {
-    Form form;
-    size_t at = 0;
-    while (at <= body.size()) {
-        const size_t end = std::min(body.find('&', at), body.size());
-        const std::string entry = body.substr(at, end - at);
-        const size_t equals = entry.find('=');
-        form.emplace_back(httplib::detail::decode_url(entry.substr(0, equals), true),
-                          httplib::detail::decode_url(entry.substr(equals + 1), true));
-        at = end + 1;
-    }
-    return form;
-}
 
 constexpr std::array<const char*, 12> kFormKeys = {
     "emergencyType",  "userName",      "userBirthdate",   "userPhone",
@@ -93,8 +76,7 @@ class EmergencyMenuTest : public ::testing::Test {
                                       .notificationPermission = &notificationPermission,
                                       .analytics = &analytics}};
     test::LoopbackServer server;
-    std::mutex mutex;
-    std::vector<Form> forms;
+    test::FormSink formSink{server, "/form"};
 
     engine::Scene scene;
     AppImageAndColors theme;
@@ -110,12 +92,6 @@ class EmergencyMenuTest : public ::testing::Test {
 
     EmergencyMenuTest() {
         server.Server().set_keep_alive_max_count(1);
-        server.Server().Post("/form",
-                             [this](const httplib::Request& request, httplib::Response& response) {
-                                 std::lock_guard lock(mutex);
-                                 forms.push_back(ReadForm(request.body));
-                                 response.set_content("ok", "text/plain");
-                             });
         server.Start();
         scene.AddFrameHook([this] { http.Poll(); });
         theme.textSizes = {{API::TextType::Title, 60, 8}};
@@ -227,18 +203,7 @@ class EmergencyMenuTest : public ::testing::Test {
     float CoverAlpha() const { return Screen().footer->fixBackground->canvasGroup->Alpha(); }
 
     void RunUntilForms(size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (true) {
-            {
-                std::lock_guard lock(mutex);
-                if (forms.size() >= count) {
-                    return;
-                }
-            }
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no form arrived";
-            http.WaitForActivity(0.01);
-            scene.Tick(scene.FrameLength());
-        }
+        test::NetworkFrames::RunUntil(scene, http, [&] { return formSink.Count() >= count; });
     }
 };
 
@@ -255,7 +220,7 @@ TEST_F(EmergencyMenuTest, EachButtonReportsItsKindSendsTheFormAndDials112) {
                                         {"APP_Menu", "EmergencyNumber", "B_" + kinds[i]}}));
         EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"}) << "button " << i;
         RunUntilForms(i + 1);
-        std::lock_guard lock(mutex);
+        const std::vector<Form> forms = formSink.Forms();
         ASSERT_EQ(forms.size(), i + 1u);
         const Form& form = forms[i];
         ASSERT_EQ(form.size(), kFormKeys.size());
@@ -278,8 +243,7 @@ TEST_F(EmergencyMenuTest, ArgumentsOutsideTheThreeKindsAreTheGeneralEmergency) {
         EXPECT_EQ(analytics.events[0].value, "B_Geral") << i;
     }
     RunUntilForms(3);
-    std::lock_guard lock(mutex);
-    for (const Form& form : forms) {
+    for (const Form& form : formSink.Forms()) {
         EXPECT_EQ(form[0].second, "Geral");
     }
 }

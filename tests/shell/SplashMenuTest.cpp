@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
@@ -32,8 +31,10 @@
 #include "shell/MenuManager.h"
 #include "shell/PopUp.h"
 #include "shell/SplashMenu.h"
+#include "support/FormSink.h"
 #include "support/LoopbackServer.h"
 #include "support/MemoryPreferences.h"
+#include "support/NetworkFrames.h"
 #include "support/PopUpTemplate.h"
 #include "support/RecordingDevice.h"
 #include "support/RecordingPermissions.h"
@@ -84,11 +85,11 @@ class SplashMenuTest : public ::testing::Test {
     ScopedSetting webHost{"HALDEN_WEB_HOST", "http://127.0.0.1:1"};  // nothing listens there
     ScopedSetting accessSegment{"HALDEN_ACCESS_SEGMENT", kSegment};
 
-    // What the server saw, and a gate that holds the content download.
+    test::FormSink formSink{server, "/form"};
+    // A gate that holds the content download.
     std::mutex mutex;
     std::condition_variable released;
     bool holdDownload = false;
-    std::vector<httplib::Params> forms;
 
     engine::Scene scene;
     AppImageAndColors theme;
@@ -116,12 +117,6 @@ class SplashMenuTest : public ::testing::Test {
                                 released.wait(lock, [this] { return !holdDownload; });
                                 response.set_content(Document(), "application/json");
                             });
-        server.Server().Post("/form",
-                             [this](const httplib::Request& request, httplib::Response& response) {
-                                 std::lock_guard lock(mutex);
-                                 forms.push_back(request.params);
-                                 response.set_content("ok", "text/plain");
-                             });
         server.Start();
         scene.AddFrameHook([this] { http.Poll(); });
         saved = &scene.Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
@@ -180,15 +175,8 @@ class SplashMenuTest : public ::testing::Test {
         released.notify_all();
     }
 
-    // Steps frames until `done` holds, waiting on the network between them;
-    // fails after a few real seconds so a lost callback cannot hang the suite.
     void RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing came back";
-            http.WaitForActivity(0.01);
-            scene.Tick(scene.FrameLength());
-        }
+        test::NetworkFrames::RunUntil(scene, http, done);
     }
 
     SplashMenu& Splash() const { return *dynamic_cast<SplashMenu*>(manager->menuStack.at(0)); }
@@ -347,13 +335,10 @@ TEST_F(SplashMenuTest, SosWhileLoadingSendsTheFormAndDials112) {
 
     Splash().Press_SOS();
     EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"});
-    RunUntil([this] {
-        std::lock_guard lock(mutex);
-        return !forms.empty();
-    });
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(forms[0].find("emergencyType")->second, "Geral");
-    EXPECT_EQ(forms[0].find("userName")->second, "Ana");
+    RunUntil([this] { return formSink.Count() > 0; });
+    const test::FormSink::Form form = formSink.Forms().at(0);
+    EXPECT_EQ(test::FormSink::Value(form, "emergencyType"), "Geral");
+    EXPECT_EQ(test::FormSink::Value(form, "userName"), "Ana");
 }
 
 TEST_F(SplashMenuTest, SosBeforeTheLoaderExistsStillDials112) {
