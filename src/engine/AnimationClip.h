@@ -48,6 +48,11 @@ class AnimationClip {
     float Length() const { return length_; }
     const std::vector<AnimationTrack>& Tracks() const { return tracks_; }
     const std::vector<AnimationEvent>& Events() const { return events_; }
+    bool Looping() const { return looping_; }
+    AnimationClip& SetLooping(bool looping) {
+        looping_ = looping;
+        return *this;
+    }
 
     AnimationClip& AddTrack(std::string path, AnimatedProperty property,
                             std::vector<Keyframe> keys);
@@ -64,6 +69,7 @@ class AnimationClip {
     float length_;
     std::vector<AnimationTrack> tracks_;
     std::vector<AnimationEvent> events_;
+    bool looping_ = false;
 };
 
 }  // namespace halden::engine

@@ -2,11 +2,14 @@
 // sampled at its start when played and advances from the next frame on, so
 // a clip of length L played in frame F ends in the frame where L seconds
 // have passed since F. Events fire once each, in the frame their time is
-// reached; the end of the clip is written before its last events fire.
+// reached; the end of the clip is written before its last events fire. A
+// looping clip starts again from its beginning each time it reaches its end,
+// its events firing in every round; it plays until stopped.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 
@@ -26,6 +29,8 @@ class ClipPlayer {
     double Time() const { return time_; }
 
   private:
+    void CollectDue(const AnimationClip& clip, double through, std::vector<std::string>& due);
+
     Node* node_ = nullptr;
     const AnimationClip* clip_ = nullptr;
     double time_ = 0;

@@ -123,6 +123,28 @@ TEST_F(AnimationTest, TracksReachDescendantsByPathAndFlagsStep) {
     EXPECT_FLOAT_EQ(child.Rect().anchoredPosition.x, 100);
 }
 
+TEST_F(AnimationTest, ALoopingClipStartsAgainAndFiresItsEventsEachRound) {
+    AnimationClip spin("Loading", 0.5f);
+    spin.AddTrack("", AnimatedProperty::Rotation, {{0, 0}, {0.5f, -360}})
+        .AddEvent(0.25f, "Half")
+        .SetLooping(true);
+    animation.AddClip(std::move(spin));
+    int halves = 0;
+    animation.AddEventHandler("Half", [&] { ++halves; });
+    animation.Play("Loading");
+    scene.RunFrames(15);
+    EXPECT_NEAR(panel.Rect().rotation, -180, 1e-2);
+    scene.RunFrames(31);  // 0.77 s: into the second round, past its half
+    EXPECT_NEAR(panel.Rect().rotation, -192, 1e-2);
+    EXPECT_EQ(halves, 2);
+    scene.RunFrames(607);  // to 10.88 s, between two half-rounds
+    EXPECT_TRUE(animation.IsPlaying("Loading"));
+    EXPECT_EQ(halves, 22);
+    animation.Stop();
+    scene.RunFor(1);
+    EXPECT_EQ(halves, 22);
+}
+
 TEST_F(AnimationTest, AnInactiveNodeHoldsItsClip) {
     AddFadeIn();
     animation.Play("Show");
