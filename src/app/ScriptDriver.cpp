@@ -164,12 +164,13 @@ void ScriptDriver::Back() {
     scene_.GetInput().QueueKeyUp(engine::Key::Escape);
 }
 
+// The field takes the focus from a tap, as on a phone, so a hidden, covered
+// or locked field gets nothing of the text.
 void ScriptDriver::Type(const std::string& target, const std::string& text) {
-    auto* field = Require(target).GetComponent<engine::InputField>();
-    if (!field) {
+    if (!Require(target).GetComponent<engine::InputField>()) {
         throw ScriptError("'" + target + "' is not an input field");
     }
-    field->ActivateInputField();
+    Tap(target);
     for (const std::string& character : Characters(text)) {
         scene_.GetInput().QueueText(character);
         Frame();

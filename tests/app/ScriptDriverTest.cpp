@@ -174,6 +174,17 @@ TEST_F(ScriptDriverTest, TypingChangesTheValueOnceACharacter) {
     EXPECT_EQ(field->GetText(), "Zé 1");
 }
 
+TEST_F(ScriptDriverTest, TypingIntoACoveredFieldChangesNothing) {
+    Node& overlay = scene.Root().CreateChild("Overlay");
+    overlay.AddComponent<engine::Canvas>().SetSortingOrder(10);
+    Node& cover = overlay.CreateChild("Cover");
+    cover.Rect().anchorMin = {0, 0};
+    cover.Rect().anchorMax = {1, 1};
+    cover.AddComponent<engine::Image>();
+    ASSERT_EQ(Run("type Canvas/NameField abc\n"), 0) << errors.str();
+    EXPECT_TRUE(changes.empty());
+}
+
 TEST_F(ScriptDriverTest, BackIsDownInExactlyOneFrame) {
     ASSERT_EQ(Run("back\nframes 2\nback\n"), 0) << errors.str();
     EXPECT_EQ(recorder->backs, 2);
