@@ -7,6 +7,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/RectResolver.h"
@@ -171,6 +172,9 @@ std::uint64_t DrawList::Fingerprint(const std::vector<DrawItem>& items) {
         }
         if (item.parts.text) {
             AddText(hash, *item.parts.text);
+        }
+        if (const InputField* field = item.parts.inputField; field && field->IsFocused()) {
+            hash.Add(field->CaretPosition());
         }
     }
     return hash.Value();

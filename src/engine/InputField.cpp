@@ -1,8 +1,9 @@
-// Editable texts: focus, typing, limits and content types.
+// Editable texts: focus, typing at the caret, limits and content types.
 #include "engine/InputField.h"
 
+#include <algorithm>
+
 #include "engine/CanvasGroup.h"
-#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -22,41 +23,41 @@ size_t SequenceLength(unsigned char lead) {
     return lead >= 0xC0 ? 2 : 1;
 }
 
-size_t CodePointCount(const std::string& text) {
-    size_t count = 0;
-    for (size_t at = 0; at < text.size();
-         at += SequenceLength(static_cast<unsigned char>(text[at]))) {
-        ++count;
-    }
-    return count;
+size_t NextCharacter(const std::string& text, size_t at) {
+    return std::min(text.size(), at + SequenceLength(static_cast<unsigned char>(text[at])));
 }
 
-// The start of the last character.
-size_t LastCharacterStart(const std::string& text) {
-    size_t at = text.size();
+size_t PreviousCharacter(const std::string& text, size_t at) {
     while (at > 0 && (static_cast<unsigned char>(text[at - 1]) & 0xC0) == 0x80) {
         --at;
     }
     return at > 0 ? at - 1 : 0;
 }
 
+size_t CodePointCount(const std::string& text, size_t end) {
+    size_t count = 0;
+    for (size_t at = 0; at < end; at = NextCharacter(text, at)) {
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 void InputField::SetText(std::string text) {
     if (characterLimit > 0) {
-        std::string cut;
-        for (size_t at = 0, count = 0;
-             at < text.size() && count < static_cast<size_t>(characterLimit); ++count) {
-            const size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-            cut += text.substr(at, length);
-            at += length;
+        size_t end = 0;
+        for (int count = 0; end < text.size() && count < characterLimit; ++count) {
+            end = NextCharacter(text, end);
         }
-        text = std::move(cut);
+        text.resize(end);
     }
-    Change(std::move(text));
+    const size_t caret = text.size();
+    Change(std::move(text), caret);
 }
 
-void InputField::Change(std::string text) {
+void InputField::Change(std::string text, size_t caret) {
+    caret_ = std::min(caret, text.size());
     if (text == text_) {
         return;
     }
@@ -67,11 +68,23 @@ void InputField::Change(std::string text) {
 
 void InputField::Refresh() {
     if (textComponent) {
-        textComponent->SetText(
-            contentType == ContentType::Password ? std::string(CodePointCount(text_), '*') : text_);
+        textComponent->SetText(contentType == ContentType::Password
+                                   ? std::string(CodePointCount(text_, text_.size()), '*')
+                                   : text_);
     }
     if (placeholder) {
         placeholder->SetEnabled(text_.empty());
+    }
+}
+
+int InputField::CaretPosition() const {
+    return static_cast<int>(CodePointCount(text_, caret_));
+}
+
+void InputField::SetCaretPosition(int characters) {
+    caret_ = 0;
+    for (int i = 0; i < characters && caret_ < text_.size(); ++i) {
+        caret_ = NextCharacter(text_, caret_);
     }
 }
 
@@ -103,11 +116,12 @@ bool InputField::Accepts(char32_t c) const {
         return false;
     }
     const bool digit = c >= '0' && c <= '9';
+    const bool leadingMinus = c == '-' && caret_ == 0 && !text_.starts_with('-');
     switch (contentType) {
         case ContentType::IntegerNumber:
-            return digit || (c == '-' && text_.empty());
+            return digit || leadingMinus;
         case ContentType::DecimalNumber:
-            return digit || c == '.' || c == ',' || (c == '-' && text_.empty());
+            return digit || c == '.' || c == ',' || leadingMinus;
         case ContentType::EmailAddress:
             return c != ' ';
         default:
@@ -117,22 +131,54 @@ bool InputField::Accepts(char32_t c) const {
 
 void InputField::Type(const std::string& typed) {
     for (size_t at = 0; at < typed.size();) {
-        const size_t length = SequenceLength(static_cast<unsigned char>(typed[at]));
-        const std::string character = typed.substr(at, length);
-        at += length;
-        const bool full =
-            characterLimit > 0 && CodePointCount(text_) >= static_cast<size_t>(characterLimit);
-        // Only the first byte decides for the checks above (ASCII classes).
+        const size_t next = NextCharacter(typed, at);
+        const std::string character = typed.substr(at, next - at);
+        at = next;
+        const bool full = characterLimit > 0 && CodePointCount(text_, text_.size()) >=
+                                                    static_cast<size_t>(characterLimit);
+        // The checks above are on ASCII classes: any other character counts as a letter.
         const auto first = static_cast<unsigned char>(character[0]);
-        if (!full && Accepts(length == 1 ? first : 0x80)) {
-            Change(text_ + character);
+        if (!full && Accepts(character.size() == 1 ? first : 0x80)) {
+            std::string text = text_;
+            text.insert(caret_, character);
+            Change(std::move(text), caret_ + character.size());
         }
     }
 }
 
 void InputField::Backspace() {
-    if (!text_.empty()) {
-        Change(text_.substr(0, LastCharacterStart(text_)));
+    if (caret_ > 0) {
+        const size_t start = PreviousCharacter(text_, caret_);
+        std::string text = text_;
+        text.erase(start, caret_ - start);
+        Change(std::move(text), start);
+    }
+}
+
+void InputField::DeleteForward() {
+    if (caret_ < text_.size()) {
+        std::string text = text_;
+        text.erase(caret_, NextCharacter(text_, caret_) - caret_);
+        Change(std::move(text), caret_);
+    }
+}
+
+void InputField::MoveCaret(Key key) {
+    switch (key) {
+        case Key::Left:
+            caret_ = PreviousCharacter(text_, caret_);
+            break;
+        case Key::Right:
+            caret_ = caret_ < text_.size() ? NextCharacter(text_, caret_) : caret_;
+            break;
+        case Key::Home:
+            caret_ = 0;
+            break;
+        case Key::End:
+            caret_ = text_.size();
+            break;
+        default:
+            break;
     }
 }
 
@@ -141,8 +187,16 @@ void InputField::Update() {
         return;
     }
     const Input& input = GetScene().GetInput();
+    for (const Key key : {Key::Left, Key::Right, Key::Home, Key::End}) {
+        if (input.GetKeyDown(key)) {
+            MoveCaret(key);
+        }
+    }
     if (input.GetKeyDown(Key::Backspace)) {
         Backspace();
+    }
+    if (input.GetKeyDown(Key::Delete)) {
+        DeleteForward();
     }
     Type(input.TypedText());
     if (input.GetKeyDown(Key::Enter)) {

@@ -1,13 +1,16 @@
 // An editable text: a tap focuses it, and while it is focused each typed
-// character is appended (the caret stays at the end), Backspace removes the
-// last character and Enter ends a single-line edit. Every change of the text
-// calls the value-changed listeners once, with the new text. The text shows
-// in its text component, the placeholder while the text is empty.
+// character goes in at the caret, Backspace and Delete remove the character
+// before or after it, Left, Right, Home and End move it, and Enter ends a
+// single-line edit. Every change of the text calls the value-changed
+// listeners once, with the new text. The text shows in its text component,
+// the placeholder while the text is empty; the renderer draws the caret of
+// the focused field.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Input.h"
 #include "engine/Listeners.h"
 
 namespace halden::engine {
@@ -41,6 +44,12 @@ class InputField : public Component {
     // Typed characters (UTF-8), one change per character.
     void Type(const std::string& typed);
     void Backspace();
+    void DeleteForward();
+
+    // The caret, in characters from the start of the text (a new text puts
+    // it at the end).
+    int CaretPosition() const;
+    void SetCaretPosition(int characters);
 
   protected:
     void Start() override { Refresh(); }
@@ -49,10 +58,12 @@ class InputField : public Component {
 
   private:
     bool Accepts(char32_t character) const;
-    void Change(std::string text);
+    void Change(std::string text, size_t caret);
     void Refresh();
+    void MoveCaret(Key key);
 
     std::string text_;
+    size_t caret_ = 0;  // a byte offset at the start of a character
     bool interactable_ = true;
     bool focused_ = false;
 };

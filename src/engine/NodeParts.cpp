@@ -7,6 +7,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/ContentSizeFitter.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/LayoutElement.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Mask.h"
@@ -49,7 +50,7 @@ NodeParts NodeParts::Scan(const Node& node) {
         }
         Take(component, parts.layoutGroup) || Take(component, parts.element) ||
             Take(component, parts.fitter) || Take(component, parts.canvas) ||
-            Take(component, parts.mask);
+            Take(component, parts.mask) || Take(component, parts.inputField);
     }
     return parts;
 }

@@ -12,6 +12,7 @@ class Canvas;
 class ContentSizeFitter;
 class Graphic;
 class Image;
+class InputField;
 class LayoutElement;
 class LayoutGroup;
 class Mask;
@@ -27,6 +28,7 @@ struct NodeParts {
     ContentSizeFitter* fitter = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;
+    InputField* inputField = nullptr;
     bool raycastTarget = false;
 
     static NodeParts Scan(const Node& node);

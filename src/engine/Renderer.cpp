@@ -5,6 +5,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
@@ -99,6 +100,7 @@ void Renderer::Draw(const std::vector<DrawItem>& items) {
             DrawItemGraphics(item);
         }
     }
+    DrawCaret(items);
     texts_->Sweep();
     cairo_surface_flush(surface_.get());
 }
@@ -207,10 +209,8 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
     // the same at every scale.
     PangoLayout* layout = texts_->LayoutFor(text, width);
     const Color& c = text.GetColor();
-    const Vector2 size = TextLayout::SizeOf(layout);
-    const bool wrapped = pango_layout_get_width(layout) >= 0;
-    const double x = wrapped ? 0 : (width - size.x) * HorizontalFraction(text.Alignment());
-    const double y = (item.rect.size.y - size.y) * VerticalFraction(text.Alignment());
+    const Vector2 origin = TextOrigin(text, layout, item.rect.size);
+    const double x = origin.x, y = origin.y;
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_move_to(cr, x, y);
     if (alpha >= 1) {
@@ -232,6 +232,51 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
     }
+    cairo_restore(cr);
+}
+
+Vector2 Renderer::TextOrigin(const Text& text, PangoLayout* layout, Vector2 rectSize) {
+    const Vector2 size = TextLayout::SizeOf(layout);
+    const bool wrapped = pango_layout_get_width(layout) >= 0;
+    return {wrapped ? 0 : (rectSize.x - size.x) * HorizontalFraction(text.Alignment()),
+            (rectSize.y - size.y) * VerticalFraction(text.Alignment())};
+}
+
+// A thin bar in the text's colour before the character at the caret of the
+// focused field, drawn over everything else.
+void Renderer::DrawCaret(const std::vector<DrawItem>& items) {
+    const InputField* field = nullptr;
+    for (const DrawItem& item : items) {
+        if (item.parts.inputField && item.parts.inputField->IsFocused()) {
+            field = item.parts.inputField;
+        }
+    }
+    const Text* text = field ? field->textComponent : nullptr;
+    const auto it = std::find_if(items.begin(), items.end(), [&](const DrawItem& item) {
+        return text && item.node == &text->GetNode();
+    });
+    if (it == items.end() || it->group.alpha <= 0 || !text->IsEnabled()) {
+        return;
+    }
+    PangoLayout* layout = texts_->LayoutFor(*text, it->rect.size.x);
+    const char* shown = pango_layout_get_text(layout);
+    const char* at = shown;
+    for (int i = 0; i < field->CaretPosition() && *at; ++i) {
+        at = g_utf8_next_char(at);
+    }
+    PangoRectangle caret;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(at - shown), &caret, nullptr);
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(*it);
+    const Vector2 origin = TextOrigin(*text, layout, it->rect.size);
+    const double unit = 1.0 / PANGO_SCALE;
+    const double width = std::max(2.0, text->FontSize() / 12.0);
+    const Color& c = text->GetColor();
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * it->group.alpha);
+    cairo_rectangle(cr, origin.x + caret.x * unit - width / 2, origin.y + caret.y * unit, width,
+                    caret.height * unit);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 

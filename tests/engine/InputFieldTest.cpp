@@ -117,6 +117,43 @@ TEST_F(InputFieldTest, PasswordShowsOneStarACharacterAndBackspaceTakesACharacter
     EXPECT_EQ(field.GetText(), "");
 }
 
+TEST_F(InputFieldTest, KeysMoveTheCaretAndEditAtIt) {
+    field.ActivateInputField();
+    TypeInFrame("ac");
+    KeyInFrame(Key::Left);
+    TypeInFrame("b");
+    EXPECT_EQ(field.GetText(), "abc");
+    EXPECT_EQ(field.CaretPosition(), 2);
+    KeyInFrame(Key::Home);
+    KeyInFrame(Key::Delete);
+    EXPECT_EQ(field.GetText(), "bc");
+    KeyInFrame(Key::End);
+    KeyInFrame(Key::Backspace);
+    EXPECT_EQ(field.GetText(), "b");
+    KeyInFrame(Key::Right);  // already at the end
+    EXPECT_EQ(field.CaretPosition(), 1);
+
+    field.SetText("\xc3\xa7\xc3\xa3");  // two characters of two bytes
+    EXPECT_EQ(field.CaretPosition(), 2);
+    KeyInFrame(Key::Left);
+    KeyInFrame(Key::Backspace);
+    EXPECT_EQ(field.GetText(), "\xc3\xa3");
+    EXPECT_EQ(field.CaretPosition(), 0);
+    KeyInFrame(Key::Backspace);  // nothing before the caret
+    EXPECT_EQ(field.GetText(), "\xc3\xa3");
+}
+
+TEST_F(InputFieldTest, AMinusOnlyLeadsANumber) {
+    field.contentType = InputField::ContentType::IntegerNumber;
+    field.Type("12");
+    field.SetCaretPosition(0);
+    field.Type("--");
+    EXPECT_EQ(field.GetText(), "-12");
+    field.SetCaretPosition(2);
+    field.Type("-3");
+    EXPECT_EQ(field.GetText(), "-132");
+}
+
 TEST_F(InputFieldTest, NoFocusWhenNotInteractableAndFocusEndsWithTheNode) {
     field.SetInteractable(false);
     field.ActivateInputField();

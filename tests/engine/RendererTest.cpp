@@ -18,6 +18,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/ContentSizeFitter.h"
 #include "engine/Image.h"
+#include "engine/InputField.h"
 #include "engine/Mask.h"
 #include "engine/RectResolver.h"
 #include "engine/Renderer.h"
@@ -224,6 +225,29 @@ TEST_F(RendererTest, WrappedTextIsDrawnWithinTheHeightItWasMeasuredAt) {
             DarkPixels(frame, at(rect.x + rect.width + 2), at(rect.y), at(300), at(rect.height)), 0)
             << size;
     }
+}
+
+TEST_F(RendererTest, TheFocusedFieldShowsItsCaret) {
+    Node& box = Fill(*canvas, "Field", 0, 1000, 1080, 200, Color::White());
+    auto& field = box.AddComponent<InputField>();
+    field.textComponent = &Label(box, "Text", {100, 50, 800, 100}, "", 80);
+    field.SetText("ab");
+    const float end = 100 + field.textComponent->Measure(-1).x;
+    const int bandX = static_cast<int>(end) + 1;
+    const auto caretPixels = [&] {
+        Renderer renderer(1080, 1920);
+        renderer.Render(scene);
+        return DarkPixels(renderer.CaptureFrame(), bandX - 4, 1060, 8, 80);
+    };
+    EXPECT_EQ(caretPixels(), 0);
+    scene.RunFrames(1);
+    field.ActivateInputField();
+    EXPECT_GT(caretPixels(), 40);  // after the last character
+    field.SetCaretPosition(0);
+    EXPECT_EQ(caretPixels(), 0);
+    Renderer renderer(1080, 1920);
+    renderer.Render(scene);
+    EXPECT_GT(DarkPixels(renderer.CaptureFrame(), 96, 1060, 8, 80), 40);  // before the first
 }
 
 TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
