@@ -78,12 +78,14 @@ class InputRecorder : public engine::Component {
     std::string typed;
     int maxTouches = 0;
     float widestSpread = 0;
+    float scrolled = 0;
 
   protected:
     void Update() override {
         const engine::Input& input = GetScene().GetInput();
         backs += input.GetKeyDown(engine::Key::Escape) ? 1 : 0;
         typed += input.TypedText();
+        scrolled += input.ScrollDelta();
         maxTouches = std::max(maxTouches, input.TouchCount());
         if (input.TouchCount() == 2) {
             widestSpread = std::max(
@@ -167,7 +169,7 @@ TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
 }
 
-TEST_F(PlayerWindowTest, TheMouseIsAFingerAndEscapeTheBackKey) {
+TEST_F(PlayerWindowTest, TheMouseIsAFingerTheWheelScrollsAndEscapeIsTheBackKey) {
     PushMouse(SDL_MOUSEBUTTONDOWN, 216, 384);
     PushMouse(SDL_MOUSEBUTTONUP, 216, 384);
     PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
@@ -177,11 +179,16 @@ TEST_F(PlayerWindowTest, TheMouseIsAFingerAndEscapeTheBackKey) {
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "ñ1");
     SDL_PushEvent(&text);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    SDL_PushEvent(&wheel);
     window.Run(3);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(recorder->backs, 1);
     EXPECT_EQ(recorder->typed, "ñ1");
     EXPECT_EQ(recorder->maxTouches, 1);
+    EXPECT_EQ(recorder->scrolled, 2);
 }
 
 TEST_F(PlayerWindowTest, CtrlDragIsATwoFingerPinchAboutThePressPoint) {
