@@ -2,6 +2,7 @@
 // record through the writer and the reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,6 +173,16 @@ TEST(JsonReaderTest, NumbersOutOfRangeAndUnknownEnumValuesKeepDefaults) {
     EXPECT_EQ(warning.warningType, "fog");
     // Beyond a double: simdjson refuses the whole text rather than guess.
     EXPECT_FALSE(reader.Read(R"({"warningType":"wind","x":1.8e308})", warning));
+}
+
+TEST(JsonReaderTest, NegativeZeroKeepsItsSignThroughWriterAndReader) {
+    API::MapEvents event;
+    event.eventCoordinateVector2 = {-0.0f, 32.0f};
+    const std::string written = ToJson(event);
+    API::MapEvents read;
+    ASSERT_TRUE(JsonReader().Read(written, read));
+    EXPECT_TRUE(std::signbit(read.eventCoordinateVector2.x));
+    EXPECT_EQ(ToJson(read), written);
 }
 
 TEST(JsonReaderTest, RejectsWhatIsNotAnObjectOfTheRecordAndLeavesItUntouched) {

@@ -108,6 +108,11 @@ void JsonWriter::Float(float value) {
         return;
     }
     Separate();
+    // "-0" would read back as the integer 0 and lose its sign.
+    if (value == 0 && std::signbit(value)) {
+        text_ += "-0.0";
+        return;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     text_.append(buffer, result.ptr);
