@@ -5,8 +5,10 @@
 
 #include "engine/CanvasGroup.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/TextLayout.h"
 
 namespace halden::engine {
 
@@ -86,6 +88,24 @@ void InputField::SetCaretPosition(int characters) {
     for (int i = 0; i < characters && caret_ < text_.size(); ++i) {
         caret_ = NextCharacter(text_, caret_);
     }
+}
+
+void InputField::PlaceCaretAt(Vector2 screen) {
+    if (!textComponent) {
+        return;
+    }
+    const ResolvedRect rect = RectResolver::Resolve(textComponent->GetNode());
+    Vector2 local;
+    if (!rect.ScreenToLocal(screen, local)) {
+        return;
+    }
+    // From the pivot-centred, upward space to the rectangle's top-left, downward one.
+    const Vector2 min = rect.LocalMin();
+    const Vector2 point{local.x - min.x, min.y + rect.size.y - local.y};
+    GObjectPtr<PangoLayout> layout = TextLayout::Create(*textComponent, rect.size.x);
+    const int index = TextLayout::IndexAt(*textComponent, layout.get(), rect.size, point);
+    const char* shown = pango_layout_get_text(layout.get());
+    SetCaretPosition(static_cast<int>(g_utf8_pointer_to_offset(shown, shown + index)));
 }
 
 void InputField::ActivateInputField() {

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Listeners.h"
+#include "engine/Vector2.h"
 
 namespace halden::engine {
 
@@ -50,6 +51,9 @@ class InputField : public Component {
     // it at the end).
     int CaretPosition() const;
     void SetCaretPosition(int characters);
+    // Puts the caret at the character boundary nearest a screen point over
+    // the text component (where a tap released).
+    void PlaceCaretAt(Vector2 screen);
 
   protected:
     void Start() override { Refresh(); }

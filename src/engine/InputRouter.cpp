@@ -149,6 +149,9 @@ void InputRouter::Up(const PointerEvent& event) {
     }
     if (InputField* field = press.field.Get(); field && Above<InputField>(hit) == field) {
         field->ActivateInputField();
+        if (field->IsFocused()) {
+            field->PlaceCaretAt(event.position);
+        }
     }
 }
 

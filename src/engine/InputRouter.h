@@ -7,7 +7,8 @@
 // threshold becomes a drag of the scroll view above the target, and no
 // longer clicks. One finger at a time drives a scroll view; when it lifts,
 // another finger still dragging it takes over from where it is. A released
-// press over an input field focuses it; a press elsewhere ends the focus.
+// press over an input field focuses it, the caret where it released; a press
+// elsewhere ends the focus.
 // The wheel scrolls the scroll view under it.
 #pragma once
 

@@ -209,7 +209,7 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
     // the same at every scale.
     PangoLayout* layout = texts_->LayoutFor(text, width);
     const Color& c = text.GetColor();
-    const Vector2 origin = TextOrigin(text, layout, item.rect.size);
+    const Vector2 origin = TextLayout::Origin(text, layout, item.rect.size);
     const double x = origin.x, y = origin.y;
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_move_to(cr, x, y);
@@ -233,13 +233,6 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
-}
-
-Vector2 Renderer::TextOrigin(const Text& text, PangoLayout* layout, Vector2 rectSize) {
-    const Vector2 size = TextLayout::SizeOf(layout);
-    const bool wrapped = pango_layout_get_width(layout) >= 0;
-    return {wrapped ? 0 : (rectSize.x - size.x) * HorizontalFraction(text.Alignment()),
-            (rectSize.y - size.y) * VerticalFraction(text.Alignment())};
 }
 
 // A thin bar in the text's colour before the character at the caret of the
@@ -269,7 +262,7 @@ void Renderer::DrawCaret(const std::vector<DrawItem>& items) {
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     EnterRect(*it);
-    const Vector2 origin = TextOrigin(*text, layout, it->rect.size);
+    const Vector2 origin = TextLayout::Origin(*text, layout, it->rect.size);
     const double unit = 1.0 / PANGO_SCALE;
     const double width = std::max(2.0, text->FontSize() / 12.0);
     const Color& c = text->GetColor();

@@ -65,8 +65,6 @@ class Renderer {
     void DrawImage(const Image& image, const DrawItem& item, float alpha);
     void DrawSprite(const Image& image, double width, double height, float alpha);
     void DrawText(const Text& text, const DrawItem& item, float alpha);
-    // Where a text's layout starts in its rectangle, by its alignment.
-    static Vector2 TextOrigin(const Text& text, PangoLayout* layout, Vector2 rectSize);
     void DrawCaret(const std::vector<DrawItem>& items);
 
     int width_;

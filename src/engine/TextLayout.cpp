@@ -97,6 +97,28 @@ Vector2 TextLayout::Measure(const Text& text, float width) {
     return size;
 }
 
+Vector2 TextLayout::Origin(const Text& text, PangoLayout* layout, Vector2 rectSize) {
+    const Vector2 size = SizeOf(layout);
+    const bool wrapped = pango_layout_get_width(layout) >= 0;
+    return {wrapped ? 0 : (rectSize.x - size.x) * HorizontalFraction(text.Alignment()),
+            (rectSize.y - size.y) * VerticalFraction(text.Alignment())};
+}
+
+int TextLayout::IndexAt(const Text& text, PangoLayout* layout, Vector2 rectSize, Vector2 point) {
+    const Vector2 origin = Origin(text, layout, rectSize);
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(layout, static_cast<int>((point.x - origin.x) * PANGO_SCALE),
+                             static_cast<int>((point.y - origin.y) * PANGO_SCALE), &index,
+                             &trailing);
+    const char* shown = pango_layout_get_text(layout);
+    const char* at = shown + index;
+    for (; trailing > 0 && *at; --trailing) {
+        at = g_utf8_next_char(at);
+    }
+    return static_cast<int>(at - shown);
+}
+
 Vector2 TextLayout::SizeOf(PangoLayout* layout) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);

@@ -26,6 +26,12 @@ class TextLayout {
                                           PangoContext* context = MeasureContext());
     // Logical size in reference units.
     static Vector2 SizeOf(PangoLayout* layout);
+    // Where the layout starts in a rectangle of `rectSize` (origin at its
+    // top left, y downwards), by the text's alignment.
+    static Vector2 Origin(const Text& text, PangoLayout* layout, Vector2 rectSize);
+    // The byte of the layout's text nearest a point of that rectangle: the
+    // character boundary a tap there puts the caret at.
+    static int IndexAt(const Text& text, PangoLayout* layout, Vector2 rectSize, Vector2 point);
     // Lists are rebuilt from templates with the texts they had: sizes are
     // remembered by content (markup, font, size, style, wrapping, width) for
     // the last few thousand texts, so a rebuilt list is not shaped again.

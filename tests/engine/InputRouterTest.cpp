@@ -228,6 +228,29 @@ TEST_F(InputRouterTest, TappedInputFieldTakesTheTypingAndATapElsewhereEndsIt) {
     EXPECT_FALSE(field.IsFocused());
 }
 
+TEST_F(InputRouterTest, ATapPutsTheCaretAtTheNearestCharacter) {
+    Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
+    Node& node = testing::BoxAt(canvas, "Name", 100, 100, 800, 100);
+    node.AddComponent<Image>();
+    auto& field = node.AddComponent<InputField>();
+    Node& label = testing::BoxAt(node, "Text", 0, 0, 800, 100);
+    field.textComponent = &label.AddComponent<Text>();
+    field.SetText("aaaaaa");
+    const float width = field.textComponent->Measure(-1).x;
+    Tap({100 + width / 2 + 2, 150});
+    EXPECT_TRUE(field.IsFocused());
+    EXPECT_EQ(field.CaretPosition(), 3);
+    Tap({101, 150});
+    EXPECT_EQ(field.CaretPosition(), 0);
+    Tap({850, 150});  // past the end of the text
+    EXPECT_EQ(field.CaretPosition(), 6);
+    scene.GetInput().QueueKeyDown(Key::Home);
+    scene.RunFrames(1);
+    scene.GetInput().QueueText("b");
+    scene.RunFrames(1);
+    EXPECT_EQ(field.GetText(), "baaaaaa");
+}
+
 TEST_F(InputRouterTest, FingersAreTrackedApartAndEscapeIsDownForOneFrame) {
     Node& canvas = testing::AddCanvas(scene, "Canvas").GetNode();
     auto& button = AddButton(canvas, "Button", 100, 100);
