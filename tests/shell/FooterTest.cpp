@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "MainScreenFixture.h"
 #include "data/SessionData.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -18,6 +17,7 @@
 #include "shell/Footer.h"
 #include "shell/Header.h"
 #include "shell/MenuManager.h"
+#include "support/MainScreenFixture.h"
 
 namespace halden::test {
 namespace {

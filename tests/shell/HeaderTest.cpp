@@ -14,7 +14,6 @@
 #include <iterator>
 #include <optional>
 
-#include "MainScreenFixture.h"
 #include "data/AppSavedData.h"
 #include "data/FirebaseControler.h"
 #include "data/GetOnlineData.h"
@@ -29,6 +28,7 @@
 #include "shell/LoadingPopUp.h"
 #include "shell/MenuManager.h"
 #include "support/LoopbackServer.h"
+#include "support/MainScreenFixture.h"
 
 namespace halden::test {
 namespace {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "MainScreenFixture.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
@@ -15,6 +14,7 @@
 #include "engine/Node.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
+#include "support/MainScreenFixture.h"
 
 namespace halden::test {
 namespace {

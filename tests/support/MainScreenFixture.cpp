@@ -1,4 +1,4 @@
-#include "MainScreenFixture.h"
+#include "support/MainScreenFixture.h"
 
 #include <array>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "platform/Assets.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
 #include "shell/Header.h"
@@ -89,7 +90,7 @@ void MainScreenFixture::StartWith(const MenuLinker& first) {
     // The table comes to life with its file and languages already set.
     auto translateNode = Node::Create(scene, "Translate");
     auto& translate = translateNode->AddComponent<Translate>();
-    std::ifstream file(HALDEN_SOURCE_DIR "/assets/translations.csv");
+    std::ifstream file(platform::Assets::Path("translations.csv"));
     translate.translationFile = std::string(std::istreambuf_iterator<char>(file), {});
     translate.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
                               DeviceLanguage::French, DeviceLanguage::German};

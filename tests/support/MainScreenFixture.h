@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "StandInScreen.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "platform/DesktopStorage.h"
@@ -23,6 +22,7 @@
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
 #include "support/ScreenTemplate.h"
+#include "support/StandInScreen.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
