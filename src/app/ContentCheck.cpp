@@ -1,16 +1,12 @@
 // The operators' check of a content document.
 #include "app/ContentCheck.h"
 
-#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "data/DetachedStorage.h"
-#include "data/GetOnlineData.h"
 #include "data/NrbfString.h"
-#include "data/SessionData.h"
 #include "data/StandaloneLoader.h"
 #include "data/WebRequest.h"
 #include "data/json/JsonReader.h"

@@ -25,6 +25,8 @@ TEST(JsonWriterTest, FloatsInShortestRoundTripFormWhateverTheLocale) {
         {32.65f, "32.65"},
         {1e-7f, "1e-07"},
         {3, "3"},
+        {0.0f, "0"},
+        {-0.0f, "-0.0"},
         {std::numeric_limits<float>::infinity(), "null"},
         {std::numeric_limits<float>::quiet_NaN(), "null"},
     };
