@@ -14,9 +14,11 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/EmergencyMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SplashMenuTemplate.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
 #include "text/Translate.h"
@@ -72,6 +74,8 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     const SceneContext& context = *assets.context;
     assets.linkers.popUp.Constructor(PopUpTemplate::Make(context));
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
+    assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
+    assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
 
     Node& services = root.CreateChild("Services");
     auto& online = services.AddComponent<GetOnlineData>();

@@ -38,8 +38,7 @@ engine::Template<LoadingPopUp> LoadingPopUpTemplate::Make(const SceneContext& co
         UiFactory::Centred(spinner.GetNode(), 200, 200, 0, -60);
         loading.onOpenAnimation.Subscribe([&spinner] { spinner.Play("Loading"); });
 
-        engine::Text& label =
-            UiFactory::Label(card.GetNode(), "Label", "", 44, palette.Ink());
+        engine::Text& label = UiFactory::Label(card.GetNode(), "Label", "", 44, palette.Ink());
         UiFactory::Centred(label.GetNode(), 500, 100, 0, 150);
         label.GetNode().AddComponent<TranslateText>().translationTag = "SPLASH_MENU_LOADING";
         return loading;

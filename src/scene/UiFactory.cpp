@@ -111,9 +111,8 @@ engine::Animation& UiFactory::Spinner(Node& parent, const std::string& name,
     auto& animation = node.AddComponent<engine::Animation>();
     engine::AnimationClip turn("Loading", 1.2f);
     turn.AddTrack("", engine::AnimatedProperty::Rotation, {{0, 0}, {1.2f, -360}});
-    turn.AddEvent(1.2f, "Loop");
+    turn.SetLooping(true);
     animation.AddClip(turn);
-    animation.AddEventHandler("Loop", [&animation] { animation.Play("Loading"); });
     return animation;
 }
 

@@ -51,8 +51,8 @@ class UiFactory {
     static engine::Button& ButtonPanel(engine::Node& parent, const std::string& name,
                                        const engine::Color& color);
 
-    // A turning picture whose animation player holds one clip, "Loading",
-    // that starts again each time it ends; it turns while that clip plays.
+    // A turning picture whose animation player holds one looping clip,
+    // "Loading"; it turns while that clip plays.
     static engine::Animation& Spinner(engine::Node& parent, const std::string& name,
                                       const engine::Sprite& sprite, const engine::Color& color,
                                       float size);

@@ -58,11 +58,15 @@ void SplashMenu::Active_Continue() {
 }
 
 // All sub-region alerts are on until the user chooses otherwise; a refused
-// location permission is recorded for the location cycle.
+// location permission is recorded for the location cycle. The download saved
+// the data file before these were set, so they are saved here: otherwise a
+// restart without network would not know that content is stored, and would
+// lose the alert defaults.
 void SplashMenu::RecordFirstRun() {
     API::UserForm& form = SavedData().userForm;
     form.firstTimeV2 = true;
     form.warningsOI = form.warningsNS = form.warningsUP = form.warningsSS = true;
+    SavedData().SaveData();
     const bool granted = permitionsAndroid->Check_Permission(PermissionAndroid::Location);
     engine::Log::Info(CompositeFormat::Format(
         "permitionsAndroid.Check_Permission(PermissionAndroid.Location) => {0}", granted));

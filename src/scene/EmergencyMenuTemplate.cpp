@@ -1,0 +1,104 @@
+#include "scene/EmergencyMenuTemplate.h"
+
+#include <array>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+#include "scene/MainScreenFrame.h"
+#include "scene/Palette.h"
+#include "scene/SceneContext.h"
+#include "scene/UiFactory.h"
+#include "text/TranslateText.h"
+
+namespace halden {
+
+namespace {
+
+using engine::Node;
+using engine::TextAnchor;
+
+struct Kind {
+    SpriteSheet art;
+    const char* labelKey;
+};
+
+// In the order of the arguments the buttons are wired with; 3 is the
+// general emergency.
+constexpr std::array<Kind, 4> kKinds = {{
+    {SpriteSheet::FireEmergencie, "EMERGENCY_MENU_FIRE"},
+    {SpriteSheet::EmergencyServices, "EMERGENCY_MENU_AMBULANCE"},
+    {SpriteSheet::WalksEmergencie, "EMERGENCY_MENU_HIKING"},
+    {SpriteSheet::Phone, "EMERGENCY_MENU_GENERAL"},
+}};
+
+constexpr float kTileWidth = 470;
+constexpr float kTileHeight = 400;
+constexpr float kTilesTop = 230;
+
+void BuildTile(Node& area, EmergencyMenu& screen, const Palette& palette, int argument) {
+    const Kind& kind = kKinds[static_cast<size_t>(argument)];
+    engine::Button& tile = UiFactory::ButtonPanel(
+        area, "EmergencyButton_" + std::to_string(argument), palette.Emergency());
+    const float x = 50 + static_cast<float>(argument % 2) * (kTileWidth + 40);
+    const float y = kTilesTop + static_cast<float>(argument / 2) * (kTileHeight + 40);
+    UiFactory::Box(tile.GetNode(), x, y, kTileWidth, kTileHeight);
+    engine::Image& art = UiFactory::Panel(tile.GetNode(), "Art", engine::Color::White());
+    art.SetSprite(palette.Picture(kind.art));
+    art.SetPreserveAspect(true);
+    art.SetRaycastTarget(false);
+    UiFactory::Box(art.GetNode(), (kTileWidth - 200) / 2, 50, 200, 200);
+    engine::Text& label = UiFactory::Label(tile.GetNode(), "Label", "", 46, engine::Color::White());
+    label.SetStyle(engine::FontStyle::Bold);
+    UiFactory::Box(label.GetNode(), 20, 270, kTileWidth - 40, 110);
+    label.GetNode().AddComponent<TranslateText>().translationTag = kind.labelKey;
+    tile.onClick.AddListener([&screen, argument] { screen.Press_EmergencyNumber(argument); });
+}
+
+void BuildCreateProfile(Node& area, EmergencyMenu& screen, const Palette& palette) {
+    engine::Button& button = UiFactory::ButtonPanel(area, "CreateProfileButton", palette.Accent());
+    UiFactory::Box(button.GetNode(), 50, kTilesTop + 2 * (kTileHeight + 40), 980, 130);
+    engine::Text& icon =
+        UiFactory::Icon(button.GetNode(), "Icon", 0xF004, 80, engine::Color::White());
+    UiFactory::Box(icon.GetNode(), 30, 15, 100, 100);
+    engine::Text& label = UiFactory::Label(button.GetNode(), "Label", "", 44,
+                                           engine::Color::White(), TextAnchor::MiddleLeft);
+    label.SetStyle(engine::FontStyle::Bold);
+    UiFactory::Box(label.GetNode(), 150, 0, 800, 130);
+    label.GetNode().AddComponent<TranslateText>().translationTag = "EMERGENCY_MENU_CREATE_PROFILE";
+    button.onClick.AddListener([&screen] { screen.Press_CreateProfile(); });
+    screen.createProfileButton = &button.GetNode();
+}
+
+}  // namespace
+
+engine::Template<EmergencyMenu> EmergencyMenuTemplate::Make(const SceneContext& context) {
+    return engine::Template<EmergencyMenu>(
+        "EmergencyMenu", [&context](Node& root) -> EmergencyMenu& {
+            const Palette palette(context.theme, context.skin);
+            root.AddComponent<engine::Canvas>();
+            EmergencyMenu& screen = root.AddComponent<EmergencyMenu>();
+            // Main screens replace the stack: each carries its own header and footer.
+            screen.resetMenuStackOnStart = true;
+            screen.appSavedData = &context.appSavedData;
+            Node& area = MainScreenFrame::Build(root, screen, context);
+
+            screen.headerLabel = &UiFactory::RichLabel(area, "HeaderLabel", 38, palette.Ink(),
+                                                       TextAnchor::MiddleCenter);
+            UiFactory::Box(screen.headerLabel->GetNode(), 60, 20, 960, 190);
+            for (int argument = 0; argument < 4; ++argument) {
+                BuildTile(area, screen, palette, argument);
+            }
+            BuildCreateProfile(area, screen, palette);
+            screen.footerLabel = &UiFactory::RichLabel(area, "FooterLabel", 32, palette.Ink(),
+                                                       TextAnchor::MiddleCenter);
+            UiFactory::Box(screen.footerLabel->GetNode(), 60,
+                           kTilesTop + 2 * (kTileHeight + 40) + 160, 960, 220);
+            MainScreenFrame::Finish(root, screen, context);
+            return screen;
+        });
+}
+
+}  // namespace halden
