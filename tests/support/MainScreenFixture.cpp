@@ -116,23 +116,19 @@ double MainScreenFixture::RunUntil(const std::function<bool()>& condition, doubl
     return scene.Time() - start;
 }
 
-StandInScreen& MainScreenFixture::Current() const {
-    return dynamic_cast<StandInScreen&>(*manager->GetCurrentShowingMenu());
-}
-
 Header& MainScreenFixture::CurrentHeader() const {
-    return *Current().header;
+    return *Current<MainMenu>().header;
 }
 
 Footer& MainScreenFixture::CurrentFooter() const {
-    return *Current().footer;
+    return *Current<MainMenu>().footer;
 }
 
 std::vector<platform::AnalyticsEvent> MainScreenFixture::TakeEvents() {
     return std::exchange(analytics.events, {});
 }
 
-void MainScreenFixture::Furnish(Node& root, StandInScreen& screen) {
+void MainScreenFixture::Furnish(Node& root, MainMenu& screen) {
     root.AddComponent<engine::Canvas>();
     screen.appImageAndColors = &theme;
     screen.areaMenu = &root.CreateChild("Area");
@@ -141,7 +137,7 @@ void MainScreenFixture::Furnish(Node& root, StandInScreen& screen) {
     screen.header = &BuildHeader(root, screen);
 }
 
-Header& MainScreenFixture::BuildHeader(Node& root, StandInScreen& screen) {
+Header& MainScreenFixture::BuildHeader(Node& root, MainMenu& screen) {
     Node& node = root.CreateChild("Header");
     Header& header = node.AddComponent<Header>();
     header.appSavedData = saved;
@@ -180,7 +176,7 @@ Header& MainScreenFixture::BuildHeader(Node& root, StandInScreen& screen) {
     return header;
 }
 
-Footer& MainScreenFixture::BuildFooter(Node& root, StandInScreen& screen) {
+Footer& MainScreenFixture::BuildFooter(Node& root, MainMenu& screen) {
     Node& node = root.CreateChild("Footer");
     Footer& footer = node.AddComponent<Footer>();
     footer.sessionData = session;

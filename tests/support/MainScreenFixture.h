@@ -16,6 +16,7 @@
 #include "shell/AppImageAndColors.h"
 #include "shell/LoadingPopUp.h"
 #include "shell/MenuLinker.h"
+#include "shell/MenuManager.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingDevice.h"
@@ -31,7 +32,6 @@ class FirebaseControler;
 class Footer;
 class Header;
 class Menu;
-class MenuManager;
 class SessionData;
 }  // namespace halden
 
@@ -84,11 +84,17 @@ class MainScreenFixture : public ::testing::Test {
     // returns the seconds it took.
     double RunUntil(const std::function<bool()>& condition, double limit = 5);
 
-    StandInScreen& Current() const;
+    // The screen on top, as the class the test expects.
+    template <class T = StandInScreen>
+    T& Current() const {
+        return dynamic_cast<T&>(*manager->GetCurrentShowingMenu());
+    }
     Header& CurrentHeader() const;
     Footer& CurrentFooter() const;
     std::vector<platform::AnalyticsEvent> TakeEvents();
 
+    // A main screen of class T (any MainMenu) with the header, footer and
+    // cover furnished around its content area.
     template <class T>
     engine::Template<Menu> MainScreen(const std::string& name) {
         return engine::Template<T>(name, [this](engine::Node& root) -> T& {
@@ -99,9 +105,9 @@ class MainScreenFixture : public ::testing::Test {
     }
 
   private:
-    void Furnish(engine::Node& root, StandInScreen& screen);
-    Header& BuildHeader(engine::Node& root, StandInScreen& screen);
-    Footer& BuildFooter(engine::Node& root, StandInScreen& screen);
+    void Furnish(engine::Node& root, MainMenu& screen);
+    Header& BuildHeader(engine::Node& root, MainMenu& screen);
+    Footer& BuildFooter(engine::Node& root, MainMenu& screen);
 };
 
 }  // namespace halden::test
