@@ -99,7 +99,7 @@ engine::Template<SplashMenu> SplashMenuTemplate::Make(const SceneContext& contex
         engine::Text& glyph = UiFactory::Icon(mark.GetNode(), "Icon", 0xF498, 190, palette.Main());
         UiFactory::Fill(glyph.GetNode());
 
-        splash.splashLabel = &UiFactory::RichLabel(root, "Title", 46, engine::Color::White(),
+        splash.splashLabel = &UiFactory::RichLabel(root, "Title", 38, engine::Color::White(),
                                                    TextAnchor::MiddleCenter);
         UiFactory::Centred(splash.splashLabel->GetNode(), 960, 300, 0, -250);
 
