@@ -1,11 +1,13 @@
 // Processor time the window spends on 10 idle seconds of real time: a small
 // static screen, and the app itself once its start-up has settled. The
 // window ticks the scene at 60 frames a second and draws only when the
-// picture would change, so an idle screen should cost almost nothing.
+// picture would change, so an idle screen should cost almost nothing; while
+// a clip runs it draws every frame, and the rate it keeps is measured too.
 // Runs on the display of DISPLAY, else on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -14,7 +16,9 @@
 #include "app/CommandLine.h"
 #include "app/PlayerSession.h"
 #include "app/PlayerWindow.h"
+#include "engine/Animation.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
@@ -57,7 +61,22 @@ void BuildStaticScreen(halden::engine::Scene& scene) {
     }
 }
 
-// Warms up for `settleFrames`, then measures the idle seconds.
+// The static screen with a panel sliding to and fro all the time.
+void BuildSlidingPanel(halden::engine::Scene& scene) {
+    BuildStaticScreen(scene);
+    auto& panel = scene.Root().Child(0).CreateChild("Panel");
+    panel.Rect().sizeDelta = {600, 300};
+    panel.AddComponent<halden::engine::CanvasGroup>();
+    panel.AddComponent<halden::engine::Image>().SetColor({0.2f, 0.4f, 0.8f, 0.8f});
+    auto& animation = panel.AddComponent<halden::engine::Animation>();
+    halden::engine::AnimationClip clip("Slide", 1);
+    clip.SetLooping(true).AddTrack("", halden::engine::AnimatedProperty::AnchoredPositionX,
+                                   {{0, -200}, {0.5f, 200}, {1, -200}});
+    animation.AddClip(std::move(clip));
+    animation.Play("Slide");
+}
+
+// Warms up for `settleFrames`, then measures 10 seconds of the window.
 void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& build,
                  long long settleFrames) {
     ChooseDisplay();
@@ -74,9 +93,13 @@ void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& bui
         window.Run(settleFrames);
         const long long drawnBefore = window.FramesDrawn();
         const double before = ProcessorSeconds();
+        const auto start = std::chrono::steady_clock::now();
         window.Run(kIdleFrames);
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        const auto drawn = static_cast<double>(window.FramesDrawn() - drawnBefore);
         state.counters["cpu_s_per_10s"] = ProcessorSeconds() - before;
-        state.counters["frames_drawn"] = static_cast<double>(window.FramesDrawn() - drawnBefore);
+        state.counters["frames_drawn"] = drawn;
+        state.counters["drawn_per_s"] = drawn / wall.count();
     }
 }
 
@@ -110,11 +133,16 @@ void BM_IdleStaticScreenFramesOnly(benchmark::State& state) {
     }
 }
 
+void BM_ClipRunning(benchmark::State& state) {
+    MeasureIdle(state, BuildSlidingPanel, 60);
+}
+
 BENCHMARK(BM_IdleStaticScreenFramesOnly)
     ->Iterations(1)
     ->Repetitions(11)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleStaticScreen)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ClipRunning)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAppAfterStartUp)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 
 }  // namespace

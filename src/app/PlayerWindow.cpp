@@ -84,7 +84,7 @@ bool PlayerWindow::Open(WindowSize size, std::string& error) {
     window_ = SDL_CreateWindow("Halden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) {
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!window_ || !sdlRenderer_) {
         error = SDL_GetError();
