@@ -1,5 +1,6 @@
 // The halden binary: the app in the player, the dev server and the
 // operators' tools.
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
         case halden::Subcommand::StateShow:
             return halden::StateShowCommand::Run(line, std::cout, std::cerr);
         case halden::Subcommand::Run:
-            return Run(line);
+            try {
+                return Run(line);
+            } catch (const std::exception& error) {
+                // The scene could not be composed (an asset missing or broken).
+                std::cerr << "halden: " << error.what() << "\n";
+                return 1;
+            }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // Sprites from SVG files and from icon-font glyphs.
 #include "shell/SpriteArtwork.h"
 
+#include <unistd.h>
+
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -100,7 +102,9 @@ engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string
     CheckFileName(name);
     std::filesystem::create_directories(glyphFolder_);
     const auto path = glyphFolder_ / (name + ".svg");
-    const auto partial = glyphFolder_ / (name + ".svg.part");
+    // A name of this process's own: several runs of the app may share the
+    // cache folder and write the same picture at once.
+    const auto partial = glyphFolder_ / (name + ".svg." + std::to_string(::getpid()) + ".part");
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << document;
