@@ -102,6 +102,11 @@ std::vector<Record> EachPlacemark(
     const API::MapPointers& pointers, std::string Record::*kind,
     const std::function<void(const API::Folders&, const API::Placemarks&, Record&)>& fill) {
     std::vector<Record> records;
+    size_t count = 1;  // room for the pharmacy entry too
+    for (const API::Folders& folder : pointers.Document.Folder) {
+        count += folder.Placemark.size();
+    }
+    records.reserve(count);
     for (const API::Folders& folder : pointers.Document.Folder) {
         const std::string folderKind = ContentNormaliser::KindOf(folder.name);
         for (const API::Placemarks& placemark : folder.Placemark) {
