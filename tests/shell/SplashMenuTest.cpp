@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -306,6 +307,13 @@ TEST_F(SplashMenuTest, FirstSuccessfulStartTurnsEveryAlertOnAndRecordsTheRefusal
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "permitionsAndroid.Check_Permission(PermissionAndroid.Location) => False"),
               lines.end());
+
+    // A restart without network must know that content is stored.
+    const std::optional<StoredAppData> stored = AppSavedData::DecodeDataFile(
+        storage.ReadFile(saved->dataFullPath, AppSavedData::kMaxFileBytes).value_or(""));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->userForm.firstTimeV2);
+    EXPECT_TRUE(stored->userForm.warningsOI && stored->userForm.warningsSS);
 }
 
 TEST_F(SplashMenuTest, LaterStartLeavesTheAlertsAsTheUserSetThem) {
