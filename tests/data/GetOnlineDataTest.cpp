@@ -230,7 +230,10 @@ class StalledServerTest : public GetOnlineDataTest {
   protected:
     StalledServerTest() : GetOnlineDataTest(StallLimits()) {}
     static platform::CurlHttp::Limits StallLimits() {
+        // A rate far above what the few bytes sent make, so the stall counts
+        // from the first second and the test stays short.
         platform::CurlHttp::Limits limits;
+        limits.lowSpeedBytesPerSecond = 1000;
         limits.lowSpeedSeconds = 1;
         return limits;
     }
