@@ -14,14 +14,15 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
                              const SceneBuilder& build)
     : errors_(errors),
       events_(
-          out, [this] { return scene_.Time(); }, EventStream::DefaultSecrets()),
+          out, [this] { return scene_ ? scene_->Time() : endTime_; },
+          EventStream::DefaultSecrets()),
       // Every log line also goes to standard error, as written.
       errorLog_([&errors](engine::LogLevel level, const std::string& text) {
           errors << engine::LogLevelName(level) << ": " << text << '\n';
       }),
       services_(line, events_),
       renderer_(line.size.width, line.size.height),
-      driver_(scene_, &services_.Http(), DriverHooks()) {
+      driver_(*scene_, &services_.Http(), DriverHooks()) {
     engine::Screen::SetPixelSize(line.size.width, line.size.height);
     services_.Device().SetScreenSize(
         {static_cast<float>(line.size.width), static_cast<float>(line.size.height)});
@@ -30,8 +31,13 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
         events_.FollowLog();
     }
     router_.Install();
-    services_.AttachTo(scene_);
-    build(scene_);
+    services_.AttachTo(*scene_);
+    build(*scene_);
+}
+
+PlayerSession::~PlayerSession() {
+    endTime_ = scene_->Time();
+    scene_.reset();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
@@ -89,7 +95,7 @@ void PlayerSession::Screenshot(const std::filesystem::path& file) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
-    renderer_.Render(scene_);
+    renderer_.Render(*scene_);
     if (!renderer_.WritePng(file.string())) {
         throw ScriptError("cannot write the screenshot '" + file.string() + "'");
     }

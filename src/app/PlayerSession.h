@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class PlayerSession {
 
     PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
                   const SceneBuilder& build);
+    // The scene goes first, so what its screens do at their end still has
+    // the services; events after it carry its last time.
+    ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
 
@@ -45,7 +49,7 @@ class PlayerSession {
     // Each step of the tour as script lines.
     static std::vector<std::string> TourSteps(const std::filesystem::path& folder);
 
-    engine::Scene& Scene() { return scene_; }
+    engine::Scene& Scene() { return *scene_; }
     engine::Renderer& Renderer() { return renderer_; }
     PlayerServices& Services() { return services_; }
     // After every frame of the window or the driver.
@@ -60,10 +64,11 @@ class PlayerSession {
     EventStream events_;
     engine::LogSubscription errorLog_;
     PlayerServices services_;
-    engine::Scene scene_;
-    engine::InputRouter router_{scene_};
+    std::unique_ptr<engine::Scene> scene_ = std::make_unique<engine::Scene>();
+    double endTime_ = 0;
+    engine::InputRouter router_{*scene_};
     engine::Renderer renderer_;
-    ScreenWatcher watcher_{scene_, events_};
+    ScreenWatcher watcher_{*scene_, events_};
     ScriptDriver driver_;
 };
 

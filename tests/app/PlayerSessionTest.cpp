@@ -19,6 +19,12 @@ namespace {
 
 class SplashMenu : public Menu {};
 
+// Says goodbye in the log when the scene ends.
+class Farewell : public engine::Component {
+  protected:
+    void OnDestroy() override { engine::Log::Info("bye"); }
+};
+
 class PlayerSessionTest : public ::testing::Test {
   protected:
     CommandLine Line() {
@@ -92,6 +98,23 @@ TEST_F(PlayerSessionTest, TheTourWritesEachStepItCanAndSkipsTheRest) {
               std::string::npos)
         << errors.str();
     EXPECT_FALSE(std::filesystem::exists(folder / "screens" / "03-WeatherTab.png"));
+}
+
+TEST(PlayerSessionEnd, WhatTheSceneLogsAtItsEndIsStillAnEventAtItsLastTime) {
+    test::TemporaryFolder folder;
+    std::ostringstream out;
+    std::ostringstream errors;
+    {
+        PlayerSession session(
+            CommandLine::Parse({"run", "--headless", "--data-dir", folder.Path().string()}), out,
+            errors, [](engine::Scene& scene) {
+                scene.Root().CreateChild("Farewell").AddComponent<Farewell>();
+            });
+        ASSERT_EQ(session.RunScript("wait 1\n", "s.txt"), 0) << errors.str();
+    }
+    EXPECT_NE(out.str().find("{\"t\":1,\"kind\":\"log\",\"level\":\"info\",\"text\":\"bye\"}"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(PlayerSessionTest, AScriptThatCannotBeReadFails) {
