@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <thread>
 
+#include "app/AppLauncher.h"
+#include "app/PlayerSession.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -22,6 +25,8 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "shell/MenuManager.h"
+#include "support/TemporaryFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -99,23 +104,39 @@ class InputRecorder : public engine::Component {
     }
 };
 
+VirtualDisplay& Display() {
+    static VirtualDisplay display;
+    return display;
+}
+
+// Points SDL at the virtual display; false when there is none.
+bool UseVirtualDisplay() {
+    if (!Display().Ready()) {
+        return false;
+    }
+    setenv("DISPLAY", Display().Name().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+#if defined(__SANITIZE_ADDRESS__)
+    // The X, D-Bus and GL client libraries keep some of what they allocate
+    // for a display until the process ends.
+    __lsan_disable();
+#endif
+    return true;
+}
+
+void DisplayDone() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
 class PlayerWindowTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { display = new VirtualDisplay(); }
-    static void TearDownTestSuite() { delete display; }
-
     void SetUp() override {
-        if (!display->Ready()) {
+        if (!UseVirtualDisplay()) {
             GTEST_SKIP() << "no X server: Xvfb could not be started";
         }
-        setenv("DISPLAY", display->Name().c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // The X, D-Bus and GL client libraries keep some of what they
-        // allocate for a display until the process ends.
-        __lsan_disable();
-#endif
         window.emplace(scene, renderer, [this] { ++frames; });
-        unsetenv("SDL_VIDEODRIVER");
         router.Install();
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
@@ -134,9 +155,7 @@ class PlayerWindowTest : public ::testing::Test {
     void TearDown() override {
         if (window) {
             window.reset();
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan_enable();
-#endif
+            DisplayDone();
         }
     }
 
@@ -162,7 +181,6 @@ class PlayerWindowTest : public ::testing::Test {
         SDL_PushEvent(&event);
     }
 
-    static inline VirtualDisplay* display = nullptr;
     engine::Scene scene;
     engine::InputRouter router{scene};
     engine::Renderer renderer{432, 768};
@@ -232,6 +250,41 @@ TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {
     SDL_PushEvent(&quit);
     window->Run(600);
     EXPECT_LT(frames, 600) << "the quit ends the loop";
+}
+
+TEST(PlayerWindowApp, OpensOnTheStartUpScreenAndClosesCleanly) {
+    if (!UseVirtualDisplay()) {
+        GTEST_SKIP() << "no X server: Xvfb could not be started";
+    }
+    test::TemporaryFolder folder;
+    const CommandLine line = CommandLine::Parse({"run", "--data-dir", folder.Path().string()});
+    std::ostringstream out;
+    std::ostringstream errors;
+    {
+        AppLauncher launcher(line);
+        PlayerSession session(line, out, errors,
+                              [&launcher](engine::Scene& scene) { launcher.Build(scene); });
+        PlayerWindow window(session.Scene(), session.Renderer(),
+                            [&session] { session.AfterFrame(); });
+        std::string error;
+        ASSERT_TRUE(window.Open(line.size, error)) << error;
+        window.Run(20);
+        const auto* manager = session.Scene().Root().GetComponentInChildren<MenuManager>();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(manager->GetCurrentShowingMenu(), nullptr);
+        EXPECT_EQ(manager->GetCurrentShowingMenu()->Name(), "SplashMenu");
+        EXPECT_GE(window.FramesDrawn(), 1);
+        EXPECT_NE(out.str().find("\"kind\":\"screen\",\"event\":\"open\",\"class\":\"SplashMenu\""),
+                  std::string::npos)
+            << out.str();
+
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        window.Run(600);
+    }
+    DisplayDone();
+    EXPECT_EQ(errors.str().find("error:"), std::string::npos) << errors.str();
 }
 
 }  // namespace
