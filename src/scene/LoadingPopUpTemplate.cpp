@@ -1,14 +1,11 @@
 #include "scene/LoadingPopUpTemplate.h"
 
 #include "engine/Animation.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
-#include "shell/AutoMenuAnimation.h"
 #include "text/TranslateText.h"
 
 namespace halden {
@@ -18,16 +15,9 @@ using engine::Node;
 engine::Template<LoadingPopUp> LoadingPopUpTemplate::Make(const SceneContext& context) {
     return engine::Template<LoadingPopUp>("LoadingPopUp", [&context](Node& root) -> LoadingPopUp& {
         const Palette palette(context.theme, context.skin);
-        UiFactory::Fill(root);
-        root.AddComponent<engine::Canvas>();
-        root.AddComponent<engine::CanvasGroup>();
-        auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(UiFactory::FadeWithTouch("Show", 0, 1, 0.15f));
-        anim.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.15f));
-        root.AddComponent<AutoMenuAnimation>().anim = &anim;
+        UiFactory::OverlayRoot(root, 0.15f);
         LoadingPopUp& loading = root.AddComponent<LoadingPopUp>();
-        loading.disableMenusUnder = false;
-        loading.closeAnimationLength = 0.15f;
+        UiFactory::Overlay(loading, 0.15f);
 
         UiFactory::Fill(UiFactory::Panel(root, "Background", palette.Dim()).GetNode());
         engine::Image& card = UiFactory::Panel(root, "Card", engine::Color::White());

@@ -259,20 +259,8 @@ Node& MainScreenFrame::Build(Node& root, MainMenu& screen, const SceneContext& c
 
 void MainScreenFrame::Finish(Node& root, MainMenu& screen, const SceneContext& context) {
     const Palette palette(context.theme, context.skin);
-    engine::Image& veil = UiFactory::Panel(root, "Cover", palette.Page());
-    Node& node = veil.GetNode();
-    UiFactory::Fill(node);
-    auto& group = node.AddComponent<engine::CanvasGroup>();
-    auto& clips = node.AddComponent<engine::Animation>();
-    engine::AnimationClip show = UiFactory::FadeWithTouch("Show", 0, 1, 0.25f);
-    show.AddEvent(0.25f, "End_Animation");
-    clips.AddClip(show);
-    clips.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.25f));
-    FixBackground& cover = node.AddComponent<FixBackground>();
-    cover.animationFix = &clips;
-    cover.canvasGroup = &group;
-    clips.AddEventHandler("End_Animation", [&cover] { cover.End_Animation(); });
-    screen.footer->fixBackground = &cover;
+    screen.footer->fixBackground =
+        &UiFactory::Cover(root, palette.Page(), 0.25f, UiFactory::CoverStart::Opaque);
 }
 
 }  // namespace halden

@@ -1,9 +1,6 @@
 #include "scene/PopUpTemplate.h"
 
-#include "engine/Animation.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
 #include "engine/Text.h"
@@ -11,7 +8,6 @@
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
-#include "shell/AutoMenuAnimation.h"
 
 namespace halden {
 
@@ -37,7 +33,7 @@ struct CardButton {
     engine::Text* label;
 };
 
-CardButton AddButton(Node& card, const char* name, const Palette& palette, float x, float width,
+CardButton AddButton(Node& card, const char* name, float x, float width,
                      const engine::Color& color) {
     engine::Button& button = UiFactory::ButtonPanel(card, name, color);
     UiFactory::Box(button.GetNode(), x, kCardHeight - kButtonHeight - 50, width, kButtonHeight);
@@ -45,7 +41,6 @@ CardButton AddButton(Node& card, const char* name, const Palette& palette, float
         UiFactory::Label(button.GetNode(), "Label", "", 46, engine::Color::White());
     label.SetStyle(engine::FontStyle::Bold);
     UiFactory::Fill(label.GetNode(), 10, 0, 10, 0);
-    (void)palette;
     return {&button, &label};
 }
 
@@ -86,10 +81,9 @@ void BuildCard(Node& root, PopUp& popUp, const Palette& palette) {
 
     const float wide = kCardWidth - 120;
     const float half = (wide - 40) / 2;
-    CardButton center = AddButton(node, "CenterButton", palette, 60, wide, palette.Main());
-    CardButton left = AddButton(node, "LeftButton", palette, 60, half, palette.Muted());
-    CardButton right =
-        AddButton(node, "RightButton", palette, 60 + half + 40, half, palette.Main());
+    CardButton center = AddButton(node, "CenterButton", 60, wide, palette.Main());
+    CardButton left = AddButton(node, "LeftButton", 60, half, palette.Muted());
+    CardButton right = AddButton(node, "RightButton", 60 + half + 40, half, palette.Main());
     popUp.centerButton = center.button;
     popUp.centerButtonText = center.label;
     popUp.leftButton = left.button;
@@ -122,16 +116,9 @@ void WireButtons(PopUp& popUp) {
 engine::Template<PopUp> PopUpTemplate::Make(const SceneContext& context) {
     return engine::Template<PopUp>("PopUp", [&context](Node& root) -> PopUp& {
         const Palette palette(context.theme, context.skin);
-        UiFactory::Fill(root);
-        root.AddComponent<engine::Canvas>();
-        root.AddComponent<engine::CanvasGroup>();
-        auto& anim = root.AddComponent<engine::Animation>();
-        anim.AddClip(UiFactory::FadeWithTouch("Show", 0, 1, 0.2f));
-        anim.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.2f));
-        root.AddComponent<AutoMenuAnimation>().anim = &anim;
+        UiFactory::OverlayRoot(root, 0.2f);
         PopUp& popUp = root.AddComponent<PopUp>();
-        popUp.disableMenusUnder = false;
-        popUp.closeAnimationLength = 0.2f;
+        UiFactory::Overlay(popUp, 0.2f);
         popUp.loadingPopUp = &context.linkers.loadingPop;
 
         engine::Image& veil = UiFactory::Panel(root, "Background", palette.Dim());

@@ -3,7 +3,6 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
@@ -13,7 +12,6 @@
 #include "scene/UiFactory.h"
 #include "screens/PermitionsAndroid.h"
 #include "shell/AppImageAndColors.h"
-#include "shell/FixBackground.h"
 #include "text/TranslateText.h"
 
 namespace halden {
@@ -48,25 +46,6 @@ void BuildFlags(Node& root, SplashMenu& splash, const AppImageAndColors& theme) 
         const DeviceLanguage chosen = language.language;
         flag.onClick.AddListener([&splash, chosen] { splash.SetLanguage(chosen); });
     }
-}
-
-FixBackground& BuildCover(Node& root, const Palette& palette) {
-    engine::Image& veil = UiFactory::Panel(root, "Cover", palette.Page());
-    Node& node = veil.GetNode();
-    UiFactory::Fill(node);
-    auto& group = node.AddComponent<engine::CanvasGroup>();
-    group.SetAlpha(0);
-    group.SetBlocksRaycasts(false);
-    auto& clips = node.AddComponent<engine::Animation>();
-    engine::AnimationClip show = UiFactory::FadeWithTouch("Show", 0, 1, 0.3f);
-    show.AddEvent(0.3f, "End_Animation");
-    clips.AddClip(show);
-    clips.AddClip(UiFactory::FadeWithTouch("Hide", 1, 0, 0.3f));
-    FixBackground& cover = node.AddComponent<FixBackground>();
-    cover.animationFix = &clips;
-    cover.canvasGroup = &group;
-    clips.AddEventHandler("End_Animation", [&cover] { cover.End_Animation(); });
-    return cover;
 }
 
 }  // namespace
@@ -113,7 +92,8 @@ engine::Template<SplashMenu> SplashMenuTemplate::Make(const SceneContext& contex
 
         BuildSos(root, splash, palette);
         BuildFlags(root, splash, context.theme);
-        splash.fixBackground = &BuildCover(root, palette);
+        splash.fixBackground =
+            &UiFactory::Cover(root, palette.Page(), 0.3f, UiFactory::CoverStart::Clear);
         return splash;
     });
 }

@@ -2,9 +2,14 @@
 
 #include "engine/Animation.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
+#include "shell/AutoMenuAnimation.h"
+#include "shell/FixBackground.h"
+#include "shell/Menu.h"
 
 namespace halden {
 
@@ -129,6 +134,42 @@ engine::AnimationClip UiFactory::FadeWithTouch(const std::string& name, float fr
     clip.AddTrack("", engine::AnimatedProperty::Interactable, {{0, 1}, {length, touch}});
     clip.AddTrack("", engine::AnimatedProperty::BlocksRaycasts, {{0, 1}, {length, touch}});
     return clip;
+}
+
+void UiFactory::OverlayRoot(Node& root, float fade) {
+    Fill(root);
+    root.AddComponent<engine::Canvas>();
+    root.AddComponent<engine::CanvasGroup>();
+    auto& clips = root.AddComponent<engine::Animation>();
+    clips.AddClip(FadeWithTouch("Show", 0, 1, fade));
+    clips.AddClip(FadeWithTouch("Hide", 1, 0, fade));
+    root.AddComponent<AutoMenuAnimation>().anim = &clips;
+}
+
+void UiFactory::Overlay(Menu& menu, float fade) {
+    menu.disableMenusUnder = false;
+    menu.closeAnimationLength = fade;
+}
+
+FixBackground& UiFactory::Cover(Node& root, const engine::Color& color, float fade,
+                                CoverStart start) {
+    Node& node = Panel(root, "Cover", color).GetNode();
+    Fill(node);
+    auto& group = node.AddComponent<engine::CanvasGroup>();
+    if (start == CoverStart::Clear) {
+        group.SetAlpha(0);
+        group.SetBlocksRaycasts(false);
+    }
+    auto& clips = node.AddComponent<engine::Animation>();
+    engine::AnimationClip show = FadeWithTouch("Show", 0, 1, fade);
+    show.AddEvent(fade, "End_Animation");
+    clips.AddClip(show);
+    clips.AddClip(FadeWithTouch("Hide", 1, 0, fade));
+    FixBackground& cover = node.AddComponent<FixBackground>();
+    cover.animationFix = &clips;
+    cover.canvasGroup = &group;
+    clips.AddEventHandler("End_Animation", [&cover] { cover.End_Animation(); });
+    return cover;
 }
 
 std::string UiFactory::Utf8(char32_t codePoint) {

@@ -22,6 +22,9 @@ class Text;
 
 namespace halden {
 
+class FixBackground;
+class Menu;
+
 class UiFactory {
   public:
     // Placement.
@@ -63,6 +66,18 @@ class UiFactory {
     // of a fade-in, until the end of a fade-out.
     static engine::AnimationClip FadeWithTouch(const std::string& name, float from, float to,
                                                float length);
+
+    // The root of an overlay screen (a pop-up): its canvas, a group that
+    // fades in when it shows and out when it closes (`fade` seconds), and the
+    // companion that plays those clips. Add the Menu after it, then Overlay.
+    static void OverlayRoot(engine::Node& root, float fade);
+    static void Overlay(Menu& menu, float fade);
+
+    // A full-screen cover over what was built before it, whose "Show" clip
+    // ends in the hand-over of FixBackground.
+    enum class CoverStart { Opaque, Clear };
+    static FixBackground& Cover(engine::Node& root, const engine::Color& color, float fade,
+                                CoverStart start);
 
     static std::string Utf8(char32_t codePoint);
 };
