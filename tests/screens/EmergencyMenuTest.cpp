@@ -4,44 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "data/AppSavedData.h"
-#include "data/FirebaseControler.h"
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
-#include "engine/Animation.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
 #include "platform/CurlHttp.h"
-#include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "screens/EmergencyMenu.h"
-#include "shell/AppImageAndColors.h"
+#include "shell/FixBackground.h"
 #include "shell/Footer.h"
 #include "shell/Header.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
 #include "support/FormSink.h"
 #include "support/LoopbackServer.h"
-#include "support/MemoryPreferences.h"
+#include "support/MainScreenFixture.h"
 #include "support/NetworkFrames.h"
-#include "support/RecordingAnalytics.h"
-#include "support/RecordingDevice.h"
-#include "support/RecordingMessaging.h"
-#include "support/RecordingNotificationPermission.h"
-#include "support/ScreenParts.h"
-#include "support/TemporaryFolder.h"
 #include "text/Translate.h"
 
 namespace halden {
@@ -50,155 +36,68 @@ namespace {
 using engine::Node;
 using Form = test::FormSink::Form;
 
-class ProfileStandIn : public Menu {};
-class TabStandIn : public Menu {};
-
 constexpr std::array<const char*, 12> kFormKeys = {
     "emergencyType",  "userName",      "userBirthdate",   "userPhone",
     "userEmail",      "userBloodType", "userKnowDisease", "userAlergies",
     "userMedication", "emergencyName", "emergencyPhone",  "emergencyCoordinates"};
 
-class EmergencyMenuTest : public ::testing::Test {
+// The emergency screen inside the main-screen frame (header, footer, cover),
+// with the content loader posting its form to a loopback server.
+class EmergencyMenuTest : public test::MainScreenFixture {
   protected:
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
     platform::CurlHttp http;
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    test::RecordingAnalytics analytics;
-    test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission notificationPermission;
-    platform::ServicesScope services{{.http = &http,
-                                      .storage = &storage,
-                                      .preferences = &preferences,
-                                      .device = &device,
-                                      .messaging = &messaging,
-                                      .notificationPermission = &notificationPermission,
-                                      .analytics = &analytics}};
+    platform::ServicesScope withHttp{WithHttp()};
     test::LoopbackServer server;
     test::FormSink formSink{server, "/form"};
-
-    engine::Scene scene;
-    AppImageAndColors theme;
-    AppSavedData* saved = nullptr;
-    SessionData* session = nullptr;
-    MenuLinker profileLink{"ProfileMenu", test::ScreenParts::Bare<ProfileStandIn>("ProfileMenu")};
-    MenuLinker tabLink{"TabMenu", test::ScreenParts::Bare<TabStandIn>("TabMenu")};
-    MenuLinker emergencyLink{
+    MenuLinker screenLink{
         "EmergencyMenu",
         engine::Template<EmergencyMenu>(
             "EmergencyMenu", [this](Node& root) -> EmergencyMenu& { return BuildScreen(root); })};
-    MenuManager* manager = nullptr;
 
     EmergencyMenuTest() {
         server.Server().set_keep_alive_max_count(1);
         server.Start();
         scene.AddFrameHook([this] { http.Poll(); });
         theme.textSizes = {{API::TextType::Title, 60, 8}};
-        theme.delayTime = 0.05f;
-        theme.repeatTimes = 4;  // the cover fades out 0.25 s after the start
     }
 
-    void StartApp(bool withTranslations = true) {
-        if (withTranslations) {
-            AddTranslations();
-        }
-        Node& state = scene.Root().CreateChild("State");
-        saved = &state.AddComponent<AppSavedData>();
-        session = &state.AddComponent<SessionData>();
-        theme.appSavedData = saved;
+    platform::ServiceSet WithHttp() {
+        platform::ServiceSet set = platform::Services::Current();
+        set.http = &http;
+        return set;
+    }
+
+    void StartApp() {
+        StartWith(screenLink);
         saved->emailURL = server.Url("/form");
         session->userLocation = {32.65f, -16.91f};
-        auto& firebase =
-            scene.Root().CreateChild("FirebaseControler").AddComponent<FirebaseControler>();
-        firebase.appSavedData = saved;
-        firebase.sessionData = session;
         auto& loader = scene.Root().CreateChild("GetOnlineData").AddComponent<GetOnlineData>();
         loader.appSavedData = saved;
         loader.sessionData = session;
-        manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
-        firebase.menuManager = manager;
-        manager->startingScreen = &emergencyLink;
-        scene.RunFrames(2);
+        scene.RunFrames(1);
     }
 
-    void AddTranslations() {
-        auto node = Node::Create(scene, "Translate");
-        auto& table = node->AddComponent<Translate>();
-        std::ifstream file(HALDEN_SOURCE_DIR "/assets/translations.csv");
-        table.translationFile = std::string(std::istreambuf_iterator<char>(file), {});
-        table.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
-                              DeviceLanguage::French, DeviceLanguage::German};
-        preferences.SetInt("Language", static_cast<int>(DeviceLanguage::Portuguese));
-        scene.Root().AddChild(std::move(node));
-    }
-
+    // The frame's parts, then the screen's own inside its content area, named
+    // as the app's template names them.
     EmergencyMenu& BuildScreen(Node& root) {
-        root.AddComponent<engine::Canvas>();
-        auto& screen = root.AddComponent<EmergencyMenu>();
+        auto& screen =
+            dynamic_cast<EmergencyMenu&>(MainScreen<EmergencyMenu>("EmergencyMenu").Build(root));
         screen.appSavedData = saved;
-        screen.appImageAndColors = &theme;
-        screen.areaMenu = &root.CreateChild("Area");
-        screen.headerLabel =
-            &screen.areaMenu->CreateChild("HeaderLabel").AddComponent<engine::Text>();
-        screen.footerLabel =
-            &screen.areaMenu->CreateChild("FooterLabel").AddComponent<engine::Text>();
+        Node& area = *screen.areaMenu;
+        screen.headerLabel = &area.CreateChild("HeaderLabel").AddComponent<engine::Text>();
+        screen.footerLabel = &area.CreateChild("FooterLabel").AddComponent<engine::Text>();
         for (int i = 0; i < 4; ++i) {
-            screen.areaMenu->CreateChild("EmergencyButton_" + std::to_string(i))
+            area.CreateChild("EmergencyButton_" + std::to_string(i))
                 .AddComponent<engine::Button>()
                 .onClick.AddListener([&screen, i] { screen.Press_EmergencyNumber(i); });
         }
-        screen.createProfileButton = &screen.areaMenu->CreateChild("CreateProfileButton");
+        screen.createProfileButton = &area.CreateChild("CreateProfileButton");
         screen.createProfileButton->AddComponent<engine::Button>().onClick.AddListener(
             [&screen] { screen.Press_CreateProfile(); });
-        screen.footer = &BuildFooter(root, screen);
-        Header& header = root.CreateChild("Header").AddComponent<Header>();
-        header.appSavedData = saved;
-        header.appImageAndColors = &theme;
-        header.sessionData = session;
-        header.footer = screen.footer;
-        header.currentMenu = &screen;
-        screen.header = &header;
         return screen;
     }
 
-    Footer& BuildFooter(Node& root, Menu& screen) {
-        Node& node = root.CreateChild("Footer");
-        Footer& footer = node.AddComponent<Footer>();
-        footer.sessionData = session;
-        footer.currentMenu = &screen;
-        using Tab = std::tuple<engine::Button * Footer::*, engine::CanvasGroup * Footer::*,
-                               engine::Animation * Footer::*, const MenuLinker * Footer::*>;
-        const std::array<Tab, 6> tabs = {{
-            {&Footer::weatherButton, &Footer::weatherCanvas, &Footer::weatherAnimation,
-             &Footer::weatherMenu},
-            {&Footer::occasionButton, &Footer::occasionCanvas, &Footer::occasionAnimation,
-             &Footer::occasionMenu},
-            {&Footer::notificationButton, &Footer::notificationCanvas,
-             &Footer::notificationAnimation, &Footer::notificationMenu},
-            {&Footer::contactButton, &Footer::contactCanvas, &Footer::contactAnimation,
-             &Footer::contactsMenu},
-            {&Footer::bookButton, &Footer::bookCanvas, &Footer::bookAnimation, &Footer::bookMenu},
-            {&Footer::userProfileButton, &Footer::userProfileCanvas, &Footer::userProfileAnimation,
-             &Footer::profileMenu},
-        }};
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            const auto& [button, canvas, animation, linker] = tabs[i];
-            Node& tab = node.CreateChild("Tab" + std::to_string(i + 1));
-            footer.*button = &tab.AddComponent<engine::Button>();
-            Node& highlight = tab.CreateChild("Highlight");
-            footer.*animation =
-                &test::ScreenParts::FadingPanel(highlight, 0, "ShowNoEvent", "HideNoEvent");
-            footer.*canvas = highlight.GetComponent<engine::CanvasGroup>();
-            footer.*linker = i == 5 ? &profileLink : &tabLink;
-        }
-        footer.fixBackground = &test::ScreenParts::Cover(root, 1);  // every screen opens covered
-        return footer;
-    }
-
-    EmergencyMenu& Screen() const {
-        return *dynamic_cast<EmergencyMenu*>(manager->GetCurrentShowingMenu());
-    }
+    EmergencyMenu& Screen() const { return Current<EmergencyMenu>(); }
     Node& Part(const std::string& path) const { return *Screen().GetNode().Find(path); }
     float CoverAlpha() const { return Screen().footer->fixBackground->canvasGroup->Alpha(); }
 
@@ -256,7 +155,7 @@ TEST_F(EmergencyMenuTest, CreateProfileButtonShowsOnlyWithoutAProfile) {
     EXPECT_TRUE(Part("Area/CreateProfileButton").ActiveSelf()) << "decided when the screen starts";
 
     manager->ResetStack();
-    manager->OpenMenu(emergencyLink);
+    manager->OpenMenu(screenLink);
     scene.RunFrames(2);
     EXPECT_FALSE(Part("Area/CreateProfileButton").ActiveSelf());
 }
@@ -269,7 +168,7 @@ TEST_F(EmergencyMenuTest, CreateProfileLeadsToTheProfileScreenThroughTheFooter) 
     EXPECT_EQ(analytics.events,
               (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Footer", "B_ProfileMenu"}}));
     scene.RunFor(0.6);
-    EXPECT_NE(dynamic_cast<ProfileStandIn*>(manager->GetCurrentShowingMenu()), nullptr);
+    EXPECT_NE(dynamic_cast<test::ProfileScreen*>(manager->GetCurrentShowingMenu()), nullptr);
     EXPECT_EQ(session->footerMenu, API::FooterMenu::ProfileMenu);
 }
 
@@ -296,7 +195,9 @@ TEST_F(EmergencyMenuTest, TextsAreTranslatedAndTheNoteSizedAsATitle) {
 }
 
 TEST_F(EmergencyMenuTest, TextsWithoutATranslationStayEmpty) {
-    StartApp(false);
+    StartApp();
+    Translate::instance->translations.clear();
+    Screen().SetLanguage();
     EXPECT_EQ(Screen().headerLabel->GetText(), "");
     EXPECT_EQ(Screen().footerLabel->GetText(), "");
 }
