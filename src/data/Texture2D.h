@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Texture2D {
     // None when the bytes are neither a PNG nor a JPEG that decodes. Pictures
     // above kMaxPixels are refused before their pixels are allocated.
     static std::optional<Texture2D> Decode(std::string_view bytes);
+    // The picture as PNG bytes (through cairo).
+    std::string EncodePng() const;
 
     static constexpr long long kMaxPixels = 64LL * 1024 * 1024 / 4;
 };

@@ -71,7 +71,8 @@ class WebRequest {
 
     // One entry per field of the record, in declaration order, keyed by the
     // field's name: texts as they are (null as empty), numbers and flags in
-    // their text form, byte arrays as a file part, arrays as key[] entries.
+    // their text form, byte arrays as a file part, sprites as a PNG file
+    // part, arrays as key[] entries.
     template <json::Record T>
     static std::vector<FormEntry> GetForm(const T& formStruct);
     // URL-encoded when no entry is a file, multipart otherwise.
@@ -186,6 +187,9 @@ void WebRequest::AddEntries(std::vector<FormEntry>& form, std::string_view key, 
         form.push_back({std::string(key), std::string(value.begin(), value.end()),
                         DatedFileName(".mp4"), "video/mp4"});
         engine::Log::Info("Passa Por aqui");
+    } else if constexpr (std::is_same_v<V, TextureSprite>) {
+        form.push_back(
+            {std::string(key), value.texture.EncodePng(), DatedFileName(".png"), "image/png"});
     } else if constexpr (requires { value.begin(); }) {
         for (const auto& element : value) {
             AddEntries(form, std::string(key) + "[]", element);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,47 @@ TEST_F(WebRequestTest, FormWithABytePartIsMultipartAndTheRestIsText) {
                                 "Content-Type: video/mp4\r\n\r\n" +
                                 std::string("\0v\r\n", 4) + "\r\n"),
               std::string::npos);
+}
+
+struct WithSprites {
+    TextureSprite photo;
+    std::vector<TextureSprite> pages;
+
+    static constexpr auto Fields() {
+        return std::tuple{json::Field{"photo", &WithSprites::photo},
+                          json::Field{"pages", &WithSprites::pages}};
+    }
+};
+
+TEST_F(WebRequestTest, SpritesGoAsPngFilePartsThatTheServerReceives) {
+    test::RecordingDevice device;
+    const platform::ServicesScope withDevice({&http, nullptr, nullptr, &device});
+    std::vector<std::pair<std::string, httplib::MultipartFormData>> files;
+    server.Server().Post("/upload", [&](const httplib::Request& request, httplib::Response& r) {
+        for (const auto& [key, file] : request.files) {
+            files.emplace_back(key, file);
+        }
+        r.set_content("ok", "text/plain");
+    });
+    ServeAndStart();
+    WithSprites form;
+    form.photo.texture = *Texture2D::Decode(Png(16, 9));
+    form.pages = {form.photo, form.photo};
+    host.StartCoroutine(WebRequest::Call(server.Url("/upload"), form));
+    RunUntil([&] { return !files.empty(); });
+    RunUntilQuiet();
+    ASSERT_EQ(files.size(), 3u);
+    std::multiset<std::string> keys;
+    for (const auto& [key, file] : files) {
+        keys.insert(key);
+        EXPECT_EQ(file.content_type, "image/png");
+        EXPECT_EQ(file.filename.substr(file.filename.size() - 11), "_Halden.png");
+        const std::optional<Texture2D> back = Texture2D::Decode(file.content);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 16);
+        EXPECT_EQ(back->rgba, form.photo.texture.rgba);
+    }
+    EXPECT_EQ(keys, (std::multiset<std::string>{"photo", "pages[]", "pages[]"}));
 }
 
 TEST(WebRequestUrlTest, GetGoodUrlKeepsThePieceAfterExactlyTwoSeparators) {
