@@ -11,6 +11,7 @@
 #include "app/PlayerWindow.h"
 #include "app/ServeCommand.h"
 #include "app/StateShowCommand.h"
+#include "screens/VellNativeShare.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ int Run(const CommandLine& line) {
     halden::AppLauncher launcher(line);
     PlayerSession session(line, std::cout, std::cerr,
                           [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
+    // The share captures the frame the player draws.
+    if (halden::VellNativeShare* share = halden::VellNativeShare::Instance.Get()) {
+        share->renderer = &session.Renderer();
+    }
     if (line.script) {
         return session.RunScriptFile(*line.script);
     }

@@ -19,6 +19,7 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
+#include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
 #include "text/Translate.h"
@@ -91,6 +92,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     auto& location = services.AddComponent<GetGPSLocation>();
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;
+    services.AddComponent<VellNativeShare>();
 
     root.AddChild(std::move(managerNode));
 }

@@ -212,19 +212,21 @@ Footer& BuildFooter(Node& root, MainMenu& screen, const SceneContext& context,
         engine::CanvasGroup** canvas;
         engine::Animation** animation;
         void (Footer::*press)();
+        const MenuLinker* linker;
     };
     const std::array<Slot, 6> slots = {{
         {&footer.weatherButton, &footer.weatherCanvas, &footer.weatherAnimation,
-         &Footer::Press_WarningMenu},
+         &Footer::Press_WarningMenu, footer.weatherMenu},
         {&footer.occasionButton, &footer.occasionCanvas, &footer.occasionAnimation,
-         &Footer::Press_OccasionMenu},
+         &Footer::Press_OccasionMenu, footer.occasionMenu},
         {&footer.notificationButton, &footer.notificationCanvas, &footer.notificationAnimation,
-         &Footer::Press_NotificationMenu},
+         &Footer::Press_NotificationMenu, footer.notificationMenu},
         {&footer.contactButton, &footer.contactCanvas, &footer.contactAnimation,
-         &Footer::Press_ContactsMenu},
-        {&footer.bookButton, &footer.bookCanvas, &footer.bookAnimation, &Footer::Press_BookMenu},
+         &Footer::Press_ContactsMenu, footer.contactsMenu},
+        {&footer.bookButton, &footer.bookCanvas, &footer.bookAnimation, &Footer::Press_BookMenu,
+         footer.bookMenu},
         {&footer.userProfileButton, &footer.userProfileCanvas, &footer.userProfileAnimation,
-         &Footer::Press_ProfileMenu},
+         &Footer::Press_ProfileMenu, footer.profileMenu},
     }};
     for (size_t i = 0; i < slots.size(); ++i) {
         const BuiltTab tab = BuildTab(node, kTabs[i], static_cast<int>(i), palette);
@@ -232,6 +234,10 @@ Footer& BuildFooter(Node& root, MainMenu& screen, const SceneContext& context,
         *slots[i].canvas = tab.highlight;
         *slots[i].animation = tab.clips;
         tab.button->onClick.AddListener([&footer, press = slots[i].press] { (footer.*press)(); });
+        if (!slots[i].linker->HasMenu()) {
+            // Shown faded: this build does not carry that screen yet.
+            tab.button->GetNode().AddComponent<engine::CanvasGroup>().SetAlpha(0.35f);
+        }
     }
     return footer;
 }

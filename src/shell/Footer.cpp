@@ -7,10 +7,12 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Log.h"
 #include "engine/MissingReferenceError.h"
 #include "engine/Node.h"
 #include "shell/FixBackground.h"
 #include "shell/Menu.h"
+#include "shell/MenuLinker.h"
 
 namespace halden {
 
@@ -67,12 +69,27 @@ void Footer::Press_ProfileMenu() {
 }
 
 void Footer::PressTab(FooterMenu menu) {
+    if (!IsInThisBuild(*TabOf(menu).linker)) {
+        return;
+    }
     FreezeFooter();
     CheckNewState(menu);
     GoToNextMenu(*TabOf(menu).linker);
 }
 
+// A screen this build does not carry is not opened: behind the cover, the
+// failed open would leave the user on an opaque screen with a frozen footer.
+bool Footer::IsInThisBuild(const MenuLinker& linker) {
+    if (!linker.HasMenu()) {
+        engine::Log::Warning(linker.Name() + " is not part of this build");
+    }
+    return linker.HasMenu();
+}
+
 void Footer::GoToNextMenu(const MenuLinker& _nextMenu) {
+    if (!IsInThisBuild(_nextMenu)) {
+        return;
+    }
     if (!fixBackground) {
         throw engine::MissingReferenceError("Footer at " + GetNode().Path() +
                                             " has no FixBackground");

@@ -85,6 +85,8 @@ class Footer : public engine::Component {
     void Start() override;
 
   private:
+    static bool IsInThisBuild(const MenuLinker& linker);
+
     struct Tab {
         API::FooterMenu menu;
         engine::Button* button;

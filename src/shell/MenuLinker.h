@@ -20,6 +20,7 @@ class MenuLinker {
     // The designated template; a missing-reference error names the linker
     // when it designates none.
     const engine::Template<halden::Menu>& Menu() const;
+    bool HasMenu() const { return menu_.has_value(); }
     void Constructor(engine::Template<halden::Menu> menu);
 
   private:

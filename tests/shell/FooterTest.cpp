@@ -70,6 +70,20 @@ class FooterTest : public MainScreenFixture {
     }
 };
 
+TEST_F(FooterTest, TabOfAScreenThisBuildLacksDoesNothing) {
+    contactsLink = MenuLinker("ContactsMenu");  // no template
+    StartOnOccasion();
+    Footer& footer = CurrentFooter();
+    const std::vector<bool> before = Accepting(footer);
+
+    footer.contactButton->Click();
+    scene.RunFor(1);
+    EXPECT_EQ(Accepting(footer), before) << "the footer is not left frozen";
+    EXPECT_FLOAT_EQ(CoverAlpha(footer), 0) << "the cover does not stay over the screen";
+    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(session->footerMenu, FooterMenu::OccasionMenu);
+}
+
 TEST_F(FooterTest, WeatherTabFromOccurrencesRunsTheWholeChangeOfScreen) {
     StartOnOccasion();
     Footer& old = CurrentFooter();
