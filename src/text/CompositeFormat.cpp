@@ -32,9 +32,22 @@ std::string ShortestText(T number) {
     if (std::isinf(number)) {
         return number < 0 ? "-Infinity" : "Infinity";
     }
+    // The shortest digits that read back as the number, written out in full
+    // for exponents from -5 to 14 (a time stamp is 1700000000, not 1.7e+09),
+    // as mantissa and "E+NN" beyond.
     std::array<char, 64> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-    return std::string(buffer.data(), end);
+    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
+                                      std::chars_format::scientific);
+    const std::string scientific(buffer.data(), end);
+    const size_t e = scientific.find('e');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    if (exponent >= -5 && exponent < 15) {
+        auto fixed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
+                                   std::chars_format::fixed);
+        return std::string(buffer.data(), fixed.ptr);
+    }
+    const char sign = exponent < 0 ? '-' : '+';
+    return scientific.substr(0, e) + "E" + sign + std::to_string(std::abs(exponent));
 }
 
 std::string PlainText(const FormatArgument::Value& value) {
