@@ -64,18 +64,21 @@ void GetOnlineData::OnDestroy() {
     }
 }
 
-AppSavedData& GetOnlineData::SavedData() const {
-    if (!appSavedData) {
-        throw engine::MissingReferenceError("GetOnlineData has no appSavedData");
+// Missing scene wiring is a missing-reference error naming the field.
+template <class T>
+T& GetOnlineData::Wired(T* field, const char* name) {
+    if (!field) {
+        throw engine::MissingReferenceError(std::string("GetOnlineData has no ") + name);
     }
-    return *appSavedData;
+    return *field;
+}
+
+AppSavedData& GetOnlineData::SavedData() const {
+    return Wired(appSavedData, "appSavedData");
 }
 
 SessionData& GetOnlineData::Session() const {
-    if (!sessionData) {
-        throw engine::MissingReferenceError("GetOnlineData has no sessionData");
-    }
-    return *sessionData;
+    return Wired(sessionData, "sessionData");
 }
 
 void GetOnlineData::GetAlldata(std::function<void()> Correct_Load,

@@ -65,6 +65,8 @@ class GetOnlineData : public engine::Component {
 
   private:
     engine::Routine LoadRoutine();
+    template <class T>
+    static T& Wired(T* field, const char* name);
     AppSavedData& SavedData() const;
     SessionData& Session() const;
 

@@ -12,6 +12,7 @@
 #include "data/AppSavedData.h"
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
+#include "engine/MissingReferenceError.h"
 #include "platform/DesktopStorage.h"
 #include "support/RecordingDevice.h"
 #include "support/TemporaryFolder.h"
@@ -315,6 +316,25 @@ TEST_F(GetOnlineDataTest, BirthdateFieldCarriesTheAge) {
     saved->userForm.userBirthDateTime = DateTime::Now().AddDays(-365 * 30 - 10);
     const API::EmailStruct email = loader->BuildEmail("Geral");
     EXPECT_EQ(email.userBirthdate, "30 - 01-06-1990");
+}
+
+TEST(GetOnlineDataWiringTest, AMissingStateObjectIsNamed) {
+    engine::Scene scene;
+    GetOnlineData& loader = scene.Root().CreateChild("loader").AddComponent<GetOnlineData>();
+    try {
+        loader.Send_Email("Geral");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::MissingReferenceError& error) {
+        EXPECT_STREQ(error.what(), "GetOnlineData has no appSavedData");
+    }
+    AppSavedData saved;
+    loader.appSavedData = &saved;
+    try {
+        loader.BuildEmail("Geral");
+        ADD_FAILURE() << "no error";
+    } catch (const engine::MissingReferenceError& error) {
+        EXPECT_STREQ(error.what(), "GetOnlineData has no sessionData");
+    }
 }
 
 TEST(GetOnlineDataAddressTest, MedicalDataGoesOnlyOverHttpsOrToThisMachine) {
