@@ -4,17 +4,15 @@
 #include "app/PlayerWindow.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "app/AppLauncher.h"
 #include "app/PlayerSession.h"
@@ -37,14 +35,19 @@ extern char** environ;
 namespace halden {
 namespace {
 
-// Xvfb on a display of its own for the test program's lifetime.
+// Xvfb on a display of its own for the test program's lifetime: the server
+// picks a free display number and writes it to a pipe (-displayfd) once it
+// accepts connections, so test programs running side by side never meet.
 class VirtualDisplay {
   public:
     VirtualDisplay() {
-        const int number = 90 + static_cast<int>(getpid() % 500);
-        name_ = ":" + std::to_string(number);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
         std::string program = "Xvfb";
+        std::string displayfd = "-displayfd";
+        std::string fd = std::to_string(fds[1]);
         std::string screen = "-screen";
         std::string index = "0";
         std::string geometry = "800x1000x24";
@@ -53,18 +56,14 @@ class VirtualDisplay {
         // Without a reset when the last client leaves, the next window can
         // connect at once.
         std::string noreset = "-noreset";
-        char* argv[] = {program.data(), name_.data(),    screen.data(),
-                        index.data(),   geometry.data(), nolisten.data(),
-                        tcp.data(),     noreset.data(),  nullptr};
+        char* argv[] = {program.data(),  displayfd.data(), fd.data(),  screen.data(),  index.data(),
+                        geometry.data(), nolisten.data(),  tcp.data(), noreset.data(), nullptr};
         if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
             pid_ = 0;
-            return;
         }
-        // Waits for the server's socket, not for a timed behaviour.
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ready_ = std::filesystem::exists(socket);
+        close(fds[1]);
+        ready_ = pid_ > 0 && ReadDisplayNumber(fds[0]);
+        close(fds[0]);
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -76,6 +75,18 @@ class VirtualDisplay {
     const std::string& Name() const { return name_; }
 
   private:
+    // Waits for the server to be listening, not for a timed behaviour.
+    bool ReadDisplayNumber(int fd) {
+        pollfd ready{fd, POLLIN, 0};
+        std::string digits;
+        char c = 0;
+        while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
+            digits += c;
+        }
+        name_ = ":" + digits;
+        return !digits.empty();
+    }
+
     pid_t pid_ = 0;
     bool ready_ = false;
     std::string name_;
