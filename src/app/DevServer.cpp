@@ -32,29 +32,6 @@ size_t EndOfString(const std::string& text, size_t open) {
     return std::string::npos;
 }
 
-// The fields in the order they were sent (the parsed parameters of the
-// request are sorted by key).
-DevServer::Form ParseForm(const std::string& body) {
-    DevServer::Form form;
-    size_t begin = 0;
-    while (begin <= body.size()) {
-        size_t end = body.find('&', begin);
-        if (end == std::string::npos) {
-            end = body.size();
-        }
-        const std::string pair = body.substr(begin, end - begin);
-        if (!pair.empty()) {
-            const size_t equals = pair.find('=');
-            const std::string key = pair.substr(0, equals);
-            const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
-            form.emplace_back(httplib::detail::decode_url(key, true),
-                              httplib::detail::decode_url(value, true));
-        }
-        begin = end + 1;
-    }
-    return form;
-}
-
 constexpr const char* kTermsPage =
     "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Halden - terms "
     "and conditions</title></head><body><h1>Terms and conditions</h1><p>The profile you enter "
@@ -117,7 +94,7 @@ void DevServer::Routes() {
                                           "application/json; charset=utf-8");
                  });
     server_->Post(kFormPath, [this](const httplib::Request& request, httplib::Response& response) {
-        const Form form = ParseForm(request.body);
+        const Form form = FormFields::Parse(request.body);
         std::function<void(const Form&)> observer;
         {
             std::lock_guard lock(mutex_);

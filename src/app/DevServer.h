@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/FormFields.h"
+
 namespace httplib {
 class Server;
 }
@@ -20,7 +22,7 @@ namespace halden {
 
 class DevServer {
   public:
-    using Form = std::vector<std::pair<std::string, std::string>>;
+    using Form = FormFields::Fields;
 
     // `segment` is the content address's access segment.
     DevServer(std::filesystem::path contentFile, std::string segment);
