@@ -21,32 +21,43 @@ void SessionData::Erase() {
     appVersion.clear();
 }
 
-int SessionData::VersionNumber(const std::string& version) {
-    std::string digits;
-    std::copy_if(version.begin(), version.end(), std::back_inserter(digits),
-                 [](char c) { return c != '.'; });
-    // Read as the platform's integer parser does: surrounding white space
-    // and one sign are allowed, nothing else.
+std::optional<std::vector<long long>> SessionData::VersionComponents(std::string_view version) {
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    const auto first = std::find_if_not(digits.begin(), digits.end(), isSpace);
-    const auto last = std::find_if_not(digits.rbegin(), digits.rend(), isSpace).base();
-    if (first >= last) {
-        return 0;
+    while (!version.empty() && isSpace(version.front())) {
+        version.remove_prefix(1);
     }
-    const char* begin = &*first;
-    const char* end = begin + (last - first);
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-') {
-        ++begin;
+    while (!version.empty() && isSpace(version.back())) {
+        version.remove_suffix(1);
     }
-    int number = 0;
-    const auto [stop, error] = std::from_chars(begin, end, number);
-    return error == std::errc() && stop == end ? number : 0;
+    std::vector<long long> components;
+    while (true) {
+        const size_t dot = version.find('.');
+        const std::string_view piece = version.substr(0, dot);
+        long long number = 0;
+        const auto [stop, error] =
+            std::from_chars(piece.data(), piece.data() + piece.size(), number);
+        if (piece.empty() || error != std::errc() || stop != piece.data() + piece.size() ||
+            number < 0) {
+            return std::nullopt;
+        }
+        components.push_back(number);
+        if (dot == std::string_view::npos) {
+            return components;
+        }
+        version.remove_prefix(dot + 1);
+    }
 }
 
 bool SessionData::Check_AppVersion() const {
-    const int server = VersionNumber(appVersion);
-    const int local = VersionNumber(platform::Services::GetDevice().AppVersion());
-    return local < server;
+    auto server = VersionComponents(appVersion);
+    auto local = VersionComponents(platform::Services::GetDevice().AppVersion());
+    if (!server || !local) {
+        return false;
+    }
+    const size_t length = std::max(server->size(), local->size());
+    server->resize(length, 0);
+    local->resize(length, 0);
+    return *local < *server;
 }
 
 void SessionData::CheckFilter(API::EventType _eventType) {

@@ -4,7 +4,9 @@
 // from the erased values.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/API.h"
@@ -27,8 +29,9 @@ class SessionData : public engine::Component {
     void Erase();
     void SetAppVersion(const std::string& _appVersion) { appVersion = _appVersion; }
     // Whether the server announces a newer version than this app's. The
-    // versions are compared as their digits joined (1.2.10 is 1210, newer
-    // than 1.3, which is 13).
+    // versions are compared component by component as numbers (1.3 is newer
+    // than 1.2.10; a missing component counts as 0); a version that cannot
+    // be read never counts as newer.
     bool Check_AppVersion() const;
     // Adds the kind to the filter, or removes its first occurrence.
     void CheckFilter(API::EventType _eventType);
@@ -36,9 +39,9 @@ class SessionData : public engine::Component {
     // an empty filter lets everything pass.
     bool CheckBelongFilter(const std::string& eventType) const;
 
-    // A version text with the dots removed, read as a 32-bit decimal
-    // integer; 0 when it cannot be read.
-    static int VersionNumber(const std::string& version);
+    // The numbers of a dotted version ("1.2.10" gives 1, 2, 10), surrounding
+    // white space allowed; none when a component is not a whole number.
+    static std::optional<std::vector<long long>> VersionComponents(std::string_view version);
 
   protected:
     void OnEnable() override { Erase(); }

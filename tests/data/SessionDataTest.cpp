@@ -31,16 +31,27 @@ TEST(SessionDataTest, StartsErased) {
     EXPECT_EQ(session.appVersion, "");
 }
 
-TEST(SessionDataTest, VersionsCompareAsJoinedDigits) {
+TEST(SessionDataTest, VersionsCompareComponentByComponent) {
     struct Case {
         const char* server;
         const char* app;
         bool newer;
     };
     const Case cases[] = {
-        {"1.0.12", "1.0.9", true},   {"", "1.0.9", false},   {"1.2.10", "1.3", true},
-        {"1.0.0", "1.0.0", false},   {"1.0a", "0.1", false}, {" 2.0 ", "1.9", true},
-        {"99999999999", "1", false}, {"-5", "1", false},     {"+2.0", "1.9", true},
+        {"1.0.12", "1.0.9", true},
+        {"", "1.0.9", false},
+        {"1.3", "1.2.10", true},
+        {"1.2.10", "1.3", false},
+        {"1.0.0", "1.0.0", false},
+        {"1.0", "1.0.0", false},  // a missing component counts as 0
+        {"1.0.1", "1.0", true},
+        {"2", "1.9.9", true},
+        {" 2.0 ", "1.9", true},
+        {"1.0a", "0.1", false},  // unreadable: never newer
+        {"1..2", "1", false},
+        {"-5", "1", false},
+        {"99999999999999999999", "1", false},
+        {"2.0", "1.x", false},  // an unreadable app version either
     };
     test::RecordingDevice device;
     const platform::ServicesScope services({.device = &device});

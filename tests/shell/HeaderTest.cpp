@@ -99,7 +99,7 @@ TEST_P(HeaderMarkersTest, StartShowsTheStoredContentMarkerAndTheUpdateBanner) {
 INSTANTIATE_TEST_SUITE_P(Session, HeaderMarkersTest,
                          ::testing::Values(Markers{true, "1.0.12", true},
                                            Markers{false, "1.0.9", false}, Markers{true, "", false},
-                                           Markers{false, "2.0", false},
+                                           Markers{false, "2.0", true},
                                            Markers{false, "1.1.0", true}),
                          [](const ::testing::TestParamInfo<Markers>& info) {
                              std::string version = info.param.serverVersion;

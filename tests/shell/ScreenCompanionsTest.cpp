@@ -15,6 +15,7 @@
 #include "shell/Menu.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
+#include "support/ScreenParts.h"
 
 namespace halden {
 namespace {
@@ -23,11 +24,7 @@ using engine::AnimatedProperty;
 using engine::AnimationClip;
 using engine::Node;
 
-AnimationClip Fade(const std::string& name, float from, float to, float length) {
-    AnimationClip clip(name, length);
-    clip.AddTrack("", AnimatedProperty::Alpha, {{0, from}, {length, to}});
-    return clip;
-}
+using test::ScreenParts;
 
 class Home : public Menu {};
 class Panel : public Menu {};
@@ -42,8 +39,8 @@ TEST(AutoMenuAnimation, PlaysShowOnEachActivationAndHideBeforeTheScreenCloses) {
                          root.AddComponent<engine::Canvas>();
                          root.AddComponent<engine::CanvasGroup>();
                          auto& anim = root.AddComponent<engine::Animation>();
-                         anim.AddClip(Fade("Show", 0, 1, 0.25f));
-                         anim.AddClip(Fade("Hide", 1, 0, 0.25f));
+                         anim.AddClip(ScreenParts::Fade("Show", 0, 1, 0.25f));
+                         anim.AddClip(ScreenParts::Fade("Hide", 1, 0, 0.25f));
                          root.AddComponent<AutoMenuAnimation>().anim = &anim;
                          Panel& menu = root.AddComponent<Panel>();
                          menu.closeAnimationLength = 0.25f;
@@ -90,10 +87,10 @@ class FixBackgroundTest : public ::testing::Test {
 
     void SetUp() override {
         group.SetAlpha(0);
-        AnimationClip show = Fade("Show", 0, 1, 0.5f);
+        AnimationClip show = ScreenParts::Fade("Show", 0, 1, 0.5f);
         show.AddEvent(0.5f, "End_Animation");
         anim.AddClip(show);
-        anim.AddClip(Fade("Hide", 1, 0, 0.5f));
+        anim.AddClip(ScreenParts::Fade("Hide", 1, 0, 0.5f));
         anim.AddEventHandler("End_Animation", [this] { cover.End_Animation(); });
         cover.animationFix = &anim;
         cover.canvasGroup = &group;

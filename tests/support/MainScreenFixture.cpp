@@ -21,6 +21,7 @@
 #include "shell/Header.h"
 #include "shell/LoadingPopUp.h"
 #include "shell/MenuManager.h"
+#include "support/ScreenParts.h"
 #include "text/Translate.h"
 
 namespace halden::test {
@@ -31,19 +32,13 @@ using engine::AnimatedProperty;
 using engine::AnimationClip;
 using engine::Node;
 
-AnimationClip Fade(const std::string& name, float from, float to, float length) {
-    AnimationClip clip(name, length);
-    clip.AddTrack("", AnimatedProperty::Alpha, {{0, from}, {length, to}});
-    return clip;
-}
-
 // A panel whose clips fade it in and out.
 engine::Animation& FadingPanel(Node& node, float alpha, const std::string& in,
                                const std::string& out, float length) {
     node.AddComponent<engine::CanvasGroup>().SetAlpha(alpha);
     auto& animation = node.AddComponent<engine::Animation>();
-    animation.AddClip(Fade(in, 0, 1, length));
-    animation.AddClip(Fade(out, 1, 0, length));
+    animation.AddClip(ScreenParts::Fade(in, 0, 1, length));
+    animation.AddClip(ScreenParts::Fade(out, 1, 0, length));
     return animation;
 }
 
@@ -199,7 +194,7 @@ Footer& MainScreenFixture::BuildFooter(Node& root, MainMenu& screen) {
     Node& coverNode = node.CreateChild("Cover");
     engine::Animation& animation = FadingPanel(coverNode, 1, "Show", "Hide", kCoverClip);
     FixBackground& cover = coverNode.AddComponent<FixBackground>();
-    AnimationClip show = Fade("Show", 0, 1, kCoverClip);
+    AnimationClip show = ScreenParts::Fade("Show", 0, 1, kCoverClip);
     show.AddEvent(kCoverClip, "End_Animation");
     animation.AddClip(show);
     animation.AddEventHandler("End_Animation", [&cover] { cover.End_Animation(); });
