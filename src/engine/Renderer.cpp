@@ -171,6 +171,10 @@ void Renderer::DrawSprite(const Image& image, double width, double height, float
     // A group is as large as the clip: keep it to the sprite.
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
+    if (IsWhite(tint) && alpha >= 1) {
+        sprites_.Draw(cr, path, width, height);  // nothing to blend: no group
+        return;
+    }
     cairo_push_group(cr);
     sprites_.Draw(cr, path, width, height);
     cairo_pattern_t* sprite = cairo_pop_group(cr);

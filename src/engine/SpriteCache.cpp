@@ -1,6 +1,7 @@
 // The artwork of sprites, read from files and kept within a budget.
 #include "engine/SpriteCache.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -40,7 +41,7 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
     return artwork;
 }
 
-const SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
+SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
     const std::filesystem::path file = root_.empty() ? std::filesystem::path(path) : root_ / path;
     std::error_code error;
     Stamp stamp{std::filesystem::last_write_time(file, error), 0};
@@ -75,26 +76,65 @@ void SpriteCache::KeepWithinBudget(const std::string& keep) {
     }
 }
 
-bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, double height) {
-    const Artwork& artwork = Load(path);
-    if (artwork.svg) {
-        const RsvgRectangle viewport{0, 0, width, height};
-        return rsvg_handle_render_document(artwork.svg.get(), cr, &viewport, nullptr);
-    }
-    if (!artwork.png) {
-        return false;
-    }
-    const int pixelWidth = cairo_image_surface_get_width(artwork.png.get());
-    const int pixelHeight = cairo_image_surface_get_height(artwork.png.get());
-    if (pixelWidth == 0 || pixelHeight == 0) {
-        return false;
-    }
+namespace {
+
+// The size of (0, 0, width, height) in device pixels; a rotation keeps it.
+std::pair<int, int> DevicePixels(cairo_t* cr, double width, double height) {
+    double ux = width, uy = 0, vx = 0, vy = height;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    cairo_user_to_device_distance(cr, &vx, &vy);
+    return {static_cast<int>(std::ceil(std::hypot(ux, uy))),
+            static_cast<int>(std::ceil(std::hypot(vx, vy)))};
+}
+
+void PaintScaled(cairo_t* cr, cairo_surface_t* picture, double width, double height) {
+    const int pixelWidth = cairo_image_surface_get_width(picture);
+    const int pixelHeight = cairo_image_surface_get_height(picture);
     cairo_save(cr);
     cairo_scale(cr, width / pixelWidth, height / pixelHeight);
-    cairo_set_source_surface(cr, artwork.png.get(), 0, 0);
+    cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+}  // namespace
+
+cairo_surface_t* SpriteCache::Raster(Artwork& artwork, const std::string& path, int width,
+                                     int height) {
+    CairoSurfacePtr& raster = artwork.rasters[{width, height}];
+    if (!raster) {
+        raster.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        CairoPtr cr(cairo_create(raster.get()));
+        const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+        rsvg_handle_render_document(artwork.svg.get(), cr.get(), &viewport, nullptr);
+        const auto bytes =
+            static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster.get())) *
+            static_cast<std::uintmax_t>(height);
+        artwork.bytes += bytes;
+        bytes_ += bytes;
+        KeepWithinBudget(path);
+    }
+    return raster.get();
+}
+
+bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, double height) {
+    Artwork& artwork = Load(path);
+    if (artwork.svg) {
+        const auto [pixelWidth, pixelHeight] = DevicePixels(cr, width, height);
+        if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kLargestRaster ||
+            pixelHeight > kLargestRaster) {
+            const RsvgRectangle viewport{0, 0, width, height};
+            return rsvg_handle_render_document(artwork.svg.get(), cr, &viewport, nullptr);
+        }
+        PaintScaled(cr, Raster(artwork, path, pixelWidth, pixelHeight), width, height);
+        return true;
+    }
+    if (!artwork.png || cairo_image_surface_get_width(artwork.png.get()) == 0 ||
+        cairo_image_surface_get_height(artwork.png.get()) == 0) {
+        return false;
+    }
+    PaintScaled(cr, artwork.png.get(), width, height);
     return true;
 }
 

@@ -20,6 +20,9 @@ namespace halden::engine {
 class SpriteCache {
   public:
     static constexpr std::uintmax_t kPixelBudgetBytes = 256u << 20;
+    // Pictures shown larger than this many device pixels a side are drawn
+    // from their vectors each time.
+    static constexpr int kLargestRaster = 4096;
 
     explicit SpriteCache(std::uintmax_t budgetBytes = kPixelBudgetBytes) : budget_(budgetBytes) {}
 
@@ -40,11 +43,15 @@ class SpriteCache {
     struct Artwork {
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
+        // An SVG drawn once at each size in device pixels it is shown at:
+        // librsvg takes far longer to draw a picture than Cairo to copy one.
+        std::map<std::pair<int, int>, CairoSurfacePtr> rasters;
         Stamp stamp;
         std::uintmax_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
-    const Artwork& Load(const std::string& path);
+    Artwork& Load(const std::string& path);
+    cairo_surface_t* Raster(Artwork& artwork, const std::string& path, int width, int height);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
     void KeepWithinBudget(const std::string& keep);
 

@@ -68,7 +68,8 @@ engine::Template<SplashMenu> SplashMenuTemplate::Make(const SceneContext& contex
         splash.emergencyMenu = &context.linkers.emergencyMenu;
         splash.popUp = &context.linkers.popUp;
 
-        engine::Image& page = UiFactory::Panel(root, "Background", palette.Main());
+        // The picture carries the app's blue itself: drawn untinted.
+        engine::Image& page = UiFactory::Panel(root, "Background", engine::Color::White());
         page.SetSprite(palette.Picture(SpriteSheet::BackgroundMenus));
         UiFactory::Fill(page.GetNode());
 
