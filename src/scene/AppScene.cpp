@@ -78,7 +78,9 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
 
-    Node& services = root.CreateChild("Services");
+    // Wired while detached, so each service's creation hook sees its fields.
+    auto servicesNode = Node::Create(scene, "Services");
+    Node& services = *servicesNode;
     auto& online = services.AddComponent<GetOnlineData>();
     online.appSavedData = &appSavedData;
     online.sessionData = &sessionData;
@@ -93,6 +95,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;
     services.AddComponent<VellNativeShare>();
+    root.AddChild(std::move(servicesNode));
 
     root.AddChild(std::move(managerNode));
 }
