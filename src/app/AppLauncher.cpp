@@ -1,3 +1,4 @@
+// Chooses the content address of a run and composes the app's scene.
 #include "app/AppLauncher.h"
 
 #include <cstdlib>

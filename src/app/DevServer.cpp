@@ -1,3 +1,4 @@
+// The dev server's routes: content document, emergency form sink, terms page.
 #include "app/DevServer.h"
 
 #include <httplib.h>

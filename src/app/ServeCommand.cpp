@@ -1,3 +1,4 @@
+// `halden serve`: the dev server in the foreground.
 #include "app/ServeCommand.h"
 
 #include <pthread.h>

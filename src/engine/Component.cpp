@@ -1,3 +1,4 @@
+// A component's routines, delayed calls and enabled state, kept by its scene.
 #include "engine/Component.h"
 
 #include "engine/Log.h"

@@ -1,3 +1,4 @@
+// Delayed calls by name, run in the frame loop's delayed-call phase.
 #include "engine/DelayedCalls.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The input of one frame: keys, pointers, touches, typed text, the wheel.
 #include "engine/Input.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The log's subscribers and the fan-out of each line to them.
 #include "engine/Log.h"
 
 #include <mutex>

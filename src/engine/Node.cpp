@@ -1,3 +1,4 @@
+// The node tree: children, activation spread down the tree, lookup by path.
 #include "engine/Node.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The routine type and its waits, recorded on the innermost routine of a task.
 #include "engine/Routine.h"
 
 #include "engine/RoutineRunner.h"

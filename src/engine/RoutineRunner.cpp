@@ -1,3 +1,4 @@
+// The routines of a scene: starting, resuming at their waits, stopping.
 #include "engine/RoutineRunner.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// The frame loop and the life of components: hooks, updates, destruction.
 #include "engine/Scene.h"
 
 #include <cmath>

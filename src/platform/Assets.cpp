@@ -1,3 +1,4 @@
+// The assets folder of this build, or the one the environment names.
 #include "platform/Assets.h"
 
 #include <cstdlib>

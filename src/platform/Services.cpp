@@ -1,3 +1,4 @@
+// The one installed set of platform services.
 #include "platform/Services.h"
 
 #include "engine/MissingReferenceError.h"

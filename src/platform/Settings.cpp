@@ -1,3 +1,4 @@
+// The build's settings with their run-time overrides.
 #include "platform/Settings.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The composition root of the app's scene.
 #include "scene/AppScene.h"
 
 #include <fstream>

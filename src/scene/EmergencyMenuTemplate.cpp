@@ -1,3 +1,4 @@
+// The node tree of the emergency screen.
 #include "scene/EmergencyMenuTemplate.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The node tree of the loading pop-up.
 #include "scene/LoadingPopUpTemplate.h"
 
 #include "engine/Animation.h"

@@ -1,3 +1,4 @@
+// The header, footer and cover every main screen carries.
 #include "scene/MainScreenFrame.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The theme's colours and the skin's pictures, as the templates name them.
 #include "scene/Palette.h"
 
 #include <cstddef>

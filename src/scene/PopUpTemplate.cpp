@@ -1,3 +1,4 @@
+// The node tree of the general pop-up.
 #include "scene/PopUpTemplate.h"
 
 #include "engine/Button.h"

@@ -1,3 +1,4 @@
+// The node tree of the start-up screen.
 #include "scene/SplashMenuTemplate.h"
 
 #include "engine/Animation.h"

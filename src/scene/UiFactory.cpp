@@ -1,3 +1,4 @@
+// Placement helpers and the recurring controls of the app's templates.
 #include "scene/UiFactory.h"
 
 #include "engine/Animation.h"

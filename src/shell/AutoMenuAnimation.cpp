@@ -1,3 +1,4 @@
+// A screen's show and hide clips, bound to its open and close events.
 #include "shell/AutoMenuAnimation.h"
 
 #include "engine/Animation.h"

@@ -1,3 +1,4 @@
+// The full-screen cover and its hand-over at the end of its show clip.
 #include "shell/FixBackground.h"
 
 #include "engine/Animation.h"

@@ -1,3 +1,4 @@
+// The screen base: canvas binding, redraw on activation, close with animation.
 #include "shell/Menu.h"
 
 #include "engine/Canvas.h"

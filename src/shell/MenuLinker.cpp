@@ -1,3 +1,4 @@
+// A screen designation and its missing-template error.
 #include "shell/MenuLinker.h"
 
 #include "engine/MissingReferenceError.h"

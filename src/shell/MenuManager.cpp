@@ -1,3 +1,4 @@
+// The screen stack's operations and the back key.
 #include "shell/MenuManager.h"
 
 #include <algorithm>
