@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <numeric>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "data/NrbfString.h"
 #include "data/json/JsonReader.h"
@@ -34,6 +39,43 @@ bool CountyBefore(const icu::Collator* collator, const std::string& a, const std
     }
     UErrorCode status = U_ZERO_ERROR;
     return collator->compareUTF8(a, b, status) == UCOL_LESS;
+}
+
+// The place of each event's county in the culture's order, counties the
+// culture holds equal sharing one: the sort then compares numbers, and the
+// collator sees each distinct county once rather than at every comparison.
+std::vector<uint32_t> CountyRanks(const std::vector<API::MapEvents>& events) {
+    std::unordered_map<std::string_view, uint32_t> distinctOf;
+    std::vector<const std::string*> distinct;
+    std::vector<uint32_t> distinctOfEvent;
+    distinctOfEvent.reserve(events.size());
+    for (const API::MapEvents& event : events) {
+        const auto [entry, added] = distinctOf.try_emplace(event.eventCounty, distinct.size());
+        if (added) {
+            distinct.push_back(&event.eventCounty);
+        }
+        distinctOfEvent.push_back(entry->second);
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(status));
+    const icu::Collator* order = U_SUCCESS(status) ? collator.get() : nullptr;
+    std::vector<uint32_t> sorted(distinct.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+        return CountyBefore(order, *distinct[a], *distinct[b]);
+    });
+    std::vector<uint32_t> rankOfDistinct(distinct.size());
+    uint32_t rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && CountyBefore(order, *distinct[sorted[i - 1]], *distinct[sorted[i]])) {
+            ++rank;
+        }
+        rankOfDistinct[sorted[i]] = rank;
+    }
+    for (uint32_t& entry : distinctOfEvent) {
+        entry = rankOfDistinct[entry];
+    }
+    return distinctOfEvent;
 }
 
 }  // namespace
@@ -87,16 +129,29 @@ API::Notifications AppSavedData::Get_NotificationById(int id) const {
 }
 
 void AppSavedData::OrganizeEventsByDate() {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(status));
-    const icu::Collator* order = U_SUCCESS(status) ? collator.get() : nullptr;
-    std::stable_sort(mapEvents.begin(), mapEvents.end(),
-                     [order](const API::MapEvents& a, const API::MapEvents& b) {
-                         if (a.eventStartingDateTime != b.eventStartingDateTime) {
-                             return a.eventStartingDateTime < b.eventStartingDateTime;
-                         }
-                         return CountyBefore(order, a.eventCounty, b.eventCounty);
-                     });
+    struct Key {
+        DateTime start;
+        uint32_t county;
+        uint32_t index;  // the tie-breaker that keeps the sort stable
+        bool operator<(const Key& other) const {
+            return std::tie(start, county, index) <
+                   std::tie(other.start, other.county, other.index);
+        }
+    };
+    const std::vector<uint32_t> counties = CountyRanks(mapEvents);
+    std::vector<Key> keys;
+    keys.reserve(mapEvents.size());
+    for (uint32_t i = 0; i < mapEvents.size(); ++i) {
+        keys.push_back({mapEvents[i].eventStartingDateTime, counties[i], i});
+    }
+    std::sort(keys.begin(), keys.end());
+    // Each event moves once, not at every step of the sort.
+    std::vector<API::MapEvents> sorted;
+    sorted.reserve(mapEvents.size());
+    for (const Key& key : keys) {
+        sorted.push_back(std::move(mapEvents[key.index]));
+    }
+    mapEvents = std::move(sorted);
 }
 
 void AppSavedData::SaveLanguage(DeviceLanguage _language) {

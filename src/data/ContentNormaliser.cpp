@@ -41,23 +41,24 @@ bool IsNumber(std::string_view text, double& value) {
     return !text.empty() && error == std::errc() && at == end;
 }
 
-// Where a data item's value goes, and how it is cleaned on the way.
+// Where a data item's value goes, and how it is cleaned on the way. The
+// document is the loader's own by now, so values move rather than copy.
 template <class Record>
 struct DataKey {
     std::string_view key;
     std::string Record::*field;
-    std::string (*clean)(std::string_view);
+    std::string (*clean)(std::string&&);
 };
 
-std::string AsIs(std::string_view value) {
-    return std::string(value);
+std::string AsIs(std::string&& value) {
+    return std::move(value);
 }
 
-std::string WithoutSpaces(std::string_view value) {
+std::string WithoutSpaces(std::string&& value) {
     return Without(value, " ");
 }
 
-std::string EventDate(std::string_view value) {
+std::string EventDate(std::string&& value) {
     return ContentNormaliser::CleanEventDate(value);
 }
 
@@ -83,12 +84,11 @@ constexpr DataKey<API::Contacts> kContactKeys[] = {
 };
 
 template <class Record, size_t N>
-void CopyData(const API::ExtendedData& extendedData, const DataKey<Record> (&keys)[N],
-              Record& record) {
-    for (const API::Data& item : extendedData.Data) {
+void CopyData(API::ExtendedData& extendedData, const DataKey<Record> (&keys)[N], Record& record) {
+    for (API::Data& item : extendedData.Data) {
         for (const DataKey<Record>& key : keys) {
             if (item.dataAttributes.name == key.key) {
-                record.*(key.field) = key.clean(item.value);
+                record.*(key.field) = key.clean(std::move(item.value));
                 break;
             }
         }
@@ -99,17 +99,17 @@ void CopyData(const API::ExtendedData& extendedData, const DataKey<Record> (&key
 // record it is given, which starts cleared with the folder's kind.
 template <class Record>
 std::vector<Record> EachPlacemark(
-    const API::MapPointers& pointers, std::string Record::*kind,
-    const std::function<void(const API::Folders&, const API::Placemarks&, Record&)>& fill) {
+    API::MapPointers& pointers, std::string Record::*kind,
+    const std::function<void(const API::Folders&, API::Placemarks&, Record&)>& fill) {
     std::vector<Record> records;
     size_t count = 1;  // room for the pharmacy entry too
     for (const API::Folders& folder : pointers.Document.Folder) {
         count += folder.Placemark.size();
     }
     records.reserve(count);
-    for (const API::Folders& folder : pointers.Document.Folder) {
+    for (API::Folders& folder : pointers.Document.Folder) {
         const std::string folderKind = ContentNormaliser::KindOf(folder.name);
-        for (const API::Placemarks& placemark : folder.Placemark) {
+        for (API::Placemarks& placemark : folder.Placemark) {
             Record& record = records.emplace_back();
             record.*kind = folderKind;
             fill(folder, placemark, record);
@@ -130,7 +130,7 @@ std::string ContentNormaliser::CleanEventDate(std::string_view value) {
 
 std::string ContentNormaliser::CleanPoint(std::string_view coordinates) {
     std::string point = Without(coordinates, " ");
-    if (point.find_first_of("\r\n") != std::string::npos) {
+    if (std::any_of(point.begin(), point.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         point = TextEdits::ReplaceAll(std::move(point), ",0\r\n", "");
         point = TextEdits::ReplaceAll(std::move(point), ",0\n", "");
         point = Without(point, "\r\n");
@@ -176,24 +176,24 @@ std::vector<API::WarningsStruct> ContentNormaliser::Warnings(
     return warnings;
 }
 
-std::vector<API::MapEvents> ContentNormaliser::Occurrences(const API::MapPointers& mapPointers) {
+std::vector<API::MapEvents> ContentNormaliser::Occurrences(API::MapPointers mapPointers) {
     return EachPlacemark<API::MapEvents>(
         mapPointers, &API::MapEvents::eventType,
-        [](const API::Folders&, const API::Placemarks& placemark, API::MapEvents& event) {
-            event.eventName = placemark.name;
-            event.eventDescription = placemark.description;
+        [](const API::Folders&, API::Placemarks& placemark, API::MapEvents& event) {
+            event.eventName = std::move(placemark.name);
+            event.eventDescription = std::move(placemark.description);
             CopyData(placemark.ExtendedData, kEventKeys, event);
             event.eventCoordinate = CleanPoint(placemark.Point.coordinates);
             event.ConvertData();
         });
 }
 
-std::vector<API::Contacts> ContentNormaliser::ContactList(const API::MapPointers& contactList) {
+std::vector<API::Contacts> ContentNormaliser::ContactList(API::MapPointers contactList) {
     std::vector<API::Contacts> contacts = EachPlacemark<API::Contacts>(
         contactList, &API::Contacts::contactType,
-        [](const API::Folders& folder, const API::Placemarks& placemark, API::Contacts& contact) {
-            contact.contactName = placemark.name;
-            contact.contactDescription = placemark.description;
+        [](const API::Folders& folder, API::Placemarks& placemark, API::Contacts& contact) {
+            contact.contactName = std::move(placemark.name);
+            contact.contactDescription = std::move(placemark.description);
             if (folder.name == kAgentsFolder) {
                 // Each agent of this folder is a kind of its own.
                 contact.contactType = Without(contact.contactName, "/ ,-");

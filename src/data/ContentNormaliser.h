@@ -26,9 +26,11 @@ class ContentNormaliser {
                                                      API::WarningLocal warningLocal,
                                                      Period& period);
     // One occurrence per placemark, folder by folder, in document order.
-    static std::vector<API::MapEvents> Occurrences(const API::MapPointers& mapPointers);
+    // Both take the tree by value: the loader hands its own over to be
+    // moved from.
+    static std::vector<API::MapEvents> Occurrences(API::MapPointers mapPointers);
     // One contact per placemark, then the pharmacy entry.
-    static std::vector<API::Contacts> ContactList(const API::MapPointers& contactList);
+    static std::vector<API::Contacts> ContactList(API::MapPointers contactList);
 
     // A KML point reduced to two comma-separated numbers: spaces and line
     // breaks go, and so does a zero altitude, on its own line or not.

@@ -137,8 +137,8 @@ void GetOnlineData::Correct_AllData(API::AllDataStruct allData) {
     Correct_WeaterWarnings(allData.WeatherMontainRegion, API::WarningLocal::UP);
     Correct_WeaterWarnings(allData.WeatherNorthCoast, API::WarningLocal::NS);
     Correct_WeaterWarnings(allData.WeatherSouthCoast, API::WarningLocal::SS);
-    Correct_PointsMap(allData.Points_MAP);
-    Correct_Contacts(allData.Contacts);
+    Correct_PointsMap(std::move(allData.Points_MAP));
+    Correct_Contacts(std::move(allData.Contacts));
     saved.SaveData();
     loadAllData = true;
 }
@@ -169,14 +169,14 @@ void GetOnlineData::Correct_WeaterWarnings(const API::WeatherWarnings& weatherWa
     target.end = period.end;
 }
 
-void GetOnlineData::Correct_PointsMap(const API::MapPointers& mapPointers) {
+void GetOnlineData::Correct_PointsMap(API::MapPointers mapPointers) {
     AppSavedData& saved = SavedData();
-    saved.mapEvents = ContentNormaliser::Occurrences(mapPointers);
+    saved.mapEvents = ContentNormaliser::Occurrences(std::move(mapPointers));
     saved.OrganizeEventsByDate();
 }
 
-void GetOnlineData::Correct_Contacts(const API::MapPointers& contactList) {
-    SavedData().contacts = ContentNormaliser::ContactList(contactList);
+void GetOnlineData::Correct_Contacts(API::MapPointers contactList) {
+    SavedData().contacts = ContentNormaliser::ContactList(std::move(contactList));
 }
 
 API::EmailStruct GetOnlineData::BuildEmail(const std::string& _emergencyType) const {

@@ -49,8 +49,8 @@ class GetOnlineData : public engine::Component {
     void Error_Invoke();
     void Correct_WeaterWarnings(const API::WeatherWarnings& weatherWarnings,
                                 API::WarningLocal warningLocal);
-    void Correct_PointsMap(const API::MapPointers& mapPointers);
-    void Correct_Contacts(const API::MapPointers& contactList);
+    void Correct_PointsMap(API::MapPointers mapPointers);
+    void Correct_Contacts(API::MapPointers contactList);
 
     // The form Send_Email posts, "-" for every empty text.
     API::EmailStruct BuildEmail(const std::string& _emergencyType) const;

@@ -10,7 +10,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "engine/LayoutRebuilder.h"
@@ -112,41 +114,81 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     return DateTime::Of(year, month, day, hour, minute, second);
 }
 
-// Day-month-year pieces become year-month-day; pieces that already start
-// with the year are left alone, so an ISO date is not turned around.
-bool IsDayFirst(const std::vector<std::string>& datePieces) {
-    return datePieces.size() == 3 && datePieces[0].size() != 4;
+// Up to four pieces of a text cut at a character, as views into it, and how
+// many pieces there are in all. The conversions below run for every record
+// of a download, so they cut without allocating.
+struct Pieces {
+    std::array<std::string_view, 4> first;
+    size_t count = 0;
+};
+
+Pieces Cut(std::string_view text, char spacer) {
+    Pieces pieces;
+    for (size_t start = 0;;) {
+        const size_t at = text.find(spacer, start);
+        if (pieces.count < pieces.first.size()) {
+            pieces.first[pieces.count] = text.substr(start, at - start);
+        }
+        ++pieces.count;
+        if (at == std::string_view::npos) {
+            return pieces;
+        }
+        start = at + 1;
+    }
 }
 
-std::string Rebuilt(std::string_view datetime) {
-    const std::vector<std::string> pieces = Extensions::Split(datetime, " ");
-    if (pieces.size() >= 2) {
-        const std::vector<std::string> date = Extensions::Split(pieces[0], "-");
-        const std::vector<std::string> time = Extensions::Split(pieces[1], ":");
-        if (IsDayFirst(date) && time.size() == 2) {
-            return date[2] + "-" + date[1] + "-" + date[0] + " " + time[0] + ":" + time[1];
+// Day-month-year pieces become year-month-day; pieces that already start
+// with the year are left alone, so an ISO date is not turned around.
+bool IsDayFirst(const Pieces& date) {
+    return date.count == 3 && date.first[0].size() != 4;
+}
+
+// The parts written one after the other into `buffer`, or into `spill`
+// when they do not fit.
+std::string_view Joined(std::initializer_list<std::string_view> parts, std::span<char> buffer,
+                        std::string& spill) {
+    size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    char* out = buffer.data();
+    if (size > buffer.size()) {
+        spill.resize(size);
+        out = spill.data();
+    }
+    char* at = out;
+    for (const std::string_view part : parts) {
+        at = std::copy(part.begin(), part.end(), at);
+    }
+    return {out, size};
+}
+
+// The text in year-first order, in `buffer` (or `spill`) when it had to be
+// turned around.
+std::string_view Rebuilt(std::string_view datetime, std::span<char> buffer, std::string& spill) {
+    const Pieces pieces = Cut(datetime, ' ');
+    if (pieces.count >= 2) {
+        const Pieces date = Cut(pieces.first[0], '-');
+        const Pieces time = Cut(pieces.first[1], ':');
+        if (IsDayFirst(date) && time.count == 2) {
+            const auto& [day, month, year, _] = date.first;
+            return Joined({year, "-", month, "-", day, " ", time.first[0], ":", time.first[1]},
+                          buffer, spill);
         }
-        return std::string(datetime);
+        return datetime;
     }
-    const std::vector<std::string> date = Extensions::Split(datetime, "-");
+    const Pieces date = Cut(datetime, '-');
     if (IsDayFirst(date)) {
-        return date[2] + "-" + date[1] + "-" + date[0];
+        const auto& [day, month, year, _] = date.first;
+        return Joined({year, "-", month, "-", day}, buffer, spill);
     }
-    return std::string(datetime);
+    return datetime;
 }
 
 // A number too large for a float counts as unreadable, like the text "inf".
 float FiniteFloat(double number) {
     const float narrowed = static_cast<float>(number);
     return std::isfinite(narrowed) ? narrowed : 0;
-}
-
-std::string Concatenated(const std::vector<std::string>& pieces, size_t count) {
-    std::string joined;
-    for (size_t i = 0; i < count; ++i) {
-        joined += pieces[i];
-    }
-    return joined;
 }
 
 std::string Clock(DateTime datetime, bool seconds, bool designator) {
@@ -284,39 +326,51 @@ const RE2& EmailPattern() {
 }  // namespace
 
 DateTime Extensions::ConvertToDateTime(std::string_view datetime) {
-    return ParseDateTime(Rebuilt(datetime)).value_or(kSentinelDate);
+    std::array<char, 64> buffer;
+    std::string spill;
+    return ParseDateTime(Rebuilt(datetime, buffer, spill)).value_or(kSentinelDate);
 }
 
 float Extensions::ConvertToFloat(std::string_view value) {
     if (value.empty()) {
         return 0;
     }
-    std::string dotted(value);
-    std::replace(dotted.begin(), dotted.end(), ',', '.');
-    const std::vector<std::string> pieces = Split(dotted, ".");
-    if (pieces.size() == 1) {
-        return FiniteFloat(ParseNumber(pieces[0]).value_or(0));
+    // "," counts as ".": the last one starts the fraction, the others are
+    // dropped from the integer part.
+    const auto isPoint = [](char c) { return c == ',' || c == '.'; };
+    const auto last = std::find_if(value.rbegin(), value.rend(), isPoint);
+    if (last == value.rend()) {
+        return FiniteFloat(ParseNumber(value).value_or(0));
     }
-    const double integer =
-        FiniteFloat(ParseNumber(Concatenated(pieces, pieces.size() - 1)).value_or(0));
-    const std::string_view digits = TextEdits::Trimmed(pieces.back());
+    const size_t point = value.rend() - last - 1;
+    std::string_view integerText = value.substr(0, point);
+    std::string joined;
+    if (std::any_of(integerText.begin(), integerText.end(), isPoint)) {
+        joined.assign(integerText);
+        joined.erase(std::remove_if(joined.begin(), joined.end(), isPoint), joined.end());
+        integerText = joined;
+    }
+    const double integer = FiniteFloat(ParseNumber(integerText).value_or(0));
+    const std::string_view digits = TextEdits::Trimmed(value.substr(point + 1));
     if (!AllDigits(digits)) {
         return FiniteFloat(integer);
     }
     // The digits are read as the fraction they stand for, so no count of
     // digits can overflow.
-    const double fraction = *ParseNumber("0." + std::string(digits));
+    std::array<char, 64> buffer;
+    std::string spill;
+    const double fraction = *ParseNumber(Joined({"0.", digits}, buffer, spill));
     const bool negative = TextEdits::Trimmed(value).starts_with('-');
     const double magnitude = std::fabs(integer) + fraction;
     return FiniteFloat(negative ? -magnitude : magnitude);
 }
 
 engine::Vector2 Extensions::ConvertToVector2(std::string_view coordinates) {
-    const std::vector<std::string> pieces = Split(coordinates, ",");
-    if (coordinates.empty() || pieces.size() != 2) {
+    const Pieces pieces = Cut(coordinates, ',');
+    if (coordinates.empty() || pieces.count != 2) {
         return {0, 0};
     }
-    return {ConvertToFloat(pieces[1]), ConvertToFloat(pieces[0])};
+    return {ConvertToFloat(pieces.first[1]), ConvertToFloat(pieces.first[0])};
 }
 
 std::pair<double, double> Extensions::ConvertToCoordinates(std::string_view coordinates) {

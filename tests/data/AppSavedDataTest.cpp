@@ -202,14 +202,24 @@ TEST_F(AppSavedDataTest, EventsSortByStartThenCountyStably) {
         e.eventName = name;
         return e;
     };
-    data.mapEvents = {event(2, "Ribeira", "a"), event(1, "banana", "b"), event(1, "Ábaco", "c"),
-                      event(1, "", "d"),        event(1, "Ábaco", "e"),  event(0, "Zeta", "f")};
+    // "g" writes its county with a soft hyphen: another text, the same
+    // county to the culture, so it keeps its place between the "Ábaco" ones.
+    data.mapEvents = {event(2, "Ribeira", "a"),
+                      event(1, "banana", "b"),
+                      event(1, "Ábaco", "c"),
+                      event(1,
+                            "Ába\xC2\xAD"
+                            "co",
+                            "g"),
+                      event(1, "", "d"),
+                      event(1, "Ábaco", "e"),
+                      event(0, "Zeta", "f")};
     data.OrganizeEventsByDate();
     std::string order;
     for (const API::MapEvents& e : data.mapEvents) {
         order += e.eventName;
     }
-    EXPECT_EQ(order, "fdceba");
+    EXPECT_EQ(order, "fdcgeba");
 }
 
 // For a fault at every step of a save, once or for good, the next start

@@ -189,8 +189,14 @@ TEST(JsonReaderTest, RejectsWhatIsNotAnObjectOfTheRecordAndLeavesItUntouched) {
     API::HALDEN_Setting setting;
     setting.appVersion = "kept";
     JsonReader reader;
-    for (const char* text : {"", "{", R"({"appVersion":"1"} trailing)", "[1,2]", "42", "\"x\"",
-                             "{\"appVersion\":\"\xff\"}"}) {
+    // Faults in values no field takes count as much as in the others.
+    for (const char* text :
+         {"", "{", R"({"appVersion":"1"} trailing)", R"({"appVersion":"1"}{})", "[1,2]", "42",
+          "\"x\"", "{\"appVersion\":\"\xff\"}", R"({"appVersion":"1","x":tru})",
+          R"({"x":[1,2,],"appVersion":"1"})", R"({"x":{"a" 1},"appVersion":"1"})",
+          R"({"x":"\q","appVersion":"1"})", R"({"x":01,"appVersion":"1"})",
+          R"({"x":nul,"appVersion":"1"})", R"({"appVersion":12a})", R"({"appVersion":["1",]})",
+          R"({"x":[{"a":1}},"appVersion":"1"})"}) {
         EXPECT_FALSE(reader.Read(text, setting)) << text;
         EXPECT_EQ(setting.appVersion, "kept");
     }
