@@ -1,8 +1,9 @@
 // Cost of a content load on generated documents of 100, 1,000 and 10,000
 // occurrences (with contacts and warnings in proportion): a memory copy of
-// the bytes as the ceiling, the raw parse, the whole load (renaming,
-// decoding and Correct_AllData, saving into memory), and the data file's
-// save (with fsync) and load.
+// the bytes as the ceiling, the raw parse, the parse with a copy of every
+// string (the floor of any decoding into records), the decoding, the stored
+// text's encoding, the whole load (renaming, decoding and Correct_AllData,
+// saving into memory), and the data file's save (with fsync) and load.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/AppSavedData.h"
 #include "data/DetachedStorage.h"
@@ -132,6 +134,47 @@ void RawParse(benchmark::State& state) {
     SetBytes(state, document);
 }
 BENCHMARK(RawParse)->Apply(Sizes);
+
+// Every string of the parsed tree copied into a std::string: what any
+// decoder into records of std::string fields must at least do, the floor
+// under Decode.
+size_t CopyStrings(simdjson::dom::element element, std::vector<std::string>& strings) {
+    using Type = simdjson::dom::element_type;
+    size_t count = 0;
+    if (element.type() == Type::OBJECT) {
+        const simdjson::dom::object members = element.get_object().value_unsafe();
+        for (const simdjson::dom::key_value_pair member : members) {
+            count += 1 + CopyStrings(member.value, strings);
+        }
+    } else if (element.type() == Type::ARRAY) {
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        for (const simdjson::dom::element item : items) {
+            count += CopyStrings(item, strings);
+        }
+    } else if (element.type() == Type::STRING) {
+        strings.emplace_back(element.get_string().value_unsafe());
+    }
+    return count + 1;
+}
+
+void ParseAndCopyStrings(benchmark::State& state) {
+    const std::string document = Document(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    // Room for every string from the start, so the floor holds no growth.
+    std::vector<std::string> counted;
+    CopyStrings(parser.parse(document).value(), counted);
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(document).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("document does not parse");
+        }
+        std::vector<std::string> strings;
+        strings.reserve(counted.size());
+        benchmark::DoNotOptimize(CopyStrings(root, strings));
+    }
+    SetBytes(state, document);
+}
+BENCHMARK(ParseAndCopyStrings)->Apply(Sizes);
 
 // The loader's scene over the given storage.
 struct Loader {

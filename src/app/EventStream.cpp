@@ -119,7 +119,7 @@ void EventStream::Field(json::JsonWriter& writer, std::string_view key,
 
 void EventStream::End(json::JsonWriter& writer) {
     writer.EndObject();
-    WriteLine(writer.Text());
+    WriteLine(writer.Take());
 }
 
 void EventStream::WriteLine(const std::string& line) {

@@ -2,6 +2,7 @@
 #include "data/API.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -16,6 +17,18 @@ namespace {
 std::string WithChar(std::string text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
     return text;
+}
+
+// The date of a text that writes "/" for "-"; an occurrence has two, so short
+// texts are turned in a buffer on the stack.
+DateTime DateWithDashes(const std::string& text) {
+    std::array<char, 64> buffer;
+    if (text.size() > buffer.size()) {
+        return Extensions::ConvertToDateTime(WithChar(text, '/', '-'));
+    }
+    const auto end = std::replace_copy(text.begin(), text.end(), buffer.begin(), '/', '-');
+    return Extensions::ConvertToDateTime(
+        {buffer.data(), static_cast<size_t>(end - buffer.begin())});
 }
 
 // The text in the reader's language, else the first one given in the order
@@ -90,8 +103,8 @@ void API::WarningsStruct::ConvertData() {
 }
 
 void API::MapEvents::ConvertData() {
-    eventStartingDateTime = Extensions::ConvertToDateTime(WithChar(eventStartingDate, '/', '-'));
-    eventEndingDateTime = Extensions::ConvertToDateTime(WithChar(eventEndingDate, '/', '-'));
+    eventStartingDateTime = DateWithDashes(eventStartingDate);
+    eventEndingDateTime = DateWithDashes(eventEndingDate);
     // Longitudes of the served region are negative and latitudes positive, so
     // the smaller number is the longitude whatever order the server used.
     const engine::Vector2 point = Extensions::ConvertToVector2(eventCoordinate);

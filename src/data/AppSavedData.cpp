@@ -145,13 +145,23 @@ void AppSavedData::OrganizeEventsByDate() {
         keys.push_back({mapEvents[i].eventStartingDateTime, counties[i], i});
     }
     std::sort(keys.begin(), keys.end());
-    // Each event moves once, not at every step of the sort.
-    std::vector<API::MapEvents> sorted;
-    sorted.reserve(mapEvents.size());
-    for (const Key& key : keys) {
-        sorted.push_back(std::move(mapEvents[key.index]));
+    // The events follow the cycles of the new order in place: each moves
+    // about once, not at every step of the sort.
+    for (uint32_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index == start) {
+            continue;
+        }
+        API::MapEvents carried = std::move(mapEvents[start]);
+        uint32_t at = start;
+        while (keys[at].index != start) {
+            const uint32_t from = keys[at].index;
+            mapEvents[at] = std::move(mapEvents[from]);
+            keys[at].index = at;
+            at = from;
+        }
+        mapEvents[at] = std::move(carried);
+        keys[at].index = at;
     }
-    mapEvents = std::move(sorted);
 }
 
 void AppSavedData::SaveLanguage(DeviceLanguage _language) {

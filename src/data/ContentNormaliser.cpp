@@ -13,8 +13,9 @@ namespace halden {
 
 namespace {
 
-std::string Without(std::string_view text, std::string_view dropped) {
-    std::string kept(text);
+// The edits below work in place on texts the document hands over: they run
+// for every placemark of a download.
+std::string Without(std::string kept, std::string_view dropped) {
     // A plain loop over the few dropped characters: a search call per
     // character costs more than the whole copy.
     kept.erase(std::remove_if(kept.begin(), kept.end(),
@@ -55,11 +56,11 @@ std::string AsIs(std::string&& value) {
 }
 
 std::string WithoutSpaces(std::string&& value) {
-    return Without(value, " ");
+    return Without(std::move(value), " ");
 }
 
 std::string EventDate(std::string&& value) {
-    return ContentNormaliser::CleanEventDate(value);
+    return ContentNormaliser::CleanEventDate(std::move(value));
 }
 
 constexpr DataKey<API::MapEvents> kEventKeys[] = {
@@ -121,19 +122,19 @@ std::vector<Record> EachPlacemark(
 }  // namespace
 
 std::string ContentNormaliser::KindOf(std::string_view folderName) {
-    return Without(folderName, "/ ");
+    return Without(std::string(folderName), "/ ");
 }
 
-std::string ContentNormaliser::CleanEventDate(std::string_view value) {
-    return TextEdits::ReplaceAll(WithChar(std::string(value), 'h', ':'), " - ", " ");
+std::string ContentNormaliser::CleanEventDate(std::string value) {
+    return TextEdits::ReplaceAll(WithChar(std::move(value), 'h', ':'), " - ", " ");
 }
 
-std::string ContentNormaliser::CleanPoint(std::string_view coordinates) {
-    std::string point = Without(coordinates, " ");
+std::string ContentNormaliser::CleanPoint(std::string coordinates) {
+    std::string point = Without(std::move(coordinates), " ");
     if (std::any_of(point.begin(), point.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         point = TextEdits::ReplaceAll(std::move(point), ",0\r\n", "");
         point = TextEdits::ReplaceAll(std::move(point), ",0\n", "");
-        point = Without(point, "\r\n");
+        point = Without(std::move(point), "\r\n");
     }
     // A point on one line keeps its altitude up to here.
     const size_t first = point.find(',');
@@ -166,7 +167,8 @@ std::vector<API::WarningsStruct> ContentNormaliser::Warnings(
         if (level.dataAttributes.awarenessLevelID == NameOf(API::WarningColorsType::green)) {
             continue;
         }
-        warnings.push_back({warningLocal, Without(level.dataAttributes.awarenessTypeID, "-"),
+        warnings.push_back({warningLocal,
+                            Without(std::string(level.dataAttributes.awarenessTypeID), "-"),
                             level.dataAttributes.awarenessLevelID, startText, endText, start, end});
     }
     std::stable_sort(warnings.begin(), warnings.end(),
@@ -183,7 +185,7 @@ std::vector<API::MapEvents> ContentNormaliser::Occurrences(API::MapPointers mapP
             event.eventName = std::move(placemark.name);
             event.eventDescription = std::move(placemark.description);
             CopyData(placemark.ExtendedData, kEventKeys, event);
-            event.eventCoordinate = CleanPoint(placemark.Point.coordinates);
+            event.eventCoordinate = CleanPoint(std::move(placemark.Point.coordinates));
             event.ConvertData();
         });
 }
@@ -196,10 +198,10 @@ std::vector<API::Contacts> ContentNormaliser::ContactList(API::MapPointers conta
             contact.contactDescription = std::move(placemark.description);
             if (folder.name == kAgentsFolder) {
                 // Each agent of this folder is a kind of its own.
-                contact.contactType = Without(contact.contactName, "/ ,-");
+                contact.contactType = Without(std::string(contact.contactName), "/ ,-");
             }
             CopyData(placemark.ExtendedData, kContactKeys, contact);
-            contact.contactCoordinate = CleanPoint(placemark.Point.coordinates);
+            contact.contactCoordinate = CleanPoint(std::move(placemark.Point.coordinates));
             contact.ConvertData();
         });
     API::Contacts pharmacies;

@@ -34,9 +34,9 @@ class ContentNormaliser {
 
     // A KML point reduced to two comma-separated numbers: spaces and line
     // breaks go, and so does a zero altitude, on its own line or not.
-    static std::string CleanPoint(std::string_view coordinates);
+    static std::string CleanPoint(std::string coordinates);
     // "12/03/2024 - 14h30" becomes "12/03/2024 14:30".
-    static std::string CleanEventDate(std::string_view value);
+    static std::string CleanEventDate(std::string value);
     // A folder's name as a kind name: without "/" and spaces.
     static std::string KindOf(std::string_view folderName);
 

@@ -62,24 +62,26 @@ bool ReadLength(std::string_view& in, std::size_t& length) {
 
 }  // namespace
 
-std::string NrbfString::Encode(std::string_view text) {
+std::string NrbfString::Encode(std::string text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw std::length_error("a text this long has no stream form");
     }
-    std::string stream = Header();
-    stream += kStringRecord;
-    AppendInt32(stream, kObjectId);
+    std::string records = Header();
+    records += kStringRecord;
+    AppendInt32(records, kObjectId);
     for (std::size_t rest = text.size();; rest >>= 7) {
         const auto group = static_cast<char>(rest & 0x7F);
         if (rest < 0x80) {
-            stream += group;
+            records += group;
             break;
         }
-        stream += static_cast<char>(group | 0x80);
+        records += static_cast<char>(group | 0x80);
     }
-    stream += text;
-    stream += kEndRecord;
-    return stream;
+    // In place: a state's text is megabytes, and a copy of it would cost
+    // as much as writing it.
+    text.insert(0, records);
+    text += kEndRecord;
+    return text;
 }
 
 std::optional<std::string_view> NrbfString::Decode(std::string_view stream) {

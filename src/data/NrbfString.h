@@ -13,7 +13,7 @@ namespace halden {
 
 class NrbfString {
   public:
-    static std::string Encode(std::string_view text);
+    static std::string Encode(std::string text);
     // The text of a stream of exactly that shape, or empty. The length
     // prefix is checked against the bytes that are there before anything
     // is taken, so a forged length cannot make the reader allocate.

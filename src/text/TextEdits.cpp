@@ -15,12 +15,17 @@ std::string TextEdits::ReplaceAll(std::string text, std::string_view from, std::
 }
 
 std::string_view TextEdits::Trimmed(std::string_view text) {
-    constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
-        return {};
+    // A test per character rather than a search of the set for each.
+    const auto isWhiteSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && isWhiteSpace(text.front())) {
+        text.remove_prefix(1);
     }
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) + 1 - first);
+    while (!text.empty() && isWhiteSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 }  // namespace halden

@@ -43,6 +43,19 @@ class JsonReader {
     using Element = simdjson::dom::element;
 
     bool Parse(std::string_view text, Element& root);
+    // Equality of a key and a field name, written out so it inlines: it
+    // runs for every member of every record read.
+    static bool SameKey(std::string_view key, std::string_view name) {
+        if (key.size() != name.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (key[i] != name[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     template <class T>
     void Map(Element element, T& value, std::string_view key) const;
@@ -147,7 +160,7 @@ void JsonReader::MapElement(Element element, T& value) const {
         for (const simdjson::dom::key_value_pair member : members) {
             std::apply(
                 [&](const auto&... field) {
-                    ((member.key == field.name
+                    ((SameKey(member.key, field.name)
                           ? (Map(member.value, value.*(field.member), field.name), true)
                           : false) ||
                      ...);

@@ -1,26 +1,71 @@
 // The writer's scalar values and separators.
 #include "data/json/JsonWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace halden::json {
 
+namespace {
+
+// The escape of each byte below 0x20 and of '"' and '\\'; empty for the
+// bytes written as they are.
+constexpr std::array<std::string_view, 256> Escapes() {
+    std::array<std::string_view, 256> escapes{};
+    constexpr std::string_view kControls[] = {
+        "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+        "\\b",     "\\t",     "\\n",     "\\u000b", "\\f",     "\\r",     "\\u000e", "\\u000f",
+        "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+        "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d", "\\u001e", "\\u001f"};
+    for (size_t byte = 0; byte < std::size(kControls); ++byte) {
+        escapes[byte] = kControls[byte];
+    }
+    escapes['"'] = "\\\"";
+    escapes['\\'] = "\\\\";
+    return escapes;
+}
+
+constexpr std::array<std::string_view, 256> kEscapes = Escapes();
+constexpr size_t kLongestEscape = 6;
+
+}  // namespace
+
+std::string JsonWriter::Take() {
+    text_.resize(used_);
+    used_ = 0;
+    return std::move(text_);
+}
+
+char* JsonWriter::Reserve(size_t count) {
+    if (text_.size() - used_ < count) {
+        text_.resize(std::max(text_.size() * 2, used_ + count));
+    }
+    return text_.data() + used_;
+}
+
+void JsonWriter::Append(std::string_view piece) {
+    char* at = Reserve(piece.size());
+    Commit(std::copy(piece.begin(), piece.end(), at));
+}
+
 void JsonWriter::Separate() {
     if (needsComma_) {
-        text_ += ',';
+        Append(",");
     }
     needsComma_ = true;
 }
 
 void JsonWriter::Open(char bracket) {
     Separate();
-    text_ += bracket;
+    Append({&bracket, 1});
     needsComma_ = false;
 }
 
 void JsonWriter::Close(char bracket) {
-    text_ += bracket;
+    Append({&bracket, 1});
     needsComma_ = true;
 }
 
@@ -42,62 +87,38 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(std::string_view key) {
     // Keys are field names, plain ASCII: they need no escape scan.
-    Separate();
-    text_ += '"';
-    text_ += key;
-    text_ += "\":";
+    char* at = Reserve(key.size() + 4);
+    if (needsComma_) {
+        *at++ = ',';
+    }
+    *at++ = '"';
+    at = std::copy(key.begin(), key.end(), at);
+    *at++ = '"';
+    *at++ = ':';
+    Commit(at);
     needsComma_ = false;
 }
 
 void JsonWriter::String(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     Separate();
-    text_ += '"';
-    size_t run = 0;  // start of the characters that need no escape
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\') {
-            continue;
-        }
-        text_.append(text, run, i - run);
-        run = i + 1;
-        switch (byte) {
-            case '"':
-                text_ += "\\\"";
-                break;
-            case '\\':
-                text_ += "\\\\";
-                break;
-            case '\n':
-                text_ += "\\n";
-                break;
-            case '\r':
-                text_ += "\\r";
-                break;
-            case '\t':
-                text_ += "\\t";
-                break;
-            case '\b':
-                text_ += "\\b";
-                break;
-            case '\f':
-                text_ += "\\f";
-                break;
-            default:
-                text_ += "\\u00";
-                text_ += kHex[byte >> 4];
-                text_ += kHex[byte & 0xF];
+    char* at = Reserve(text.size() * kLongestEscape + 2);
+    *at++ = '"';
+    for (const char c : text) {
+        const std::string_view escape = kEscapes[static_cast<unsigned char>(c)];
+        if (escape.empty()) {
+            *at++ = c;
+        } else {
+            at = std::copy(escape.begin(), escape.end(), at);
         }
     }
-    text_.append(text, run, std::string_view::npos);
-    text_ += '"';
+    *at++ = '"';
+    Commit(at);
 }
 
 void JsonWriter::Int(long long value) {
     Separate();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    char* at = Reserve(24);
+    Commit(std::to_chars(at, at + 24, value).ptr);
 }
 
 void JsonWriter::Float(float value) {
@@ -110,22 +131,21 @@ void JsonWriter::Float(float value) {
     Separate();
     // "-0" would read back as the integer 0 and lose its sign.
     if (value == 0 && std::signbit(value)) {
-        text_ += "-0.0";
+        Append("-0.0");
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    char* at = Reserve(32);
+    Commit(std::to_chars(at, at + 32, value).ptr);
 }
 
 void JsonWriter::Bool(bool value) {
     Separate();
-    text_ += value ? "true" : "false";
+    Append(value ? "true" : "false");
 }
 
 void JsonWriter::Null() {
     Separate();
-    text_ += "null";
+    Append("null");
 }
 
 }  // namespace halden::json

@@ -34,15 +34,22 @@ class JsonWriter {
     template <class T>
     void Value(const T& value);
 
-    const std::string& Text() const { return text_; }
-    std::string Take() { return std::move(text_); }
+    std::string_view Text() const { return {text_.data(), used_}; }
+    std::string Take();
 
   private:
     void Separate();
     void Open(char bracket);
     void Close(char bracket);
+    // Room for `count` more characters at the end of the text; Commit says
+    // where the writing into it stopped. Large states are written at the
+    // speed of a copy this way, without a size check per character.
+    char* Reserve(size_t count);
+    void Commit(const char* end) { used_ = end - text_.data(); }
+    void Append(std::string_view piece);
 
-    std::string text_;
+    std::string text_;  // the first used_ characters are written
+    size_t used_ = 0;
     bool needsComma_ = false;
 };
 
