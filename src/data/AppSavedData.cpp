@@ -78,6 +78,52 @@ std::vector<uint32_t> CountyRanks(const std::vector<API::MapEvents>& events) {
     return distinctOfEvent;
 }
 
+// Where each event goes: by start, then by county; the sort is stable.
+std::vector<uint32_t> OrderByStartThenCounty(const std::vector<API::MapEvents>& events) {
+    struct Key {
+        DateTime start;
+        uint32_t county;
+        uint32_t index;  // the tie-breaker that keeps the sort stable
+        bool operator<(const Key& other) const {
+            return std::tie(start, county, index) <
+                   std::tie(other.start, other.county, other.index);
+        }
+    };
+    const std::vector<uint32_t> counties = CountyRanks(events);
+    std::vector<Key> keys;
+    keys.reserve(events.size());
+    for (uint32_t i = 0; i < events.size(); ++i) {
+        keys.push_back({events[i].eventStartingDateTime, counties[i], i});
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) {
+        order.push_back(key.index);
+    }
+    return order;
+}
+
+// Puts the element at order[k] at place k. The elements follow the cycles
+// of the order in place: each moves about once, not at every step of a sort.
+void MoveIntoOrder(std::vector<API::MapEvents>& events, std::vector<uint32_t> order) {
+    for (uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        API::MapEvents carried = std::move(events[start]);
+        uint32_t at = start;
+        while (order[at] != start) {
+            const uint32_t from = order[at];
+            events[at] = std::move(events[from]);
+            order[at] = at;
+            at = from;
+        }
+        events[at] = std::move(carried);
+        order[at] = at;
+    }
+}
+
 }  // namespace
 
 void AppSavedData::OnEnable() {
@@ -129,39 +175,7 @@ API::Notifications AppSavedData::Get_NotificationById(int id) const {
 }
 
 void AppSavedData::OrganizeEventsByDate() {
-    struct Key {
-        DateTime start;
-        uint32_t county;
-        uint32_t index;  // the tie-breaker that keeps the sort stable
-        bool operator<(const Key& other) const {
-            return std::tie(start, county, index) <
-                   std::tie(other.start, other.county, other.index);
-        }
-    };
-    const std::vector<uint32_t> counties = CountyRanks(mapEvents);
-    std::vector<Key> keys;
-    keys.reserve(mapEvents.size());
-    for (uint32_t i = 0; i < mapEvents.size(); ++i) {
-        keys.push_back({mapEvents[i].eventStartingDateTime, counties[i], i});
-    }
-    std::sort(keys.begin(), keys.end());
-    // The events follow the cycles of the new order in place: each moves
-    // about once, not at every step of the sort.
-    for (uint32_t start = 0; start < keys.size(); ++start) {
-        if (keys[start].index == start) {
-            continue;
-        }
-        API::MapEvents carried = std::move(mapEvents[start]);
-        uint32_t at = start;
-        while (keys[at].index != start) {
-            const uint32_t from = keys[at].index;
-            mapEvents[at] = std::move(mapEvents[from]);
-            keys[at].index = at;
-            at = from;
-        }
-        mapEvents[at] = std::move(carried);
-        keys[at].index = at;
-    }
+    MoveIntoOrder(mapEvents, OrderByStartThenCounty(mapEvents));
 }
 
 void AppSavedData::SaveLanguage(DeviceLanguage _language) {

@@ -17,7 +17,7 @@ namespace {
 // for every placemark of a download.
 std::string Without(std::string kept, std::string_view dropped) {
     // A plain loop over the few dropped characters: a search call per
-    // character costs more than the whole copy.
+    // character costs more than the edit itself.
     kept.erase(std::remove_if(kept.begin(), kept.end(),
                               [dropped](char c) {
                                   for (const char d : dropped) {
