@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/CurlHttp.h"
 #include "platform/Services.h"
 #include "support/LoopbackServer.h"
+#include "support/NetworkFrames.h"
 
 namespace halden::test {
 
@@ -34,13 +34,7 @@ class NetworkFixture : public ::testing::Test {
     // Steps frames until `done` holds; fails the test after a few real
     // seconds, so a lost callback cannot hang the suite.
     void RunUntil(const std::function<bool()>& done, double realSeconds = 10) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!done()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "nothing came back";
-            http.WaitForActivity(0.01);
-            scene.Tick(scene.FrameLength());
-        }
+        NetworkFrames::RunUntil(scene, http, done, realSeconds);
     }
     // Steps frames until no transfer is in flight, then a few more.
     void RunUntilQuiet() {
