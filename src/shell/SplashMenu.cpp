@@ -119,10 +119,12 @@ void SplashMenu::Go_To_Menu() {
     Session().oldFooterMenu = API::FooterMenu::none;
     switch (Session().firebaseMenus) {
         case API::FirebaseMenus::Meteorologia:
-            OpenMenu(Wired(warningMenu, "warningMenu"));
+            OpenMenu(MenuLinker::CarriedOr(Wired(warningMenu, "warningMenu"),
+                                           Wired(emergencyMenu, "emergencyMenu")));
             break;
         case API::FirebaseMenus::Personalizada:
-            OpenMenu(Wired(notificationMenu, "notificationMenu"));
+            OpenMenu(MenuLinker::CarriedOr(Wired(notificationMenu, "notificationMenu"),
+                                           Wired(emergencyMenu, "emergencyMenu")));
             break;
         case API::FirebaseMenus::Normal:
             OpenMenu(Wired(emergencyMenu, "emergencyMenu"));

@@ -281,6 +281,34 @@ TEST_F(SplashMenuTest, ANotificationChoosesTheFirstScreen) {
     }
 }
 
+TEST_F(SplashMenuTest, AScreenThisBuildLacksFallsBackToTheEmergencyScreen) {
+    struct Case {
+        API::FirebaseMenus opened;
+        MenuLinker& lacking;
+    };
+    const std::vector<Case> cases = {
+        {API::FirebaseMenus::Meteorologia, warningLink},
+        {API::FirebaseMenus::Personalizada, notificationLink},
+    };
+    std::vector<std::string> warnings;
+    engine::LogSubscription log([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    StartApp();
+    for (const Case& c : cases) {
+        c.lacking = MenuLinker(c.lacking.Name());
+        warnings.clear();
+        session->firebaseMenus = c.opened;
+        Splash().Go_To_Menu();
+        EXPECT_TRUE(Shows<EmergencyStandIn>()) << NameOf(c.opened);
+        EXPECT_EQ(warnings,
+                  std::vector<std::string>{c.lacking.Name() + " is not part of this build; opening "
+                                                              "EmergencyMenu instead"});
+    }
+}
+
 TEST_F(SplashMenuTest, WeatherNotificationStartOpensTheWarningsScreenAfterTheDownload) {
     Online();
     session->firebaseMenus = API::FirebaseMenus::Meteorologia;
