@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/Weak.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/EmergencyCall.h"
 #include "shell/FixBackground.h"
@@ -24,6 +25,7 @@ void SplashMenu::Start() {
     GetScene().SetTargetFrameRate(60);
     Wired(appImageAndColors, "appImageAndColors").SetLanguage(SavedData().language, false);
     ShowTitle();
+    ShowDownloading(false);
     Invoke("Check_Permission", kPermissionDelay, [this] { Check_Permission(); });
 }
 
@@ -42,7 +44,26 @@ void SplashMenu::Check_Permission() {
 
 void SplashMenu::Accept_Permission() {
     Wired(loading, "loading").Play(loadingClip);
+    ShowDownloading(true);
     StartCoroutine(Check_OnlineData());
+}
+
+// The loading text while a download runs; the repeat button, once offered,
+// while none does.
+void SplashMenu::ShowDownloading(bool downloading) {
+    downloading_ = downloading;
+    if (loadingText) {
+        loadingText->GetNode().SetActive(downloading);
+    }
+    if (downloading && repeatButton) {
+        repeatButton->SetActive(false);
+    }
+}
+
+void SplashMenu::OfferRepeatOnScreen() {
+    if (!downloading_ && repeatButton) {
+        repeatButton->SetActive(true);
+    }
 }
 
 engine::Routine SplashMenu::Check_OnlineData() {
@@ -75,6 +96,7 @@ void SplashMenu::RecordFirstRun() {
 
 void SplashMenu::Error_GetData() {
     loading->Stop();
+    ShowDownloading(false);
     if (SavedData().userForm.firstTimeV2) {
         OfferRepeatOrStoredContent();
     } else {
@@ -82,11 +104,18 @@ void SplashMenu::Error_GetData() {
     }
 }
 
+// Back or a tap outside may close this pop-up without an answer; the screen
+// then keeps a way to repeat the download.
 void SplashMenu::OfferRepeat() {
-    OpenMenuOfType<PopUp>(Wired(popUp, "popUp"))
-        .ShowOneButtonPopUp(
-            PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); },
-            true);
+    PopUp& error = OpenMenuOfType<PopUp>(Wired(popUp, "popUp"));
+    error.ShowOneButtonPopUp(
+        PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); }, true);
+    engine::Weak<SplashMenu> self(this);
+    error.onClose = [self] {
+        if (self) {
+            self->OfferRepeatOnScreen();
+        }
+    };
 }
 
 void SplashMenu::OfferRepeatOrStoredContent() {
@@ -97,7 +126,9 @@ void SplashMenu::OfferRepeatOrStoredContent() {
 }
 
 void SplashMenu::ReloadMenu() {
-    DestroyMenuInStack(*popUp, true);
+    if (popUp && IsMenuEnabled(*popUp)) {
+        DestroyMenuInStack(*popUp, true);
+    }
     Accept_Permission();
 }
 

@@ -145,6 +145,7 @@ TEST_F(TemplateWiringTest, StartUpScreen) {
                {"sessionData", splash.sessionData},
                {"loading", splash.loading},
                {"loadingText", splash.loadingText},
+               {"repeatButton", splash.repeatButton},
                {"splashLabel", splash.splashLabel},
                {"permitionsAndroid", splash.permitionsAndroid},
                {"fixBackground", splash.fixBackground},
@@ -155,7 +156,7 @@ TEST_F(TemplateWiringTest, StartUpScreen) {
     EXPECT_EQ(splash.warningMenu, &linkers.warningMenu);
     EXPECT_EQ(splash.notificationMenu, &linkers.notificationMenu);
     EXPECT_EQ(splash.emergencyMenu, &linkers.emergencyMenu);
-    std::vector<std::string> buttons{"SOSButton"};
+    std::vector<std::string> buttons{"SOSButton", "RepeatButton"};
     for (const LanguageStruct& language : theme.languages) {
         buttons.push_back("Languages/Flag" + std::string(NameOf(language.language)));
     }

@@ -17,6 +17,7 @@
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
 #include "engine/Animation.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -141,6 +142,9 @@ class SplashMenuTest : public ::testing::Test {
         splash.loading = &test::ScreenParts::FadingPanel(root.CreateChild("Loading"), 0, "Loading",
                                                          "LoadingEnd");
         splash.loadingText = &root.CreateChild("LoadingText").AddComponent<engine::Text>();
+        splash.repeatButton = &root.CreateChild("RepeatButton");
+        splash.repeatButton->AddComponent<engine::Button>().onClick.AddListener(
+            [&splash] { splash.ReloadMenu(); });
         splash.splashLabel = &root.CreateChild("SplashLabel").AddComponent<engine::Text>();
 
         auto& asker = root.AddComponent<PermitionsAndroid>();
@@ -234,6 +238,33 @@ TEST_F(SplashMenuTest, FirstStartWithoutNetworkOffersOnlyRepeatAndRepeatLoadsAga
     EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
     RunUntil([this] { return Shows<EmergencyStandIn>(); });
     EXPECT_EQ(saved->emailURL, server.Url("/form"));
+}
+
+TEST_F(SplashMenuTest, FirstStartErrorClosedByBackLeavesARepeatThatDownloadsAgain) {
+    StartApp();
+    const Node& loadingText = Splash().loadingText->GetNode();
+    Node& repeat = *Splash().repeatButton;
+    EXPECT_FALSE(loadingText.ActiveSelf()) << "no download runs before the permission question";
+    while (!Splash().loading->IsPlaying() && scene.Time() < 2) {
+        scene.RunFrames(1);
+    }
+    EXPECT_TRUE(loadingText.ActiveSelf()) << "the download runs";
+    EXPECT_FALSE(repeat.ActiveSelf());
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    EXPECT_FALSE(loadingText.ActiveSelf());
+    EXPECT_FALSE(repeat.ActiveSelf()) << "the pop-up offers the repeat itself";
+
+    Back();
+    scene.RunFor(1);
+    EXPECT_EQ(Top(), &Splash()) << "back closes the first-start pop-up";
+    EXPECT_TRUE(repeat.ActiveSelf());
+
+    Online();
+    repeat.GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(repeat.ActiveSelf());
+    EXPECT_TRUE(loadingText.ActiveSelf());
+    EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
+    RunUntil([this] { return Shows<EmergencyStandIn>(); });
 }
 
 TEST_F(SplashMenuTest, LaterStartWithoutNetworkContinuesWithTheStoredContent) {
