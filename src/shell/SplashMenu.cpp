@@ -1,5 +1,7 @@
 #include "shell/SplashMenu.h"
 
+#include <string>
+
 #include "data/AppSavedData.h"
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
@@ -23,10 +25,26 @@ namespace halden {
 void SplashMenu::Start() {
     Menu::Start();
     GetScene().SetTargetFrameRate(60);
-    Wired(appImageAndColors, "appImageAndColors").SetLanguage(SavedData().language, false);
+    Wired(appImageAndColors, "appImageAndColors").SetLanguage(StartLanguage(), false);
     ShowTitle();
     ShowDownloading(false);
     Invoke("Check_Permission", kPermissionDelay, [this] { Check_Permission(); });
+}
+
+// A stored language the app does not speak (a damaged or foreign data file)
+// counts as no choice: the translation table's own start choice (the stored
+// preference, the device's language or the default) stands, and is what the
+// data file keeps from now on.
+DeviceLanguage SplashMenu::StartLanguage() const {
+    AppSavedData& saved = SavedData();
+    const Translate* table = Translate::instance.Get();
+    if (table && !table->IsAppLanguage(saved.language)) {
+        engine::Log::Warning(
+            "The stored language " + std::to_string(static_cast<int>(saved.language)) +
+            " is not one of the app's; using " + std::string(NameOf(table->activeLanguage)));
+        saved.language = table->activeLanguage;
+    }
+    return saved.language;
 }
 
 void SplashMenu::ShowTitle() {

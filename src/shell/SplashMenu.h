@@ -70,6 +70,7 @@ class SplashMenu : public Menu {
     void Start() override;
 
   private:
+    DeviceLanguage StartLanguage() const;
     void ShowTitle();
     void ShowDownloading(bool downloading);
     void OfferRepeatOnScreen();

@@ -220,6 +220,57 @@ TEST_F(SplashMenuTest, TitleReceivesTheTitleSizeOfTheUsersTextLevel) {
         << "the title's base size and two steps of the user's level";
 }
 
+TEST_F(SplashMenuTest, AStoredLanguageTheAppDoesNotSpeakCountsAsNone) {
+    struct Case {
+        const char* name;
+        int stored;  // the data file's language number
+        const char* locale;
+        DeviceLanguage started;
+    };
+    const std::vector<Case> cases = {
+        {"Italian file, German device", 21, "de_DE.UTF-8", DeviceLanguage::German},
+        {"Italian file, Czech device", 21, "cs_CZ.UTF-8", DeviceLanguage::English},
+        {"unknown number", 99, "fr_FR.UTF-8", DeviceLanguage::French},
+        {"French file", 14, "de_DE.UTF-8", DeviceLanguage::French},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene run;
+        test::MemoryPreferences fresh;
+        platform::ServiceSet set = platform::Services::Current();
+        set.preferences = &fresh;
+        platform::ServicesScope scope(set);
+        device.locale = c.locale;
+        auto& saved = run.Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+        saved.language = static_cast<DeviceLanguage>(c.stored);
+        auto translateNode = Node::Create(run, "Translate");
+        auto& table = translateNode->AddComponent<Translate>();
+        table.translationFile =
+            "KEY;Portuguese;English;French;German\nHELLO;Olá;Hello;Bonjour;Hallo";
+        table.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
+                              DeviceLanguage::French, DeviceLanguage::German};
+        run.Root().AddChild(std::move(translateNode));
+        AppImageAndColors colours;
+        colours.appSavedData = &saved;
+        colours.textSizes = theme.textSizes;
+        MenuLinker start{"SplashMenu",
+                         engine::Template<SplashMenu>("SplashMenu", [&](Node& root) -> SplashMenu& {
+                             SplashMenu& splash = BuildSplash(root);
+                             splash.appSavedData = &saved;
+                             splash.appImageAndColors = &colours;
+                             return splash;
+                         })};
+        auto& stack = run.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+        stack.startingScreen = &start;
+        run.RunFrames(2);
+        EXPECT_EQ(table.activeLanguage, c.started);
+        EXPECT_EQ(Translate::This("HELLO"), table.translations.at({"HELLO", c.started}))
+            << "the texts are translated, not shown as keys";
+        EXPECT_EQ(fresh.GetInt("Language"), static_cast<int>(c.started));
+        EXPECT_EQ(saved.language, c.started);
+    }
+}
+
 TEST_F(SplashMenuTest, FirstStartWithoutNetworkOffersOnlyRepeatAndRepeatLoadsAgain) {
     StartApp();
     RunUntil([this] { return ShownPopUp() != nullptr; });
