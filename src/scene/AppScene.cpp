@@ -19,6 +19,7 @@
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -78,6 +79,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
