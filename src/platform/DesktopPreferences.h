@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Preferences.h"
 
@@ -22,12 +24,18 @@ class DesktopPreferences : public Preferences {
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
 
+    // The file's text and back: integer members of a JSON object, others
+    // left out; empty when the text is not a JSON object.
+    using Values = std::map<std::string, int>;
+    static std::optional<Values> ReadValues(std::string_view text);
+    static std::string WriteValues(const Values& values);
+
   private:
     void Load();
     void Save() const;
 
     Storage& storage_;
-    std::map<std::string, int> values_;
+    Values values_;
 };
 
 }  // namespace halden::platform
