@@ -68,6 +68,7 @@ std::string DesktopPreferences::WriteValues(const Values& values) {
 }
 
 void DesktopPreferences::Load() {
+    storage_.RemoveStaleTemporaries(storage_.PersistentDataPath() / kFileName);
     const auto text = storage_.ReadFile(storage_.PersistentDataPath() / kFileName, kMaxFileBytes);
     if (!text) {
         return;

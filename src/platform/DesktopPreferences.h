@@ -18,6 +18,7 @@ class DesktopPreferences : public Preferences {
     static constexpr const char* kFileName = "preferences.json";
 
     // Reads the stored values; a missing or unreadable file is an empty store.
+    // Temporaries of saves cut short are removed first.
     explicit DesktopPreferences(Storage& storage);
 
     std::optional<int> GetInt(const std::string& key) const override;
