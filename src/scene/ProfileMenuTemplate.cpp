@@ -22,9 +22,9 @@
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
 #include "scene/VellCalendarTemplate.h"
-#include "screens/PermitionsAndroid.h"
 #include "screens/PermitionsiOS.h"
 #include "shell/ChangeFontSize.h"
+#include "shell/PermitionsAndroid.h"
 #include "shell/PopUpInsert.h"
 #include "text/TranslateText.h"
 

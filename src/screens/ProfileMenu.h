@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/API.h"
-#include "data/DateTime.h"
 #include "shell/MainMenu.h"
+#include "text/DateTime.h"
 
 namespace halden::engine {
 class Animation;

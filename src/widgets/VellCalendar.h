@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/DateTime.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "text/DateTime.h"
 
 namespace halden::engine {
 class Animation;

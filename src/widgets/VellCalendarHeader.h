@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "data/DateTime.h"
 #include "engine/Component.h"
+#include "text/DateTime.h"
 
 namespace halden::engine {
 class Button;
