@@ -6,18 +6,15 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
-#include "engine/ContentSizeFitter.h"
 #include "engine/Image.h"
-#include "engine/Mask.h"
 #include "engine/RichText.h"
-#include "engine/ScrollRect.h"
 #include "engine/Text.h"
-#include "engine/VerticalLayoutGroup.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
 #include "text/CompositeFormat.h"
 #include "text/TranslateText.h"
+#include "widgets/ListView.h"
 #include "widgets/VellCalendar.h"
 #include "widgets/VellCalendarHeader.h"
 #include "widgets/VellCalendarLayoutGroup.h"
@@ -176,36 +173,36 @@ void BuildYearPanel(Node& panels, VellCalendar& calendar, const Looks& looks) {
     }
 }
 
-// A scrolling list of the numbers 0 to count - 1, under the value it sets.
+// An entry of a list of numbers; the list's binder gives it its number.
+engine::Template<VellTimerChild> NumberEntry(const Palette& palette) {
+    return engine::Template<VellTimerChild>("NumberEntry", [palette](Node& root) -> VellTimerChild& {
+        root.Rect().sizeDelta = {300, kListEntry};
+        root.AddComponent<engine::Image>().SetColor(engine::Color::White());
+        auto& button = root.AddComponent<engine::Button>();
+        engine::Text& text = UiFactory::Label(root, "Text", "", 44, palette.Ink());
+        UiFactory::Fill(text.GetNode());
+        auto& child = root.AddComponent<VellTimerChild>();
+        child.text = &text;
+        button.onClick.AddListener([&child] { child.Press_Child(); });
+        return child;
+    });
+}
+
+// A scrolling list of the numbers 0 to count - 1, over the value it sets.
 Node& NumberList(Node& panel, const char* name, float x, int count, bool isHour, VellTimer& timer,
                  const Palette& palette) {
-    engine::Image& frame = UiFactory::Panel(panel, name, engine::Color::White());
+    engine::Image& frame = UiFactory::Panel(panel, name, palette.Skin(ColorSheet::OddLineTable));
     UiFactory::Box(frame.GetNode(), x, 150, 300, 560);
-    frame.GetNode().AddComponent<engine::Mask>();
-    auto& scroll = frame.GetNode().AddComponent<engine::ScrollRect>();
-    scroll.horizontal = false;
-    scroll.movementType = engine::ScrollRect::MovementType::Clamped;
-    Node& content = frame.GetNode().CreateChild("Content");
-    UiFactory::TopBand(content, 0, kListEntry * static_cast<float>(count));
-    auto& column = content.AddComponent<engine::VerticalLayoutGroup>();
-    column.childForceExpandHeight = false;
-    content.AddComponent<engine::ContentSizeFitter>().verticalFit =
-        engine::ContentSizeFitter::FitMode::PreferredSize;
-    scroll.content = &content;
-    const char* prefix = isHour ? "HourChild_" : "MinuteChild_";
-    for (int i = 0; i < count; ++i) {
-        const std::string number = CompositeFormat::Format("{0:00}", i);
-        engine::Button& entry = UiFactory::ButtonPanel(
-            content, prefix + std::to_string(i), i % 2 ? palette.Page() : engine::Color::White());
-        entry.GetNode().Rect().sizeDelta = {300, kListEntry};
-        engine::Text& text = UiFactory::Label(entry.GetNode(), "Text", number, 44, palette.Ink());
-        UiFactory::Fill(text.GetNode());
-        auto& child = entry.GetNode().AddComponent<VellTimerChild>();
-        child.isHour = isHour;
-        child.text = &text;
-        child.vellTimer = &timer;
-        entry.onClick.AddListener([&child] { child.Press_Child(); });
-    }
+    ListView& list = ListView::Build(frame.GetNode(), "Numbers", 2, {2, 2, 2, 2});
+    list.estimatedRowHeight = kListEntry;
+    const std::string prefix = isHour ? "HourChild_" : "MinuteChild_";
+    list.Show<VellTimerChild>(NumberEntry(palette), static_cast<size_t>(count),
+                              [&timer, isHour, prefix](VellTimerChild& child, size_t i) {
+                                  child.GetNode().SetName(prefix + std::to_string(i));
+                                  child.text->SetText(CompositeFormat::Format("{0:00}", i));
+                                  child.isHour = isHour;
+                                  child.vellTimer = &timer;
+                              });
     frame.GetNode().SetActive(false);
     return frame.GetNode();
 }

@@ -12,6 +12,7 @@
 #include "engine/VerticalLayoutGroup.h"
 #include "shell/SceneWiring.h"
 #include "text/Translate.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 
@@ -42,13 +43,14 @@ void CustomDropdown::FillDropdown(const std::vector<std::string>& items,
     if (selectedTextPreSelected) {
         SetSelectedInfo(0);
     }
-    engine::Node& list = Wired(itemList, "itemList");
-    for (const auto& old : list.Children()) {
-        Destroy(*old);
+    if (!itemTemplate) {
+        throw engine::MissingReferenceError("CustomDropdown " + Name() + " has no itemTemplate");
     }
-    for (size_t i = 0; i < dropdownItems.size(); ++i) {
-        MakeItem(static_cast<int>(i), onItemPressed);
-    }
+    Wired(itemList, "itemList")
+        .Show<engine::Button>(*itemTemplate, dropdownItems.size(),
+                              [this, onItemPressed](engine::Button& item, size_t index) {
+                                  BindItem(item, index, onItemPressed);
+                              });
 }
 
 void CustomDropdown::FillDropdown(const std::vector<std::string>& items, float yLimit) {
@@ -80,15 +82,12 @@ void CustomDropdown::Animate() {
     }
 }
 
-void CustomDropdown::MakeItem(int index, const std::function<void(int)>& onItemPressed) {
-    if (!itemTemplate) {
-        throw engine::MissingReferenceError("CustomDropdown " + Name() + " has no itemTemplate");
-    }
-    engine::Button& item = itemTemplate->Instantiate(*itemList);
+void CustomDropdown::BindItem(engine::Button& item, size_t index,
+                              const std::function<void(int)>& onItemPressed) {
     if (engine::Text* label = item.GetNode().GetComponentInChildren<engine::Text>(true)) {
-        label->SetText(dropdownItems[static_cast<size_t>(index)]);
+        label->SetText(dropdownItems[index]);
     }
-    item.onClick.AddListener([this, index, onItemPressed] {
+    item.onClick.AddListener([this, index = static_cast<int>(index), onItemPressed] {
         SetSelectedInfo(index);
         Animate();
         if (onItemPressed) {

@@ -1,6 +1,6 @@
 // A small drop-down list: the chosen item's text when closed, and when
-// opened a list of items made from a template, over a full-screen trigger
-// that closes it again. Fixed items are translation keys, translated when
+// opened a list view of items made from a template, over a full-screen
+// trigger that closes it again. Fixed items are translation keys, translated when
 // the widget starts.
 #pragma once
 
@@ -23,6 +23,8 @@ class VerticalLayoutGroup;
 
 namespace halden {
 
+class ListView;
+
 class CustomDropdown : public engine::Component {
   public:
     enum class AnimationType { FADING = 0, SLIDING = 1, STYLISH = 2 };
@@ -31,8 +33,8 @@ class CustomDropdown : public engine::Component {
     // Scene data.
     engine::Text* selectedText = nullptr;
     engine::RectTransform* backgroundTransform = nullptr;
-    engine::VerticalLayoutGroup* itemListGroup = nullptr;
-    engine::Node* itemList = nullptr;
+    engine::VerticalLayoutGroup* itemListGroup = nullptr;  // the list view's column
+    ListView* itemList = nullptr;
     // One item: a button whose first text shows the item.
     std::optional<engine::Template<engine::Button>> itemTemplate;
     float itemTemplateHeight = 0;
@@ -64,7 +66,8 @@ class CustomDropdown : public engine::Component {
     static constexpr float kPaddingWithScrollbar = 25;
     static constexpr float kPaddingWithoutScrollbar = 8;
 
-    void MakeItem(int index, const std::function<void(int)>& onItemPressed);
+    void BindItem(engine::Button& item, size_t index,
+                  const std::function<void(int)>& onItemPressed);
     template <class T>
     T& Wired(T* field, const char* name) const;
 };
