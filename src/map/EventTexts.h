@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/API.h"
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace halden {
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "data/EnumNames.h"
 #include "data/FirebaseControler.h"
 #include "data/SessionData.h"
 #include "engine/Animation.h"
@@ -14,6 +13,7 @@
 #include "map/EventTexts.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/SceneWiring.h"
+#include "text/EnumNames.h"
 #include "text/Translate.h"
 
 namespace halden {
