@@ -19,6 +19,7 @@
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
 #include "scene/PopUpTemplate.h"
+#include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
@@ -80,6 +81,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
@@ -93,7 +95,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     firebase.appImageAndColors = &assets.theme;
     firebase.sessionData = &sessionData;
     firebase.splashMenu = &assets.linkers.splashMenu;
-    firebase.menuManager = &manager;
+    firebase.menuManager = [&manager](const MenuLinker& linker) { manager.OpenMenu(linker); };
     auto& location = services.AddComponent<GetGPSLocation>();
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;
