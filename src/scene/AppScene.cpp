@@ -17,7 +17,9 @@
 #include "platform/Storage.h"
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/MapTemplate.h"
 #include "scene/PopUpTemplate.h"
+#include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
@@ -80,6 +82,8 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
     assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
+    assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
