@@ -36,7 +36,7 @@ constexpr float kBarButton = 130;
 constexpr float kBarPadding = 24;  // the bar's edges and the gap between its items
 constexpr float kFlagWidth = 110;
 constexpr float kFlagHeight = 74;
-constexpr float kBannerHeight = 70;
+constexpr float kBannerPadding = 12;  // above and below a banner's text
 
 // The item takes exactly this size in its row or column.
 void Sized(Node& node, float width, float height) {
@@ -100,12 +100,16 @@ void BuildLanguageList(Node& bar, Header& header, const Palette& palette) {
     header.laguageAnimation = &clips;
 }
 
-// A band of the body over the content: while shown it pushes the content down.
+// A band of the body over the content, as high as its text needs in the
+// current language: while shown it pushes the content down.
 Node& Banner(Node& body, const char* name, const engine::Color& color) {
     engine::Image& banner = UiFactory::Panel(body, name, color);
-    Sized(banner.GetNode(), 0, kBannerHeight);
-    banner.GetNode().SetActive(false);
-    return banner.GetNode();
+    Node& node = banner.GetNode();
+    auto& column = node.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {kBarPadding, kBarPadding, kBannerPadding, kBannerPadding};
+    column.childForceExpandHeight = false;
+    node.SetActive(false);
+    return node;
 }
 
 // Between the header and the footer, from the top: the stored-content
@@ -118,14 +122,12 @@ Node& BuildBody(Node& root, const Palette& palette, Node*& local, Node*& update,
     column.childForceExpandHeight = false;
 
     local = &Banner(body, "LocalDataMarker", palette.Accent());
-    engine::Text& localText = UiFactory::Label(*local, "Label", "", 32, engine::Color::White());
-    UiFactory::Fill(localText.GetNode());
+    engine::Text& localText = UiFactory::Label(*local, "Label", "", 30, engine::Color::White());
     localText.GetNode().AddComponent<TranslateText>().translationTag = "HEADER_LOCAL_DATA";
 
     update = &Banner(body, "UpdateBanner", palette.Main());
-    updateText = &UiFactory::RichLabel(*update, "Label", 32, engine::Color::White(),
+    updateText = &UiFactory::RichLabel(*update, "Label", 30, engine::Color::White(),
                                        TextAnchor::MiddleCenter);
-    UiFactory::Fill(updateText->GetNode());
 
     Node& area = body.CreateChild("AreaMenu");
     UiFactory::Fill(area);

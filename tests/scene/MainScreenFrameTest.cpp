@@ -15,6 +15,7 @@
 #include "engine/LayoutRebuilder.h"
 #include "engine/Node.h"
 #include "engine/RectResolver.h"
+#include "engine/RichText.h"
 #include "scene/MainScreenFrame.h"
 #include "scene/SideMenuTemplate.h"
 #include "shell/Header.h"
@@ -108,26 +109,37 @@ TEST_F(MainScreenFrameTest, MarkerAndBannerPushTheContentDown) {
     struct Case {
         bool stored;
         bool newer;
-        float contentTop;
     };
     const float header = MainScreenFrame::kHeaderHeight;
-    const std::vector<Case> cases = {{false, false, header},
-                                     {true, false, header + 70},
-                                     {false, true, header + 70},
-                                     {true, true, header + 140}};
     test::StandInScreen& screen = Started();
-    for (const Case& c : cases) {
+    Header& top = *screen.header;
+    top.updateWarningText->SetText("A new version of the app is available. Tap here to update.");
+    for (const Case& c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(std::to_string(c.stored) + std::to_string(c.newer));
-        screen.header->warningLocalDate->SetActive(c.stored);
-        screen.header->updateWarning->SetActive(c.newer);
-        EXPECT_FLOAT_EQ(RectOf("Body/AreaMenu").y, c.contentTop);
-        EXPECT_FLOAT_EQ(RectOf("Body/AreaMenu").y + RectOf("Body/AreaMenu").height,
-                        1920 - MainScreenFrame::kFooterHeight)
-            << "the content still ends at the footer";
-        if (c.newer) {
-            EXPECT_FLOAT_EQ(RectOf("Body/UpdateBanner").y, header + (c.stored ? 70 : 0))
-                << "no gap between the header, the marker and the banner";
+        top.warningLocalDate->SetActive(c.stored);
+        top.updateWarning->SetActive(c.newer);
+        const ScreenRect marker = RectOf("Body/LocalDataMarker");
+        const ScreenRect banner = RectOf("Body/UpdateBanner");
+        const ScreenRect content = RectOf("Body/AreaMenu");
+        float below = header;
+        if (c.stored) {
+            EXPECT_FLOAT_EQ(marker.y, below) << "the marker starts right under the header";
+            const float text = RectOf("Body/LocalDataMarker/Label").height;
+            EXPECT_GT(text, 20);
+            EXPECT_NEAR(marker.height, text + 24, 0.5) << "as high as its text and padding";
+            below += marker.height;
         }
+        if (c.newer) {
+            EXPECT_FLOAT_EQ(banner.y, below) << "no gap between the header, marker and banner";
+            const float text = RectOf("Body/UpdateBanner/Label").height;
+            EXPECT_GT(text, 20);
+            EXPECT_NEAR(banner.height, text + 24, 0.5) << "as high as its text and padding";
+            below += banner.height;
+        }
+        EXPECT_FLOAT_EQ(content.y, below);
+        EXPECT_FLOAT_EQ(content.y + content.height, 1920 - MainScreenFrame::kFooterHeight)
+            << "the content still ends at the footer";
     }
 }
 
