@@ -420,31 +420,31 @@ void BuildTermsPopUp(Node& root, const Build& build) {
     Node& panel =
         OverlayPanel(root, "TermsPopUp", screen.popTCCanvas, screen.popTCAnimation, build);
     constexpr float kCardWidth = 980;
-    constexpr float kCardHeight = 1300;
+    constexpr float kCardHeight = 1010;
     engine::Image& card = UiFactory::Panel(panel, "Card", engine::Color::White());
     UiFactory::Centred(card.GetNode(), kCardWidth, kCardHeight);
     Node& node = card.GetNode();
     engine::Text& title = Caption(node, "Title", "PROFILE_MENU_TERMS_TITLE", TextType::Title,
                                   build.palette.Main(), TextAnchor::MiddleLeft, build);
     title.SetStyle(engine::FontStyle::Bold);
-    UiFactory::Box(title.GetNode(), 60, 40, kCardWidth - 120, 150);
+    UiFactory::Box(title.GetNode(), 60, 30, kCardWidth - 120, 140);
     engine::Text& text = Caption(node, "Text", "PROFILE_MENU_TERMS_TEXT", TextType::Text,
                                  build.palette.Ink(), TextAnchor::UpperLeft, build);
-    UiFactory::Box(text.GetNode(), 60, 210, kCardWidth - 120, 620);
+    UiFactory::Box(text.GetNode(), 60, 180, kCardWidth - 120, 450);
 
     engine::Button& link = WideButton(node, "TermsLinkButton", "PROFILE_MENU_TERMS_LINK",
                                       engine::Color::White(), build.palette.Main(), build);
-    UiFactory::Box(link.GetNode(), 60, 850, kCardWidth - 120, 120);
+    UiFactory::Box(link.GetNode(), 60, 650, kCardWidth - 120, 120);
     link.onClick.AddListener([&screen] { screen.Press_GoToTermsAndCondition(); });
 
     constexpr float kHalf = (kCardWidth - 160) / 2;
     engine::Button& refuse = WideButton(node, "RefuseTermsButton", "PROFILE_MENU_REFUSE",
                                         build.palette.Muted(), engine::Color::White(), build);
-    UiFactory::Box(refuse.GetNode(), 60, 1010, kHalf, kButtonRow);
+    UiFactory::Box(refuse.GetNode(), 60, 810, kHalf, kButtonRow);
     refuse.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
     engine::Button& accept = WideButton(node, "AcceptTermsButton", "ACCEPT", build.palette.Main(),
                                         engine::Color::White(), build);
-    UiFactory::Box(accept.GetNode(), 100 + kHalf, 1010, kHalf, kButtonRow);
+    UiFactory::Box(accept.GetNode(), 100 + kHalf, 810, kHalf, kButtonRow);
     accept.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
 }
 
