@@ -39,6 +39,12 @@ AnalyticsEvent Profile(const std::string& label) {
     return {"APP_Menu", "Profile", label};
 }
 
+API::UserForm WithName(const std::string& name) {
+    API::UserForm form;
+    form.userName = name;
+    return form;
+}
+
 class ProfileMenuTemplateTest : public test::SceneFixture {
   protected:
     MenuLinker profileLink{
@@ -163,7 +169,7 @@ TEST_F(ProfileMenuTemplateTest, TheTextSizeStopsAtItsEndsButIsStoredAndAppliedAt
 }
 
 TEST_F(ProfileMenuTemplateTest, ABirthDateNeverChosenIsSavedEmptyAndThePickerOpensOnToday) {
-    Stored({.userName = "Ana"});
+    Stored(WithName("Ana"));
     Open();
     EXPECT_TRUE(Screen().birthDateLabel->GetNode().ActiveSelf());
     EXPECT_FALSE(Screen().birthDateText->GetNode().ActiveSelf());
@@ -178,7 +184,7 @@ TEST_F(ProfileMenuTemplateTest, ABirthDateNeverChosenIsSavedEmptyAndThePickerOpe
 }
 
 TEST_F(ProfileMenuTemplateTest, TheFirstOfJanuary2001ChosenInThePickerIsStoredAsItsText) {
-    Stored({.userName = "Ana"});
+    Stored(WithName("Ana"));
     Open();
     PressInForm("BirthDateButton");
     EXPECT_EQ(TakeEvents(), std::vector<AnalyticsEvent>{Profile("B_BirthDate")});
@@ -205,7 +211,7 @@ TEST_F(ProfileMenuTemplateTest, TheFirstOfJanuary2001ChosenInThePickerIsStoredAs
 }
 
 TEST_F(ProfileMenuTemplateTest, AToggleTurnedOnAndOffBeforeSavingLeavesItsFlag) {
-    Stored({.userName = "Ana"});
+    Stored(WithName("Ana"));
     Open();
     PressInForm("RegionToggle_3");
     Press("RegionToggle_3");
@@ -227,7 +233,10 @@ TEST_F(ProfileMenuTemplateTest, AToggleTurnedOnAndOffBeforeSavingLeavesItsFlag) 
 }
 
 TEST_F(ProfileMenuTemplateTest, EraseAsksFirstThenClearsTheStoredProfileButNotTheSubscriptions) {
-    Stored({.userName = "Ana", .userTypeofBlood = "A+", .warningsOI = true});
+    API::UserForm form = WithName("Ana");
+    form.userTypeofBlood = "A+";
+    form.warningsOI = true;
+    Stored(form);
     Open();
     EXPECT_EQ(Shown("bloodTypeInput"), "A+");
     EXPECT_EQ(Screen().outerIsleWarningCanvas->Alpha(), 1.0f);
@@ -252,7 +261,7 @@ TEST_F(ProfileMenuTemplateTest, EraseAsksFirstThenClearsTheStoredProfileButNotTh
 }
 
 TEST_F(ProfileMenuTemplateTest, TheFieldPopUpCopiesBackOnlyOnSaveAndTheBackKeyDropsTheEdit) {
-    Stored({.userName = "Ana"});
+    Stored(WithName("Ana"));
     Open();
     PressInForm("userNameInput");
     EXPECT_EQ(TakeEvents(), std::vector<AnalyticsEvent>{Profile("I_userNameInput")});
