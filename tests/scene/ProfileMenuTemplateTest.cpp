@@ -22,6 +22,7 @@
 #include "scene/SceneFixture.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
+#include "shell/Header.h"
 #include "shell/PopUp.h"
 #include "shell/PopUpInsert.h"
 #include "text/Translate.h"
@@ -284,6 +285,20 @@ TEST_F(ProfileMenuTemplateTest, TheFieldPopUpCopiesBackOnlyOnSaveAndTheBackKeyDr
     EXPECT_EQ(Screen().popUpInsert->inputLabel->GetText(), "Phone");
     TypeInPopUp("+351 912 x345 678 901 234 567");
     EXPECT_EQ(Screen().popUpInsert->textInput->GetText(), "+351 912 345 678 901");
+}
+
+TEST_F(ProfileMenuTemplateTest, AChangeOfLanguageRedrawsTheNoteBehindTheCover) {
+    Stored(WithName("Ana"));
+    Open();
+    Translate::instance->SetLanguage(DeviceLanguage::French);
+    Screen().header->reloadLanguage();
+    scene.RunFor(0.1);
+    EXPECT_GT(CoverAlpha(), 0.0f);
+    scene.RunFor(1);
+    EXPECT_EQ(Screen().labelChangeText->GetText(), Translate::This("PROFILE_MENU_TC"));
+    EXPECT_NE(Translate::This("PROFILE_MENU_TC").find("Protection civile"), std::string::npos);
+    EXPECT_EQ(CoverAlpha(), 0.0f);
+    EXPECT_EQ(Shown("userNameInput"), "Ana");
 }
 
 TEST_F(ProfileMenuTemplateTest, TheTermsLinkAndThePermissionsButtonLeaveTheApp) {
