@@ -123,6 +123,17 @@ TEST_F(VellCalendarTemplateTest, AYearThenAMonthThenADayHandTheDateBack) {
     EXPECT_FALSE(calendar->GetNode().ActiveSelf());  // the hide clip put it away
 }
 
+TEST_F(VellCalendarTemplateTest, TheArrowsStopAtTheLastYearOfTheCalendar) {
+    Open(DateTime::Of(9999, 12, 15), Format::Date);
+    Press("CalendarRight");
+    EXPECT_EQ(Working(), DateTime::Of(9999, 12, 15));
+    Press("CalendarCenter");
+    Press("CalendarRight");
+    EXPECT_EQ(Working(), DateTime::Of(9999, 12, 15));
+    Press("CalendarLeft");
+    EXPECT_EQ(Working(), DateTime::Of(9998, 12, 15));
+}
+
 TEST_F(VellCalendarTemplateTest, DeductingAnHourAtHalfPastMidnightGoesToTheDayBefore) {
     Open(DateTime::Of(2025, 3, 1, 0, 30), Format::Time);
     EXPECT_EQ(calendar->timeCanvasGroup->Alpha(), 1.0f);
