@@ -80,7 +80,7 @@ void PageTexts(const BookMenuContent::Booklet& booklet, int page,
         texts.push_back(Glyph(content.items[i], 70, top + 35, 80, booklet.color));
         texts.push_back(
             {lookup(BookMenuContent::ItemKey(booklet.type, page, static_cast<int>(i) + 1)), 200,
-             top + 10, 760, slot - 30, 40, FontStyle::Normal, TextAnchor::UpperLeft, kInk});
+             top + 10, 760, slot - 30, 46, FontStyle::Normal, TextAnchor::UpperLeft, kInk});
     }
     const std::string count = std::to_string(page) + " / " + std::to_string(booklet.pages.size());
     texts.push_back({"Halden  ·  " + count, 60, kFooterTop + 10, 500, 60, 30, FontStyle::Normal,
