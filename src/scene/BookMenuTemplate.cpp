@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "data/EnumNames.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -23,6 +22,7 @@
 #include "screens/PafletObject.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/Header.h"
+#include "text/EnumNames.h"
 #include "text/TranslateText.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"

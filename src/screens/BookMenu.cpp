@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "data/EnumNames.h"
 #include "data/FirebaseControler.h"
 #include "engine/Animation.h"
 #include "engine/Image.h"
@@ -17,6 +16,7 @@
 #include "shell/Header.h"
 #include "shell/SceneWiring.h"
 #include "text/CompositeFormat.h"
+#include "text/EnumNames.h"
 #include "text/Translate.h"
 #include "widgets/BigImage.h"
 

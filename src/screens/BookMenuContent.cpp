@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "data/EnumNames.h"
+#include "text/EnumNames.h"
 
 namespace halden {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "data/EnumNames.h"
 #include "engine/GObjectPtr.h"
 #include "engine/TextLayout.h"
+#include "text/EnumNames.h"
 
 namespace halden {
 

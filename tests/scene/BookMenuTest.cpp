@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/EnumNames.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -36,6 +35,7 @@
 #include "support/RecordingPermissions.h"
 #include "support/RecordingShareSheet.h"
 #include "support/TemporaryFolder.h"
+#include "text/EnumNames.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"
 

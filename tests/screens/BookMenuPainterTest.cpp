@@ -11,10 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "data/EnumNames.h"
 #include "engine/GObjectPtr.h"
 #include "platform/Assets.h"
 #include "support/TemporaryFolder.h"
+#include "text/EnumNames.h"
 #include "text/TranslationFixture.h"
 
 namespace halden {
