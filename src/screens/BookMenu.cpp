@@ -1,7 +1,10 @@
 // The booklets screen.
 #include "screens/BookMenu.h"
 
+#include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "data/FirebaseControler.h"
 #include "engine/Animation.h"
@@ -62,15 +65,24 @@ void BookMenu::Set_Actions() {
     }
 }
 
+// The pictures depend only on the language, so a folder drawn once in this
+// run serves every later opening of the screen while its files are there.
 void BookMenu::DrawPages() {
+    static std::set<std::filesystem::path> drawnThisRun;
     const std::filesystem::path folder = PictureFolder();
+    const bool drawn = drawnThisRun.contains(folder);
     for (PafletObject* paflet : paflets) {
         const BookMenuContent::Booklet* booklet = BookMenuContent::Find(paflet->panflet);
-        if (booklet && paflet->pafletImage) {
-            paflet->pafletImage->SetSprite(
-                BookMenuPainter::Paint(*booklet, paflet->page, folder, Translated));
+        if (!booklet || !paflet->pafletImage) {
+            continue;
         }
+        engine::Sprite sprite = BookMenuPainter::Stored(paflet->panflet, paflet->page, folder);
+        if (!drawn || !std::filesystem::exists(sprite.path)) {
+            sprite = BookMenuPainter::Paint(*booklet, paflet->page, folder, Translated);
+        }
+        paflet->pafletImage->SetSprite(std::move(sprite));
     }
+    drawnThisRun.insert(folder);
 }
 
 void BookMenu::ReloadLanguage() {

@@ -4,11 +4,13 @@
 #include <cairo-svg.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
-#include <stdexcept>
 
 #include "engine/GObjectPtr.h"
+#include "engine/Log.h"
 #include "engine/TextLayout.h"
 #include "text/EnumNames.h"
 
@@ -187,6 +189,31 @@ void DrawText(cairo_t* cr, PangoContext* context, const TextBox& box) {
     pango_cairo_show_layout(cr, layout.get());
 }
 
+cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Written whole under another name and then moved over the old picture, so
+// the sprite cache never reads a half-written one. The cache is only a copy:
+// a picture that cannot be stored is logged and shows as nothing, and the
+// next drawing tries again.
+void KeepFile(const std::filesystem::path& file, const std::string& svg) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temporary = file.string() + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << svg;
+    out.close();
+    if (out) {
+        std::filesystem::rename(temporary, file, error);
+    }
+    if (!out || error) {
+        std::filesystem::remove(temporary, error);
+        engine::Log::Warning("The booklet picture " + file.string() + " could not be stored");
+    }
+}
+
 }  // namespace
 
 std::vector<TextBox> BookMenuPainter::Texts(const BookMenuContent::Booklet& booklet, int page,
@@ -234,10 +261,8 @@ std::string BookMenuPainter::PictureName(API::PanfletType type, int page) {
 
 engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, int page,
                                       const std::filesystem::path& folder, const Lookup& lookup) {
-    std::filesystem::create_directories(folder);
-    const std::string name = PictureName(booklet.type, page);
-    const std::filesystem::path file = folder / (name + ".svg");
-    engine::CairoSurfacePtr surface(cairo_svg_surface_create(file.c_str(), kW, kH));
+    std::string svg;
+    engine::CairoSurfacePtr surface(cairo_svg_surface_create_for_stream(AppendTo, &svg, kW, kH));
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
     engine::CairoPtr cr(cairo_create(surface.get()));
     if (page == 0) {
@@ -252,10 +277,19 @@ engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, i
     }
     cr.reset();
     cairo_surface_finish(surface.get());
+    engine::Sprite sprite = Stored(booklet.type, page, folder);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("cannot write the booklet picture " + file.string());
+        engine::Log::Warning("The booklet picture " + sprite.name + " could not be drawn");
+    } else {
+        KeepFile(sprite.path, svg);
     }
-    return {name, file.string(), static_cast<int>(kW), static_cast<int>(kH)};
+    return sprite;
+}
+
+engine::Sprite BookMenuPainter::Stored(API::PanfletType type, int page,
+                                       const std::filesystem::path& folder) {
+    const std::string name = PictureName(type, page);
+    return {name, (folder / (name + ".svg")).string(), static_cast<int>(kW), static_cast<int>(kH)};
 }
 
 }  // namespace halden

@@ -46,6 +46,9 @@ class BookMenuPainter {
     static bool Fits(const TextBox& box);
     // The node and file name of a page's picture.
     static std::string PictureName(API::PanfletType type, int page);
+    // The picture of a page as `folder` stores it.
+    static engine::Sprite Stored(API::PanfletType type, int page,
+                                 const std::filesystem::path& folder);
     // Writes the page's picture into `folder` and returns it as a sprite.
     static engine::Sprite Paint(const BookMenuContent::Booklet& booklet, int page,
                                 const std::filesystem::path& folder, const Lookup& lookup);

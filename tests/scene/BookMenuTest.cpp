@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ class BookMenuTest : public ::testing::Test {
     BookMenuTest() {
         AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
         scene.RunFrames(1);
+        Open();
+    }
+
+    void Open() {
         SceneAssets& assets = *scene.Root().Find("Assets")->GetComponent<SceneAssets>();
         MenuManager& manager = *scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
         screen = &dynamic_cast<BookMenu&>(manager.OpenMenu(assets.linkers.bookMenu));
@@ -268,6 +273,18 @@ TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
     EXPECT_NE(after, before) << "each language has its own pictures";
     EXPECT_TRUE(std::filesystem::exists(after));
     EXPECT_EQ(Picture(Type::Floods, 2).name, "BookPage_Floods_2");
+}
+
+TEST_F(BookMenuTest, ALaterOpeningInTheSameLanguageRedrawsOnlyMissingPictures) {
+    const std::filesystem::path kept = Picture(Type::Earthquake, 1).path;
+    const std::filesystem::path removed = Picture(Type::Earthquake, 2).path;
+    const auto earlier = std::filesystem::last_write_time(kept) - std::chrono::hours(1);
+    std::filesystem::last_write_time(kept, earlier);
+    std::filesystem::remove(removed);
+    Open();
+    EXPECT_EQ(Picture(Type::Earthquake, 1).path, kept.string());
+    EXPECT_EQ(std::filesystem::last_write_time(kept), earlier) << "not drawn again";
+    EXPECT_TRUE(std::filesystem::exists(removed)) << "drawn again";
 }
 
 }  // namespace

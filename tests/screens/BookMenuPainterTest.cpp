@@ -104,5 +104,18 @@ TEST_F(BookMenuPainterTest, APaintedPageIsAnSvgOfThePageSize) {
     }
 }
 
+TEST_F(BookMenuPainterTest, AnUnwritableCacheOnlyWarnsAndStillNamesThePicture) {
+    test::TemporaryFolder folder;
+    const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Drought);
+    const auto english = In(DeviceLanguage::English);
+    std::ofstream(folder / "plain-file") << "x";
+    log.clear();
+    const engine::Sprite sprite =
+        BookMenuPainter::Paint(booklet, 1, folder / "plain-file" / "en", english);
+    EXPECT_EQ(sprite.name, "BookPage_Drought_1");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("could not be stored"), std::string::npos) << log[0];
+}
+
 }  // namespace
 }  // namespace halden
