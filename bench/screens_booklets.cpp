@@ -1,6 +1,6 @@
-// Cost of the booklets screen: drawing every cover and page picture in the
-// current language (what the screen does when it opens and after a change
-// of language), redrawing the screen with a booklet open, and redrawing the
+// Cost of the booklets screen: painting every cover and page picture in the
+// current language (the first opening in a language), reusing them (a later
+// opening), redrawing the screen with a booklet open, and redrawing the
 // viewer while a pinch changes the zoom every frame.
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,11 @@
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenu.h"
+#include "screens/BookMenuContent.h"
+#include "screens/BookMenuPainter.h"
 #include "screens/PafletObject.h"
 #include "shell/MenuManager.h"
+#include "text/Translate.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"
 
@@ -58,14 +61,34 @@ class BookletsApp {
     BookMenu* screen_ = nullptr;
 };
 
-void DrawAllBookletPictures(benchmark::State& state) {
+// What the first opening in a language costs: every picture painted.
+void PaintAllBookletPictures(benchmark::State& state) {
+    BookletsApp app;
+    const auto folder = std::filesystem::temp_directory_path() / "halden-bench-booklet-pictures";
+    const auto lookup = [](std::string_view key) { return Translate::This(key); };
+    int pictures = 0;
+    for (auto _ : state) {
+        pictures = 0;
+        for (const BookMenuContent::Booklet& booklet : BookMenuContent::Booklets()) {
+            for (int page = 0; page <= static_cast<int>(booklet.pages.size()); ++page) {
+                benchmark::DoNotOptimize(BookMenuPainter::Paint(booklet, page, folder, lookup));
+                ++pictures;
+            }
+        }
+    }
+    state.counters["pictures"] = pictures;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(PaintAllBookletPictures)->Unit(benchmark::kMillisecond);
+
+// A later opening in the same language: the stored pictures are reused.
+void ReuseBookletPictures(benchmark::State& state) {
     BookletsApp app;
     for (auto _ : state) {
         app.Screen().DrawPages();
     }
-    state.counters["pictures"] = static_cast<double>(app.Screen().paflets.size());
 }
-BENCHMARK(DrawAllBookletPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReuseBookletPictures)->Unit(benchmark::kMillisecond);
 
 void RedrawOpenBooklet(benchmark::State& state) {
     BookletsApp app;

@@ -57,7 +57,6 @@ constexpr char32_t kSmokingOff = 0xF4B5;
 constexpr char32_t kSofa = 0xF4B9;
 constexpr char32_t kStairs = 0xF4CD;
 constexpr char32_t kStove = 0xF4DE;
-constexpr char32_t kTable = 0xF4EB;
 constexpr char32_t kThermometer = 0xF50F;
 constexpr char32_t kTree = 0xF531;
 constexpr char32_t kTshirt = 0xF53F;
@@ -95,7 +94,7 @@ const std::vector<BookMenuContent::Booklet>& BookMenuContent::Booklets() {
          Rgb(0x7A4E2D),
          kTerrain,
          {{kHome, {kSofa, kPackage, kPeople}},
-          {kTable, {kTable, kAlert, kWalk}},
+          {kShield, {kShield, kAlert, kWalk}},
           {kStairs, {kStairs, kFlash, kRadio}},
           {kWater, {kWater, kRun, kClock}}}},
         {Type::EmergenciePlan,

@@ -144,5 +144,14 @@ TEST_F(ZoomPitchTest, AThirdFingerFreezesTheZoomUntilTwoAreLeft) {
         << "the pinch goes on from where it began";
 }
 
+// Two fingers landing on one point give no spread to compare with: the zoom
+// stays as it was instead of becoming a division by zero.
+TEST_F(ZoomPitchTest, TwoFingersOnOnePointLeaveTheZoomAlone) {
+    Pair(PointerPhase::Down, 0);
+    Pair(PointerPhase::Move, kStartSpread);
+    EXPECT_FLOAT_EQ(zoom->_currentZoom, kOpening);
+    EXPECT_FLOAT_EQ(PictureScale(), kOpening);
+}
+
 }  // namespace
 }  // namespace halden
