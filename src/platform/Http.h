@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct HttpRequest {
     std::string url;
     std::string contentType;  // of the body, for POST
     std::string body;
+    // The whole transfer, connection included, must end within this many
+    // seconds or it is aborted as a failure; 0 sets no such bound.
+    double deadlineSeconds = 0;
 };
 
 struct HttpResponse {
@@ -22,6 +26,17 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string error;  // empty on success
+    // Header fields of the final answer, names in lower case.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    const std::string* Header(std::string_view name) const {
+        for (const auto& [key, value] : headers) {
+            if (key == name) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
 };
 
 class Http {
@@ -34,6 +49,9 @@ class Http {
     virtual bool IsDone(Id id) const = 0;
     // The outcome of a finished transfer; it is forgotten afterwards.
     virtual HttpResponse Take(Id id) = 0;
+    // Abandons a transfer that is no longer wanted (a map tile that left the
+    // view); its outcome is never reported. Unknown ids are ignored.
+    virtual void Cancel(Id id) = 0;
 
     // Advances the transfers; called by the frame loop.
     virtual void Poll() = 0;
