@@ -15,6 +15,7 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/BookMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
@@ -80,6 +81,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
