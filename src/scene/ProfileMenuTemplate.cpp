@@ -102,7 +102,7 @@ engine::Button& FieldBox(Node& row, const char* name, const char* key, const Bui
     return box;
 }
 
-struct InputSpec {
+struct InputKind {
     const char* name;
     API::ProfileText profileText;
     InputField* ProfileMenu::*field;
@@ -115,7 +115,7 @@ struct InputSpec {
 constexpr InputField::ContentType kStandard = InputField::ContentType::Standard;
 constexpr InputField::LineType kLine = InputField::LineType::SingleLine;
 constexpr InputField::LineType kLines = InputField::LineType::MultiLine;
-const std::array<InputSpec, 9> kInputs = {{
+const std::array<InputKind, 9> kInputs = {{
     {"userNameInput", API::ProfileText::USER_NAME, &ProfileMenu::userNameInput, kStandard, 80,
      kLine},
     {"phoneNumberInput", API::ProfileText::USER_PHONE, &ProfileMenu::phoneNumberInput,
@@ -136,16 +136,16 @@ const std::array<InputSpec, 9> kInputs = {{
      &ProfileMenu::emergencyPhoneNumberInput, InputField::ContentType::PhoneNumber, 20, kLine},
 }};
 
-void InputRow(Node& content, const InputSpec& spec, const Build& build) {
-    Node& row = Row(content, std::string(spec.name) + "Row", kFieldRow);
-    const std::string key = "PROFILE_MENU_" + std::string(NameOf(spec.profileText));
-    engine::Button& box = FieldBox(row, spec.name, key.c_str(), build);
+void InputRow(Node& content, const InputKind& kind, const Build& build) {
+    Node& row = Row(content, std::string(kind.name) + "Row", kFieldRow);
+    const std::string key = "PROFILE_MENU_" + std::string(NameOf(kind.profileText));
+    engine::Button& box = FieldBox(row, kind.name, key.c_str(), build);
     auto& input = box.GetNode().AddComponent<InputField>();
     // The form shows the text; it is typed in the field pop-up.
     input.SetInteractable(false);
-    input.contentType = spec.contentType;
-    input.characterLimit = spec.characterLimit;
-    input.lineType = spec.lineType;
+    input.contentType = kind.contentType;
+    input.characterLimit = kind.characterLimit;
+    input.lineType = kind.lineType;
     engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "Text", "", 36, build.palette.Ink(),
                                                 TextAnchor::MiddleLeft),
                                TextType::Text, build);
@@ -156,7 +156,7 @@ void InputRow(Node& content, const InputSpec& spec, const Build& build) {
                 build.palette.Muted(), TextAnchor::MiddleLeft, build);
     UiFactory::Fill(placeholder.GetNode(), 24, 0, 24, 0);
     input.placeholder = &placeholder;
-    build.screen.*spec.field = &input;
+    build.screen.*kind.field = &input;
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen, &input] { screen.Press_InputField(input); });
 }
@@ -180,7 +180,7 @@ void BirthDateRow(Node& content, const Build& build) {
     UiFactory::Box(icon.GetNode(), kInner - 120, 0, 100, kFieldRow - kFieldLabel - 14);
 }
 
-struct RegionSpec {
+struct RegionKind {
     int argument;  // of Press_Notification
     const char* key;
     engine::CanvasGroup* ProfileMenu::*canvas;
@@ -188,7 +188,7 @@ struct RegionSpec {
 };
 
 // North to south, then the outer isle.
-constexpr std::array<RegionSpec, 4> kRegions = {{
+constexpr std::array<RegionKind, 4> kRegions = {{
     {3, "PROFILE_MENU_REGION_NORTHSHORE", &ProfileMenu::northCoastWarningCanvas,
      &ProfileMenu::northCoastWarningAnimation},
     {0, "PROFILE_MENU_REGION_SOUTHSHORE", &ProfileMenu::southRegionWarningCanvas,
@@ -201,7 +201,7 @@ constexpr std::array<RegionSpec, 4> kRegions = {{
 
 // A switch: a grey track with its knob on the left, covered while on by an
 // accent track with its knob on the right.
-void Switch(Node& parent, const RegionSpec& spec, const Build& build) {
+void Switch(Node& parent, const RegionKind& kind, const Build& build) {
     constexpr float kTrackWidth = 150;
     constexpr float kTrackHeight = 76;
     constexpr float kKnob = 60;
@@ -225,8 +225,8 @@ void Switch(Node& parent, const RegionSpec& spec, const Build& build) {
     auto& clips = on.GetNode().AddComponent<engine::Animation>();
     clips.AddClip(UiFactory::Fade("ShowNoEvent", 0, 1, ProfileMenuTemplate::kPanelClip));
     clips.AddClip(UiFactory::Fade("HideNoEvent", 1, 0, ProfileMenuTemplate::kPanelClip));
-    build.screen.*spec.canvas = &group;
-    build.screen.*spec.animation = &clips;
+    build.screen.*kind.canvas = &group;
+    build.screen.*kind.animation = &clips;
 }
 
 void RegionRows(Node& content, const Build& build) {
@@ -239,17 +239,17 @@ void RegionRows(Node& content, const Build& build) {
                        .GetNode(),
                    0, 0, kInner, 110);
     ProfileMenu& screen = build.screen;
-    for (const RegionSpec& spec : kRegions) {
-        Node& row = Row(content, "RegionRow_" + std::to_string(spec.argument), kToggleRow);
+    for (const RegionKind& kind : kRegions) {
+        Node& row = Row(content, "RegionRow_" + std::to_string(kind.argument), kToggleRow);
         engine::Button& toggle = UiFactory::ButtonPanel(
-            row, "RegionToggle_" + std::to_string(spec.argument), engine::Color::White());
+            row, "RegionToggle_" + std::to_string(kind.argument), engine::Color::White());
         UiFactory::Box(toggle.GetNode(), 0, 0, kInner, kToggleRow - 8);
-        UiFactory::Box(Caption(toggle.GetNode(), "Label", spec.key, TextType::Text,
+        UiFactory::Box(Caption(toggle.GetNode(), "Label", kind.key, TextType::Text,
                                build.palette.Ink(), TextAnchor::MiddleLeft, build)
                            .GetNode(),
                        24, 0, kInner - 220, kToggleRow - 8);
-        Switch(toggle.GetNode(), spec, build);
-        toggle.onClick.AddListener([&screen, i = spec.argument] { screen.Press_Notification(i); });
+        Switch(toggle.GetNode(), kind, build);
+        toggle.onClick.AddListener([&screen, i = kind.argument] { screen.Press_Notification(i); });
     }
 }
 
