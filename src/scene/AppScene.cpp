@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "scene/EmergencyMenuTemplate.h"
+#include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
@@ -78,6 +79,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
