@@ -1,6 +1,9 @@
 // Small edits of texts that several helpers share.
 #include "text/TextEdits.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace halden {
 
 std::string TextEdits::ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -26,6 +29,14 @@ std::string_view TextEdits::Trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+std::string TextEdits::UpperCase(std::string_view text) {
+    std::string upper;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toUpper(icu::Locale::getRoot())
+        .toUTF8String(upper);
+    return upper;
 }
 
 }  // namespace halden
