@@ -15,9 +15,11 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/NotificationMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
@@ -80,6 +82,8 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
     assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
+    assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
+    assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");

@@ -51,10 +51,8 @@ void BuildLink(Node& area, HaldenMenu& screen, const Palette& palette, const Lin
         area, link.name, serviceRow ? engine::Color::White() : palette.Main());
     UiFactory::Box(button.GetNode(), kMargin, y, kRowWidth, kRowHeight);
     const engine::Color ink = serviceRow ? palette.Main() : engine::Color::White();
-    engine::Image& icon = UiFactory::Panel(button.GetNode(), "Icon", ink);
-    icon.SetSprite(palette.Picture(link.icon));
-    icon.SetPreserveAspect(true);
-    icon.SetRaycastTarget(false);
+    engine::Image& icon =
+        UiFactory::Picture(button.GetNode(), "Icon", palette.Picture(link.icon), ink);
     UiFactory::Box(icon.GetNode(), 35, 25, 80, 80);
     engine::Text& label = UiFactory::Label(button.GetNode(), "Label", "", 40,
                                            serviceRow ? palette.Ink() : engine::Color::White(),
