@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
 #include "scene/FirstContactPrefabTemplate.h"
+#include "scene/ListRows.h"
 #include "scene/MainScreenFrame.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
@@ -112,16 +113,24 @@ void BuildDetailRow(Node& column, Area3Content& detail, const Palette& palette,
     auto& layout = node.AddComponent<engine::VerticalLayoutGroup>();
     layout.padding = {150, 40, 36, 36};
     layout.childForceExpandHeight = false;
-    if (row.press) {
-        node.AddComponent<engine::Button>().onClick.AddListener(
-            [&detail, press = row.press] { (detail.*press)(); });
-    }
     engine::Image& icon =
         UiFactory::Picture(node, "Icon", palette.Picture(row.icon), palette.Main());
     icon.GetNode().AddComponent<engine::LayoutElement>().ignoreLayout = true;
-    UiFactory::Box(icon.GetNode(), 40, 30, 70, 70);
+    auto& rect = icon.GetNode().Rect();
+    rect.anchorMin = {0, 0.5f};
+    rect.anchorMax = {0, 0.5f};
+    rect.pivot = {0, 0.5f};
+    rect.sizeDelta = {70, 70};
+    rect.anchoredPosition = {40, 0};
     engine::Text& text =
         UiFactory::Label(node, "Text", "", 38, palette.Ink(), TextAnchor::MiddleLeft);
+    if (row.press) {
+        // A row that leads somewhere says so with the arrow of the lists.
+        layout.padding.right = ListRows::kArrowWidth;
+        node.AddComponent<engine::Button>().onClick.AddListener(
+            [&detail, press = row.press] { (detail.*press)(); });
+        ListRows::Arrow(node, palette);
+    }
     detail.*row.object = &node;
     detail.*row.text = &text;
     detail.*row.background = &background;
