@@ -110,23 +110,14 @@ void BuildDetailRow(Node& column, Area3Content& detail, const Palette& palette,
                     const DetailRow& row) {
     engine::Image& background = UiFactory::Panel(column, row.name, palette.Page());
     Node& node = background.GetNode();
-    auto& layout = node.AddComponent<engine::VerticalLayoutGroup>();
-    layout.padding = {150, 40, 36, 36};
-    layout.childForceExpandHeight = false;
-    engine::Image& icon =
-        UiFactory::Picture(node, "Icon", palette.Picture(row.icon), palette.Main());
-    icon.GetNode().AddComponent<engine::LayoutElement>().ignoreLayout = true;
-    auto& rect = icon.GetNode().Rect();
-    rect.anchorMin = {0, 0.5f};
-    rect.anchorMax = {0, 0.5f};
-    rect.pivot = {0, 0.5f};
-    rect.sizeDelta = {70, 70};
-    rect.anchoredPosition = {40, 0};
+    // A row that leads somewhere says so with the arrow of the lists.
+    const float right = row.press ? ListRows::kArrowWidth : 40;
+    ListRows::Column(node, {150, right, 36, 36}, 0);
+    ListRows::SideIcon(node, "Icon", palette.Picture(row.icon), palette.Main(),
+                       ListRows::Side::Left, 40);
     engine::Text& text =
         UiFactory::Label(node, "Text", "", 38, palette.Ink(), TextAnchor::MiddleLeft);
     if (row.press) {
-        // A row that leads somewhere says so with the arrow of the lists.
-        layout.padding.right = ListRows::kArrowWidth;
         node.AddComponent<engine::Button>().onClick.AddListener(
             [&detail, press = row.press] { (detail.*press)(); });
         ListRows::Arrow(node, palette);

@@ -23,15 +23,23 @@ void ListRows::Column(engine::Node& root, engine::RectOffset padding, float spac
 }
 
 void ListRows::Arrow(engine::Node& root, const Palette& palette) {
-    engine::Image& arrow =
-        UiFactory::Picture(root, "Arrow", palette.Picture(SpriteSheet::FrontArrow), palette.Main());
-    arrow.GetNode().AddComponent<engine::LayoutElement>().ignoreLayout = true;
-    auto& rect = arrow.GetNode().Rect();
-    rect.anchorMin = {1, 0.5f};
-    rect.anchorMax = {1, 0.5f};
-    rect.pivot = {1, 0.5f};
-    rect.sizeDelta = {70, 70};
-    rect.anchoredPosition = {-25, 0};
+    SideIcon(root, "Arrow", palette.Picture(SpriteSheet::FrontArrow), palette.Main(), Side::Right,
+             25);
+}
+
+engine::Image& ListRows::SideIcon(engine::Node& root, const std::string& name,
+                                  const engine::Sprite& sprite, const engine::Color& color,
+                                  Side side, float inset) {
+    engine::Image& icon = UiFactory::Picture(root, name, sprite, color);
+    icon.GetNode().AddComponent<engine::LayoutElement>().ignoreLayout = true;
+    const float x = side == Side::Left ? 0.0f : 1.0f;
+    auto& rect = icon.GetNode().Rect();
+    rect.anchorMin = {x, 0.5f};
+    rect.anchorMax = {x, 0.5f};
+    rect.pivot = {x, 0.5f};
+    rect.sizeDelta = {kIconSize, kIconSize};
+    rect.anchoredPosition = {side == Side::Left ? inset : -inset, 0};
+    return icon;
 }
 
 }  // namespace halden

@@ -3,8 +3,12 @@
 // arrow at the right end of a row that leads further.
 #pragma once
 
+#include <string>
+
+#include "engine/Color.h"
 #include "engine/Node.h"
 #include "engine/RectOffset.h"
+#include "engine/Sprite.h"
 
 namespace halden::engine {
 class Image;
@@ -17,6 +21,8 @@ class Palette;
 class ListRows {
   public:
     static constexpr float kArrowWidth = 110;
+    static constexpr float kIconSize = 70;
+    enum class Side { Left, Right };
 
     // The row's own image; the row's component colours it by its place.
     static engine::Image& Background(engine::Node& root, const Palette& palette);
@@ -24,6 +30,11 @@ class ListRows {
     static void Column(engine::Node& root, engine::RectOffset padding, float spacing);
     // Out of the row's layout, at its right end, centred.
     static void Arrow(engine::Node& root, const Palette& palette);
+    // A picture out of the row's layout, centred on the row's height, `inset`
+    // from one end.
+    static engine::Image& SideIcon(engine::Node& root, const std::string& name,
+                                   const engine::Sprite& sprite, const engine::Color& color,
+                                   Side side, float inset);
 };
 
 }  // namespace halden
