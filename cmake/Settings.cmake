@@ -1,5 +1,7 @@
-# Build settings (DESIGN section 6). Each can be overridden at run time by an
-# environment variable of the same name. Nothing secret has a default.
+# Build settings: the service's addresses, the maps key, and the store and
+# maker pages the app hands over to (platform::Settings reads them). Each can
+# be overridden at run time by an environment variable of the same name.
+# Nothing secret has a default.
 set(HALDEN_WEB_HOST "https://www.halden-quenby.example" CACHE STRING "scheme and host of the service")
 set(HALDEN_ACCESS_SEGMENT "q7Hn2Lm9XaB" CACHE STRING "11-character access segment of the content address")
 set(HALDEN_MAPS_API_KEY "" CACHE STRING "maps platform key (no default, never logged)")

@@ -21,6 +21,7 @@
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/NotificationMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
+#include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
@@ -84,6 +85,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
     assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
     assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
+    assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");

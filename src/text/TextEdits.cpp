@@ -31,12 +31,25 @@ std::string_view TextEdits::Trimmed(std::string_view text) {
     return text;
 }
 
+namespace {
+icu::UnicodeString Unicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+}  // namespace
+
 std::string TextEdits::UpperCase(std::string_view text) {
     std::string upper;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toUpper(icu::Locale::getRoot())
-        .toUTF8String(upper);
+    Unicode(text).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
     return upper;
+}
+
+std::string TextEdits::FirstCharacters(std::string_view text, int count) {
+    const icu::UnicodeString unicode = Unicode(text);
+    const int32_t end = count <= 0 ? 0 : unicode.moveIndex32(0, count);
+    std::string first;
+    unicode.tempSubString(0, end).toUTF8String(first);
+    return first;
 }
 
 }  // namespace halden
