@@ -17,6 +17,7 @@
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/SecoundContactPrefabTemplate.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 #include "screens/Area3Content.h"
 #include "shell/Header.h"
@@ -51,9 +52,10 @@ engine::Animation& Area(Node& parent, const char* name) {
     return clips;
 }
 
-engine::Text& Heading(Node& area, const Palette& palette, float left) {
-    engine::Text& title =
-        UiFactory::Label(area, "Title", "", 46, palette.Main(), TextAnchor::MiddleLeft);
+engine::Text& Heading(Node& area, const SceneContext& context, const Palette& palette, float left) {
+    engine::Text& title = TextSizing::Follow(
+        UiFactory::Label(area, "Title", "", 46, palette.Main(), TextAnchor::MiddleLeft),
+        API::TextType::Title, context);
     title.SetStyle(engine::FontStyle::Bold);
     UiFactory::Box(title.GetNode(), left, 0, 1080 - left - kMargin, kHeadingHeight);
     return title;
@@ -69,8 +71,10 @@ void BuildKinds(Node& area, ContactsMenu& screen, const SceneContext& context,
                 const Palette& palette) {
     screen.area1 = &Area(area, "Area1");
     Node& node = screen.area1->GetNode();
-    Heading(node, palette, kMargin + 20).GetNode().AddComponent<TranslateText>().translationTag =
-        "CONTACTS_MENU_TITLE";
+    Heading(node, context, palette, kMargin + 20)
+        .GetNode()
+        .AddComponent<TranslateText>()
+        .translationTag = "CONTACTS_MENU_TITLE";
     screen.contentArea1 = &List(node, "Kinds");
     screen.firstContactPrefab = FirstContactPrefabTemplate::Make(context);
 }
@@ -81,7 +85,7 @@ void BuildContacts(Node& area, ContactsMenu& screen, const SceneContext& context
     Node& node = screen.area2->GetNode();
     screen.area2Icon = &UiFactory::Picture(node, "Icon", {}, palette.Main());
     UiFactory::Box(screen.area2Icon->GetNode(), kMargin + 20, 25, 100, 100);
-    screen.area2Title = &Heading(node, palette, kMargin + 150);
+    screen.area2Title = &Heading(node, context, palette, kMargin + 150);
     screen.contentArea2 = &List(node, "Contacts");
     screen.secoundContactPrefab = SecoundContactPrefabTemplate::Make(context);
 }
@@ -106,8 +110,8 @@ constexpr std::array<DetailRow, 4> kDetailRows = {{
      &Area3Content::infoBackground, nullptr},
 }};
 
-void BuildDetailRow(Node& column, Area3Content& detail, const Palette& palette,
-                    const DetailRow& row) {
+void BuildDetailRow(Node& column, Area3Content& detail, const SceneContext& context,
+                    const Palette& palette, const DetailRow& row) {
     engine::Image& background = UiFactory::Panel(column, row.name, palette.Page());
     Node& node = background.GetNode();
     // A row that leads somewhere says so with the arrow of the lists.
@@ -115,8 +119,9 @@ void BuildDetailRow(Node& column, Area3Content& detail, const Palette& palette,
     ListRows::Column(node, {150, right, 36, 36}, 0);
     ListRows::SideIcon(node, "Icon", palette.Picture(row.icon), palette.Main(),
                        ListRows::Side::Left, 40);
-    engine::Text& text =
-        UiFactory::Label(node, "Text", "", 38, palette.Ink(), TextAnchor::MiddleLeft);
+    engine::Text& text = TextSizing::Follow(
+        UiFactory::Label(node, "Text", "", 38, palette.Ink(), TextAnchor::MiddleLeft),
+        API::TextType::Text, context);
     if (row.press) {
         node.AddComponent<engine::Button>().onClick.AddListener(
             [&detail, press = row.press] { (detail.*press)(); });
@@ -137,9 +142,10 @@ void BuildDetail(Node& area, ContactsMenu& screen, const SceneContext& context,
     detail.sessionData = &context.sessionData;
     detail.titleIcon = &UiFactory::Picture(node, "Icon", {}, palette.Main());
     UiFactory::Box(detail.titleIcon->GetNode(), kMargin + 20, 25, 100, 100);
-    detail.titleText = &Heading(node, palette, kMargin + 150);
-    detail.titleSubText =
-        &UiFactory::Label(node, "Name", "", 42, palette.Ink(), TextAnchor::MiddleLeft);
+    detail.titleText = &Heading(node, context, palette, kMargin + 150);
+    detail.titleSubText = &TextSizing::Follow(
+        UiFactory::Label(node, "Name", "", 42, palette.Ink(), TextAnchor::MiddleLeft),
+        API::TextType::Text, context);
     detail.titleSubText->SetStyle(engine::FontStyle::Bold);
     UiFactory::Box(detail.titleSubText->GetNode(), kMargin + 20, kHeadingHeight, 1080 - 100, 130);
 
@@ -149,7 +155,7 @@ void BuildDetail(Node& area, ContactsMenu& screen, const SceneContext& context,
     layout.spacing = 0;
     layout.childForceExpandHeight = false;
     for (const DetailRow& row : kDetailRows) {
-        BuildDetailRow(column, detail, palette, row);
+        BuildDetailRow(column, detail, context, palette, row);
     }
     column.CreateChild("Gap").AddComponent<engine::LayoutElement>().preferredHeight = 40;
     engine::Button& directions = UiFactory::ButtonPanel(column, "DirectionsButton", palette.Main());

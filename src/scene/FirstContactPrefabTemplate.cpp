@@ -8,6 +8,7 @@
 #include "scene/ListRows.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 
 namespace halden {
@@ -25,8 +26,9 @@ engine::Template<FirstContactPrefab> FirstContactPrefabTemplate::Make(const Scen
                 [&row] { row.Press_Contact(); });
             row.icon = &UiFactory::Picture(root, "Icon", {}, palette.Main());
             UiFactory::Box(row.icon->GetNode(), 30, 25, 100, 100);
-            row.text = &UiFactory::Label(root, "Title", "", 40, palette.Ink(),
-                                         engine::TextAnchor::MiddleLeft);
+            row.text = &TextSizing::Follow(UiFactory::Label(root, "Title", "", 40, palette.Ink(),
+                                                            engine::TextAnchor::MiddleLeft),
+                                           API::TextType::Text, context);
             UiFactory::Fill(row.text->GetNode(), 160, 0, ListRows::kArrowWidth, 0);
             ListRows::Arrow(root, palette);
             return row;

@@ -10,6 +10,7 @@
 #include "scene/MainScreenFrame.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 #include "text/TranslateText.h"
 
@@ -45,7 +46,8 @@ constexpr std::array<Link, 6> kLinks = {{
      nullptr},
 }};
 
-void BuildLink(Node& area, HaldenMenu& screen, const Palette& palette, const Link& link, float y) {
+void BuildLink(Node& area, HaldenMenu& screen, const SceneContext& context, const Palette& palette,
+               const Link& link, float y) {
     const bool serviceRow = link.text != nullptr;
     engine::Button& button = UiFactory::ButtonPanel(
         area, link.name, serviceRow ? engine::Color::White() : palette.Main());
@@ -54,9 +56,11 @@ void BuildLink(Node& area, HaldenMenu& screen, const Palette& palette, const Lin
     engine::Image& icon =
         UiFactory::Picture(button.GetNode(), "Icon", palette.Picture(link.icon), ink);
     UiFactory::Box(icon.GetNode(), 35, 25, 80, 80);
-    engine::Text& label = UiFactory::Label(button.GetNode(), "Label", "", 40,
-                                           serviceRow ? palette.Ink() : engine::Color::White(),
-                                           TextAnchor::MiddleLeft);
+    engine::Text& label =
+        TextSizing::Follow(UiFactory::Label(button.GetNode(), "Label", "", 40,
+                                            serviceRow ? palette.Ink() : engine::Color::White(),
+                                            TextAnchor::MiddleLeft),
+                           API::TextType::Text, context);
     UiFactory::Box(label.GetNode(), 150, 0, kRowWidth - 180, kRowHeight);
     if (serviceRow) {
         screen.*link.text = &label;
@@ -96,7 +100,7 @@ engine::Template<HaldenMenu> HaldenMenuTemplate::Make(const SceneContext& contex
         for (size_t i = 0; i < kLinks.size(); ++i) {
             // A wider gap parts the service's card from the links about the app.
             y += i == 3 ? 2 * kRowGap : 0;
-            BuildLink(area, screen, palette, kLinks[i], y);
+            BuildLink(area, screen, context, palette, kLinks[i], y);
             y += kRowHeight + kRowGap;
         }
         MainScreenFrame::Finish(root, screen, context);

@@ -7,6 +7,7 @@
 #include "scene/ListRows.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 
 namespace halden {
@@ -20,13 +21,19 @@ engine::Template<NotificationPrefab> NotificationPrefabTemplate::Make(const Scen
             item.appImageAndColors = &context.theme;
             item.backgroundNotification = &ListRows::Background(root, palette);
             ListRows::Column(root, {40, 40, 30, 30}, 12);
-            item.titleNotification = &UiFactory::Label(
-                root, "NotificationTitle", "", 40, palette.Main(), engine::TextAnchor::UpperLeft);
+            item.titleNotification =
+                &TextSizing::Follow(UiFactory::Label(root, "NotificationTitle", "", 40,
+                                                     palette.Main(), engine::TextAnchor::UpperLeft),
+                                    API::TextType::Text, context);
             item.titleNotification->SetStyle(engine::FontStyle::Bold);
-            item.textNotification = &UiFactory::RichLabel(
-                root, "NotificationText", 36, palette.Ink(), engine::TextAnchor::UpperLeft);
-            item.dateNotification = &UiFactory::Label(
-                root, "NotificationDate", "", 30, palette.Muted(), engine::TextAnchor::UpperRight);
+            item.textNotification = &TextSizing::Follow(
+                UiFactory::RichLabel(root, "NotificationText", 36, palette.Ink(),
+                                     engine::TextAnchor::UpperLeft),
+                API::TextType::Text, context);
+            item.dateNotification = &TextSizing::Follow(
+                UiFactory::Label(root, "NotificationDate", "", 30, palette.Muted(),
+                                 engine::TextAnchor::UpperRight),
+                API::TextType::Info, context);
             return item;
         });
 }

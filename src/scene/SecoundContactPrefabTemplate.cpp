@@ -8,6 +8,7 @@
 #include "scene/ListRows.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 
 namespace halden {
@@ -24,8 +25,9 @@ engine::Template<SecoundContactPrefab> SecoundContactPrefabTemplate::Make(
             ListRows::Column(root, {40, ListRows::kArrowWidth, 28, 28}, 0);
             root.AddComponent<engine::Button>().onClick.AddListener(
                 [&row] { row.Press_Contact(); });
-            row.text = &UiFactory::RichLabel(root, "Text", 38, palette.Ink(),
-                                             engine::TextAnchor::MiddleLeft);
+            row.text = &TextSizing::Follow(UiFactory::RichLabel(root, "Text", 38, palette.Ink(),
+                                                                engine::TextAnchor::MiddleLeft),
+                                           API::TextType::Text, context);
             ListRows::Arrow(root, palette);
             return row;
         });

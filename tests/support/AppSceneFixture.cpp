@@ -43,7 +43,11 @@ AppSceneFixture::AppSceneFixture() {
 }
 
 void AppSceneFixture::Open(const MenuLinker& linker) {
-    manager->startingScreen = &linker;
+    if (scene.FrameCount() == 0) {
+        manager->startingScreen = &linker;
+    } else {
+        manager->OpenMenu(linker);
+    }
     scene.RunFor(1);
 }
 

@@ -66,8 +66,9 @@ class AppSceneFixture : public ::testing::Test {
 
     AppSceneFixture();
 
-    // Makes the screen of `linker` the first one and runs until its layout
-    // has settled and the cover is gone. Set the state before.
+    // Makes the screen of `linker` the first one (or, once the scene runs,
+    // opens it) and runs until its layout has settled and the cover is gone.
+    // Set the state before.
     void Open(const MenuLinker& linker);
 
     Menu& Top() const;
