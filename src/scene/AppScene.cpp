@@ -19,6 +19,7 @@
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/MapTemplate.h"
 #include "scene/NotificationMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
@@ -85,6 +86,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
     assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
     assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
+    assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
