@@ -15,6 +15,7 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/BookMenuTemplate.h"
 #include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/HaldenMenuTemplate.h"
@@ -86,6 +87,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
     assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
     assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
+    assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
