@@ -16,9 +16,12 @@
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "scene/BookMenuTemplate.h"
+#include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
+#include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
+#include "scene/NotificationMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
@@ -81,6 +84,9 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
+    assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
+    assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
