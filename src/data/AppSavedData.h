@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/DateTime.h"
 #include "data/StoredAppData.h"
+#include "data/UserChoices.h"
 #include "engine/Component.h"
-#include "shell/UserChoices.h"
+#include "text/DateTime.h"
 
 namespace halden {
 

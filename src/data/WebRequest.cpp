@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "data/DateTime.h"
 #include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "text/DateTime.h"
 #include "text/TextEdits.h"
 
 namespace halden {
