@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "data/DetachedStorage.h"
-#include "data/EnumNames.h"
 #include "data/NrbfString.h"
 #include "data/StandaloneLoader.h"
 #include "data/WebRequest.h"
@@ -18,6 +17,7 @@
 #include "engine/Scene.h"
 #include "platform/CurlHttp.h"
 #include "platform/Services.h"
+#include "text/EnumNames.h"
 #include "text/Extensions.h"
 
 namespace halden {
