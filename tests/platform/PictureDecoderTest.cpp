@@ -88,6 +88,8 @@ TEST(PictureDecoderTest, HostilePicturesAreRefusedFromTheirStructure) {
         {"more pixels than the data can carry", kSignature + Header(4096, 4096) +
                                                     Chunk("IDAT", std::string(1000, 'x')) +
                                                     Chunk("IEND", "")},
+        {"sides whose product overflows",
+         kSignature + Header(0xFFFFFFFF, 0xFFFFFFFF) + TestPictures::Png(1, 1).substr(33)},
         {"above the pixel cap", kSignature + Header(65536, 65536) +
                                     Chunk("IDAT", std::string(1 << 20, 'x')) + Chunk("IEND", "")},
         {"jpeg segment longer than the file", jpeg.substr(0, 30)},
