@@ -25,6 +25,7 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -88,6 +89,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
     assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
+    assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
