@@ -128,7 +128,8 @@ void BuildList(Node& area, OccasionMenu& screen, const Palette& palette) {
                                     palette.Muted(), TextAnchor::MiddleCenter)
                         .GetNode(),
                     kMargin, 0, kMargin, 0);
-    Node& cards = panel.node->CreateChild("EventsPanel");
+    // Opaque, so the no-occurrences note behind it shows only while it is hidden.
+    Node& cards = UiFactory::Panel(*panel.node, "EventsPanel", palette.Page()).GetNode();
     UiFactory::Fill(cards);
     cards.SetActive(false);
     ListView& list = ListView::Build(cards, "Cards", 20, {kMargin, kMargin, 20, 20});
