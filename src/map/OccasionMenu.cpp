@@ -145,6 +145,7 @@ void OccasionMenu::Check_EventsFiltered() {
         map->RefreshMap();
     }
     Wired(noEventsObject, "noEventsObject").SetActive(any);
+    Wired(noEventsNote, "noEventsNote").SetActive(!any);
 }
 
 void OccasionMenu::Press_Event(int index) {
@@ -220,6 +221,10 @@ void OccasionMenu::OnBackPressed() {
     } else if (Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha() == 1) {
         Wired(eventsListAnimation, "eventsListAnimation").Play("HideNoEvent");
     }
+}
+
+void OccasionMenu::SetMapCovered(bool covered) {
+    Wired(mapParent, "mapParent").SetActive(!covered);
 }
 
 void OccasionMenu::Clear_Markers() {

@@ -42,6 +42,7 @@ class OccasionMenu : public MainMenu {
     SessionData* sessionData = nullptr;
     engine::Node* backButton = nullptr;
     engine::Node* noEventsObject = nullptr;   // shown while at least one card is
+    engine::Node* noEventsNote = nullptr;     // shown while no card is
     ListView* eventsContent = nullptr;        // the cards
     ListView* eventsFilterContent = nullptr;  // the filter rows
     engine::Animation* eventsFilterAnimation = nullptr;
@@ -84,6 +85,10 @@ class OccasionMenu : public MainMenu {
     void Press_MapType();
     void Press_Share();
     void OnBackPressed() override;
+
+    // The open list covers the whole map: while it does, the map is not
+    // drawn (a thousand markers cost more to draw than the list itself).
+    void SetMapCovered(bool covered);
 
     // The occurrence whose detail shows; -1 before the first.
     int SelectedIndex() const { return selectedIndex_; }

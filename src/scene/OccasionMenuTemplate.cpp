@@ -34,23 +34,39 @@ constexpr float kToolGap = 10;
 constexpr float kMargin = 30;
 
 // A panel over the map that fades in and out by the two clips named, and
-// catches touches only while it shows.
+// catches touches only while it shows. `shown` and `hiding`, when given, are
+// clip events raised once the panel is fully shown and as it starts to hide.
 struct Panel {
     Node* node;
     engine::Animation* clips;
     engine::CanvasGroup* group;
 };
 
-Panel FadingPanel(Node& area, const char* name, const engine::Color& color, const char* show,
-                  const char* hide) {
+struct Fades {
+    const char* show;
+    const char* hide;
+    const char* shown = nullptr;
+    const char* hiding = nullptr;
+};
+
+Panel FadingPanel(Node& area, const char* name, const engine::Color& color, const Fades& fades) {
     Node& node = UiFactory::Panel(area, name, color).GetNode();
     auto& group = node.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     group.SetInteractable(false);
     group.SetBlocksRaycasts(false);
     auto& clips = node.AddComponent<engine::Animation>();
-    clips.AddClip(UiFactory::FadeWithTouch(show, 0, 1, OccasionMenuTemplate::kPanelFade));
-    clips.AddClip(UiFactory::FadeWithTouch(hide, 1, 0, OccasionMenuTemplate::kPanelFade));
+    constexpr float kFade = OccasionMenuTemplate::kPanelFade;
+    engine::AnimationClip show = UiFactory::FadeWithTouch(fades.show, 0, 1, kFade);
+    engine::AnimationClip hide = UiFactory::FadeWithTouch(fades.hide, 1, 0, kFade);
+    if (fades.shown) {
+        show.AddEvent(kFade, fades.shown);
+    }
+    if (fades.hiding) {
+        hide.AddEvent(0, fades.hiding);
+    }
+    clips.AddClip(show);
+    clips.AddClip(hide);
     return {&node, &clips, &group};
 }
 
@@ -121,27 +137,30 @@ void BuildToolbar(Node& area, OccasionMenu& screen, const Palette& palette,
 }
 
 void BuildList(Node& area, OccasionMenu& screen, const Palette& palette) {
-    const Panel panel =
-        FadingPanel(area, "EventsList", palette.Page(), "ShowNoEvent", "HideNoEvent");
+    const Panel panel = FadingPanel(area, "EventsList", engine::Color::Clear(),
+                                    {"ShowNoEvent", "HideNoEvent", "CoverMap", "UncoverMap"});
     UiFactory::Fill(*panel.node, 0, OccasionMenuTemplate::kToolbarHeight, 0, 0);
-    UiFactory::Fill(TranslatedLabel(*panel.node, "NoEvents", "OCCASION_MENU_NOEVENTS", 38,
-                                    palette.Muted(), TextAnchor::MiddleCenter)
-                        .GetNode(),
-                    kMargin, 0, kMargin, 0);
-    // Opaque, so the no-occurrences note behind it shows only while it is hidden.
-    Node& cards = UiFactory::Panel(*panel.node, "EventsPanel", palette.Page()).GetNode();
+    engine::Text& note = TranslatedLabel(*panel.node, "NoEvents", "OCCASION_MENU_NOEVENTS", 38,
+                                         palette.Muted(), TextAnchor::MiddleCenter);
+    UiFactory::Fill(note.GetNode(), kMargin, 0, kMargin, 0);
+    Node& cards = panel.node->CreateChild("EventsPanel");
     UiFactory::Fill(cards);
     cards.SetActive(false);
     ListView& list = ListView::Build(cards, "Cards", 20, {kMargin, kMargin, 20, 20});
     screen.noEventsObject = &cards;
+    screen.noEventsNote = &note.GetNode();
     screen.eventsContent = &list;
+    // The map stops being drawn once the list covers it, and comes back as
+    // soon as the list starts to fade.
+    panel.clips->AddEventHandler("CoverMap", [&screen] { screen.SetMapCovered(true); });
+    panel.clips->AddEventHandler("UncoverMap", [&screen] { screen.SetMapCovered(false); });
     screen.eventsListAnimation = panel.clips;
     screen.eventsListCanvasGroup = panel.group;
 }
 
 void BuildDetail(Node& area, OccasionMenu& screen, const SceneContext& context) {
     const Panel panel =
-        FadingPanel(area, "EventSelect", engine::Color::Clear(), "ShowNoEvent", "HideNoEvent");
+        FadingPanel(area, "EventSelect", engine::Color::Clear(), {"ShowNoEvent", "HideNoEvent"});
     UiFactory::BottomBand(*panel.node, 20, OccasionMenuTemplate::kDetailHeight, 20);
     EventPrefab& card = EventPrefabTemplate::BuildDetail(*panel.node, context);
     UiFactory::Fill(card.GetNode());
@@ -162,7 +181,7 @@ void BuildDetail(Node& area, OccasionMenu& screen, const SceneContext& context) 
 
 void BuildFilters(Node& area, OccasionMenu& screen, const Palette& palette) {
     const Panel panel =
-        FadingPanel(area, "EventsFilter", engine::Color::White(), "ShowFilters", "HideFilters");
+        FadingPanel(area, "EventsFilter", engine::Color::White(), {"ShowFilters", "HideFilters"});
     UiFactory::Fill(*panel.node, 20, OccasionMenuTemplate::kToolbarHeight, 20, 20);
     engine::Text& title = TranslatedLabel(*panel.node, "Title", "OCCASION_MENU_FILTERS", 40,
                                           palette.Main(), TextAnchor::MiddleLeft);

@@ -168,6 +168,7 @@ TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
 
     EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
     EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
+    EXPECT_FALSE(screen.noEventsNote->ActiveSelf());
     OpenList();
     EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 1);
     ASSERT_EQ(screen.eventPrefabs.size(), 4u);
@@ -326,6 +327,25 @@ TEST_F(OccasionMenuTest, TheMapTypeIsStoredAndSurvivesARestart) {
     EXPECT_EQ(Screen().iconMap->GetSprite()->name, theme.iconSatellite.name);
 }
 
+TEST_F(OccasionMenuTest, TheOpenListCoversTheMapWhichComesBackAsItFades) {
+    Start();
+    engine::Node& map = TheMap().GetNode();
+    Screen().Press_SetList();
+    scene.RunFor(0.1);
+    EXPECT_TRUE(map.ActiveInHierarchy()) << "still showing through the fading list";
+    scene.RunFor(0.3);
+    EXPECT_FALSE(map.ActiveInHierarchy());
+    Screen().Press_SetList();
+    scene.RunFrames(1);
+    EXPECT_TRUE(map.ActiveInHierarchy());
+    Screen().Press_SetList();
+    scene.RunFor(0.4);
+    Screen().Press_Event(1);  // as a card of the open list does
+    scene.RunFrames(1);
+    EXPECT_TRUE(map.ActiveInHierarchy());
+    EXPECT_EQ(TheMap().map->GetZoom(), 15);
+}
+
 TEST_F(OccasionMenuTest, WithoutOccurrencesThereAreNoCardsNorMarkers) {
     Start({});
     EXPECT_TRUE(Screen().Markers().empty());
@@ -334,6 +354,7 @@ TEST_F(OccasionMenuTest, WithoutOccurrencesThereAreNoCardsNorMarkers) {
     EXPECT_FALSE(Screen().noEventsObject->ActiveSelf());
     OpenList();
     EXPECT_TRUE(Screen().eventPrefabs.empty());
+    EXPECT_TRUE(Screen().noEventsNote->ActiveInHierarchy());
 }
 
 TEST_F(OccasionMenuTest, AReloadEmptiesTheSelectionAndRebuildsBehindTheCover) {
