@@ -22,6 +22,7 @@
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
 #include "scene/NotificationMenuTemplate.h"
+#include "scene/OccasionMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
@@ -91,6 +92,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
     assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
