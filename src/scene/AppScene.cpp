@@ -22,9 +22,11 @@
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
 #include "scene/NotificationMenuTemplate.h"
+#include "scene/OccasionMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -88,7 +90,9 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
     assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
+    assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.

@@ -22,6 +22,7 @@
 #include "scene/NotificationPrefabTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SecoundContactPrefabTemplate.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/Area3Content.h"
 #include "screens/EmergencyMenu.h"
@@ -30,6 +31,8 @@
 #include "shell/Header.h"
 #include "shell/LoadingPopUp.h"
 #include "shell/PopUp.h"
+#include "shell/SideMenu.h"
+#include "shell/SideMenuButton.h"
 #include "shell/SplashMenu.h"
 #include "support/MainScreenFixture.h"
 
@@ -124,10 +127,10 @@ class TemplateWiringTest : public test::MainScreenFixture {
                        {"cover.canvasGroup", footer.fixBackground->canvasGroup}});
         }
         ExpectButtons(screen.GetNode(),
-                      {"Header/BackButton", "Header/LogoButton", "Header/LanguageButton",
-                       "Header/ReloadButton", "Header/EmergencyButton", "Footer/WeatherTab",
-                       "Footer/OccasionTab", "Footer/NotificationTab", "Footer/ContactTab",
-                       "Footer/BookTab", "Footer/ProfileTab"});
+                      {"Header/SideMenuButton", "Header/BackButton", "Header/LogoButton",
+                       "Header/LanguageButton", "Header/ReloadButton", "Header/EmergencyButton",
+                       "Footer/WeatherTab", "Footer/OccasionTab", "Footer/NotificationTab",
+                       "Footer/ContactTab", "Footer/BookTab", "Footer/ProfileTab"});
     }
 
   private:
@@ -142,9 +145,10 @@ TEST_F(TemplateWiringTest, EmergencyScreenAndItsFrame) {
                {"footerLabel", screen.footerLabel},
                {"createProfileButton", screen.createProfileButton}});
     EXPECT_TRUE(screen.resetMenuStackOnStart) << "a main screen replaces the stack";
-    ExpectButtons(screen.GetNode(), {"AreaMenu/EmergencyButton_0", "AreaMenu/EmergencyButton_1",
-                                     "AreaMenu/EmergencyButton_2", "AreaMenu/EmergencyButton_3",
-                                     "AreaMenu/CreateProfileButton"});
+    ExpectButtons(screen.GetNode(),
+                  {"Body/AreaMenu/EmergencyButton_0", "Body/AreaMenu/EmergencyButton_1",
+                   "Body/AreaMenu/EmergencyButton_2", "Body/AreaMenu/EmergencyButton_3",
+                   "Body/AreaMenu/CreateProfileButton"});
 }
 
 TEST_F(TemplateWiringTest, StartUpScreen) {
@@ -193,6 +197,26 @@ TEST_F(TemplateWiringTest, MessagePopUp) {
                {"rightButtonText", popUp.rightButtonText},
                {"upperLeftButton", popUp.upperLeftButton},
                {"upperRightButton", popUp.upperRightButton}});
+}
+
+TEST_F(TemplateWiringTest, SideMenuAndTheHeaderButtonThatOpensIt) {
+    SideMenu& drawer = Built(&SideMenuTemplate::Make);
+    EXPECT_EQ(drawer.loginMenu, &linkers.splashMenu) << "starting again opens the start-up screen";
+    EXPECT_EQ(drawer.haldenMenu, &linkers.haldenMenu);
+    EXPECT_EQ(drawer.profileMenu, &linkers.profileMenu);
+    EXPECT_EQ(drawer.emergencyMenu, &linkers.emergencyMenu);
+    EXPECT_EQ(drawer.sessionData, session);
+    EXPECT_FALSE(drawer.disableMenusUnder) << "the screen stays visible under the drawer";
+    ExpectButtons(drawer.GetNode(), {"Background", "Drawer/AboutEntry", "Drawer/ProfileEntry",
+                                     "Drawer/StartAgainEntry"});
+
+    EmergencyMenu& screen = Built(&EmergencyMenuTemplate::Make);
+    const Node* button = screen.GetNode().Find("Header/SideMenuButton");
+    ASSERT_NE(button, nullptr);
+    const auto* opener = button->GetComponent<SideMenuButton>();
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->fromMenu, &screen);
+    EXPECT_EQ(opener->sideMenu, &linkers.sideMenu);
 }
 
 TEST_F(TemplateWiringTest, LoadingPopUpSpinsWhenOpened) {
