@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FormFields.h"
+#include "data/DateTime.h"
 
 namespace httplib {
 class Server;
@@ -39,6 +40,10 @@ class DevServer {
     std::string ContentUrl() const;
     std::string FormUrl() const;
 
+    // From now on the content document is served with its dates moved
+    // around the moment of each request, as the clock tells it.
+    void MoveDatesAround(std::function<DateTime()> clock);
+
     // Every form received, in order; also handed to the observer (the
     // `serve` command prints them).
     std::vector<Form> Forms() const;
@@ -59,6 +64,7 @@ class DevServer {
     mutable std::mutex mutex_;
     std::vector<Form> forms_;
     std::function<void(const Form&)> observer_;
+    std::function<DateTime()> clock_;
 };
 
 }  // namespace halden

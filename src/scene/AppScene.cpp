@@ -20,6 +20,7 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
@@ -78,6 +79,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
