@@ -1,18 +1,35 @@
+# The source folders from the bottom up. A folder builds on every folder
+# below it and on none above it, so the libraries form a stack without
+# cycles; CheckLayers.cmake (a test) fails on an include that points upwards.
+set(HALDEN_LAYERS engine platform text data shell widgets map screens scene app)
+
 # halden_module(NAME DEPS ...): one static library per source folder, made of
-# every .cpp in it, so adding a file never means editing a build file. A
-# folder without sources yet is an interface library with the same links.
+# every .cpp in it, so adding a file never means editing a build file. It
+# links the folder just below it (and so, through it, every lower one) and the
+# outside libraries in DEPS. A folder without sources yet is an interface
+# library with the same links.
 function(halden_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  list(FIND HALDEN_LAYERS ${name} layer)
+  if(layer LESS 0)
+    message(FATAL_ERROR "${name} is not one of the source folders: ${HALDEN_LAYERS}")
+  endif()
+  set(links ${ARG_DEPS})
+  if(layer GREATER 0)
+    math(EXPR below "${layer} - 1")
+    list(GET HALDEN_LAYERS ${below} lower)
+    list(APPEND links halden_${lower})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(halden_${name} STATIC ${sources})
     target_include_directories(halden_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(halden_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(halden_${name} PUBLIC ${links})
     target_compile_options(halden_${name} PRIVATE -Wall -Wextra)
   else()
     add_library(halden_${name} INTERFACE)
     target_include_directories(halden_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(halden_${name} INTERFACE ${ARG_DEPS})
+    target_link_libraries(halden_${name} INTERFACE ${links})
   endif()
 endfunction()
 

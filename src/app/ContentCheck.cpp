@@ -1,6 +1,9 @@
 // The operators' check of a content document.
 #include "app/ContentCheck.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -14,19 +17,31 @@
 #include "engine/Scene.h"
 #include "platform/CurlHttp.h"
 #include "platform/Services.h"
+#include "text/EnumNames.h"
 #include "text/Extensions.h"
 
 namespace halden {
 
 namespace {
 
+// Schemes are case-insensitive: "HTTP://" is an address too.
 bool IsAddress(const std::string& source) {
-    return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+    const auto startsWith = [&](std::string_view scheme) {
+        return source.size() >= scheme.size() &&
+               EqualsIgnoringCase(source.substr(0, scheme.size()), scheme);
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
-std::optional<std::string> ReadSource(const std::string& path) {
+std::optional<std::string> ReadSource(const std::string& path, std::string& error) {
+    std::error_code status;
+    if (std::filesystem::is_directory(path, status)) {
+        error = "it is a directory";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
+        error = std::strerror(errno);
         return std::nullopt;
     }
     std::string text;
@@ -34,8 +49,13 @@ std::optional<std::string> ReadSource(const std::string& path) {
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(file.gcount()));
         if (text.size() > json::JsonReader::kMaxBytes) {
+            error = "it is larger than " + std::to_string(json::JsonReader::kMaxBytes) + " bytes";
             return std::nullopt;
         }
+    }
+    if (file.bad()) {
+        error = std::strerror(errno);
+        return std::nullopt;
     }
     return text;
 }
@@ -171,7 +191,7 @@ void ContentCheck::PrintRecords(const StoredAppData& state, std::ostream& out) {
 int ContentCheck::Run(const std::string& source, bool json, std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<std::string> body =
-        IsAddress(source) ? Download(source, error) : ReadSource(source);
+        IsAddress(source) ? Download(source, error) : ReadSource(source, error);
     if (!body) {
         err << "halden: cannot read " << source << (error.empty() ? "" : ": " + error) << "\n";
         return kRefused;

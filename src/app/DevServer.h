@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/FormFields.h"
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace httplib {
 class Server;

@@ -1,8 +1,5 @@
 #include "app/PlayerSession.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
@@ -41,14 +38,14 @@ PlayerSession::~PlayerSession() {
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
-    std::ifstream in(script, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        errors_ << "halden: cannot read the script '" << script.string() << "'\n";
+    std::string text;
+    try {
+        text = ScriptParser::Read(script);
+    } catch (const ScriptError& error) {
+        errors_ << "halden: " << error.what() << '\n';
         return ScriptDriver::kExitFailed;
     }
-    return RunScript(text.str(), script.string());
+    return RunScript(text, ScriptError::Shown(script.string()));
 }
 
 int PlayerSession::RunScript(const std::string& text, const std::string& source) {
@@ -97,7 +94,8 @@ void PlayerSession::Screenshot(const std::filesystem::path& file) {
     }
     renderer_.Render(*scene_);
     if (!renderer_.WritePng(file.string())) {
-        throw ScriptError("cannot write the screenshot '" + file.string() + "'");
+        throw ScriptError("cannot write the screenshot '" + ScriptError::Shown(file.string()) +
+                          "'");
     }
     errors_ << "halden: screenshot " << file.string() << '\n';
 }

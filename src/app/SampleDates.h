@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace halden {
 

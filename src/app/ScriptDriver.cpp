@@ -168,7 +168,7 @@ void ScriptDriver::Back() {
 // or locked field gets nothing of the text.
 void ScriptDriver::Type(const std::string& target, const std::string& text) {
     if (!Require(target).GetComponent<engine::InputField>()) {
-        throw ScriptError("'" + target + "' is not an input field");
+        throw ScriptError("'" + ScriptError::Shown(target) + "' is not an input field");
     }
     Tap(target);
     for (const std::string& character : Characters(text)) {
@@ -187,7 +187,7 @@ void ScriptDriver::Pinch(engine::Vector2 centre, float fromDistance, float toDis
 
 void ScriptDriver::Push(const std::string& json) {
     if (!RequireHook(hooks_.push, "no messaging service")(json)) {
-        throw ScriptError("not a push message: " + json +
+        throw ScriptError("not a push message: " + ScriptError::Shown(json) +
                           " (e.g. {\"data\":{\"Meteorologia\":\"1\"},\"opened\":true})");
     }
 }
@@ -201,14 +201,14 @@ void ScriptDriver::Dump(const std::string& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     if (!out.flush()) {
-        throw ScriptError("cannot write the dump to '" + file + "'");
+        throw ScriptError("cannot write the dump to '" + ScriptError::Shown(file) + "'");
     }
 }
 
 engine::Node& ScriptDriver::Require(const std::string& target) const {
     engine::Node* node = TargetFinder::Find(scene_.Root(), target);
     if (!node) {
-        throw ScriptError("no node matches the target '" + target + "'");
+        throw ScriptError("no node matches the target '" + ScriptError::Shown(target) + "'");
     }
     return *node;
 }

@@ -1,7 +1,12 @@
 #include "app/ScriptParser.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "app/ScriptError.h"
 
@@ -51,7 +56,7 @@ double ReadNumber(std::string_view word, const VerbRule& rule) {
     double value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
-        Refuse(rule, "'" + std::string(word) + "' is not a number");
+        Refuse(rule, "'" + ScriptError::Shown(word) + "' is not a number");
     }
     return value;
 }
@@ -75,6 +80,29 @@ void RequireAtLeast(double value, double least, const char* complaint, const Ver
     }
 }
 
+// Larger numbers would overflow the frame counts and positions they become.
+void RequireAtMost(double value, double most, const char* what, const VerbRule& rule) {
+    if (std::abs(value) > most) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.0f", most);
+        Refuse(rule, std::string(what) + " must not exceed " + limit);
+    }
+}
+
+void RequireCoordinates(const std::vector<double>& numbers, size_t count, const VerbRule& rule) {
+    for (size_t i = 0; i < count; ++i) {
+        RequireAtMost(numbers[i], ScriptParser::kMaxCoordinate, "a coordinate or distance", rule);
+    }
+}
+
+// The Android permissions the app asks for.
+constexpr std::string_view kPermissions[] = {
+    "android.permission.ACCESS_FINE_LOCATION",
+    "android.permission.READ_EXTERNAL_STORAGE",
+    "android.permission.CAMERA",
+    "android.permission.WRITE_EXTERNAL_STORAGE",
+};
+
 // A target as written: a node path, name:NAME or text:LABEL.
 std::string ReadTarget(std::string_view word, const VerbRule& rule) {
     if (word.empty() || word == "name:" || word == "text:") {
@@ -89,14 +117,20 @@ void ReadNothing(std::string_view rest, ScriptCommand&, const VerbRule& rule) {
     }
 }
 
+void RequireSeconds(double seconds, const VerbRule& rule) {
+    RequireAtLeast(seconds, 0, "the time must not be negative", rule);
+    RequireAtMost(seconds, ScriptParser::kMaxSeconds, "the time", rule);
+}
+
 void ReadSeconds(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     command.numbers = ReadNumbers(rest, 1, rule);
-    RequireAtLeast(command.numbers[0], 0, "the time must not be negative", rule);
+    RequireSeconds(command.numbers[0], rule);
 }
 
 void ReadFrameCount(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     command.numbers = ReadNumbers(rest, 1, rule);
     RequireAtLeast(command.numbers[0], 0, "the count must not be negative", rule);
+    RequireAtMost(command.numbers[0], ScriptParser::kMaxFrames, "the count", rule);
     if (command.numbers[0] != std::floor(command.numbers[0])) {
         Refuse(rule, "the count must be whole");
     }
@@ -120,14 +154,16 @@ void ReadTyping(std::string_view rest, ScriptCommand& command, const VerbRule& r
 
 void ReadDrag(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     command.numbers = ReadNumbers(rest, 5, rule);
-    RequireAtLeast(command.numbers[4], 0, "the time must not be negative", rule);
+    RequireCoordinates(command.numbers, 4, rule);
+    RequireSeconds(command.numbers[4], rule);
 }
 
 void ReadPinch(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     command.numbers = ReadNumbers(rest, 5, rule);
     RequireAtLeast(command.numbers[2], 1, "the distances must be at least 1", rule);
     RequireAtLeast(command.numbers[3], 1, "the distances must be at least 1", rule);
-    RequireAtLeast(command.numbers[4], 0, "the time must not be negative", rule);
+    RequireCoordinates(command.numbers, 4, rule);
+    RequireSeconds(command.numbers[4], rule);
 }
 
 void ReadRest(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
@@ -157,6 +193,19 @@ void ReadName(std::string_view rest, ScriptCommand& command, const VerbRule& rul
     command.text = std::string(words[0]);
 }
 
+void ReadPermission(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
+    ReadName(rest, command, rule);
+    if (std::find(std::begin(kPermissions), std::end(kPermissions), command.text) ==
+        std::end(kPermissions)) {
+        std::string known;
+        for (std::string_view permission : kPermissions) {
+            known += (known.empty() ? "" : ", ") + std::string(permission);
+        }
+        Refuse(rule, "unknown permission '" + ScriptError::Shown(command.text) +
+                         "' (known: " + known + ")");
+    }
+}
+
 void ReadOptionalFile(std::string_view rest, ScriptCommand& command, const VerbRule&) {
     command.text = std::string(Trim(rest));
 }
@@ -171,8 +220,8 @@ constexpr VerbRule kRules[] = {
     {"pinch", ScriptVerb::Pinch, "pinch X Y FROM_DIST TO_DIST SECONDS", ReadPinch},
     {"push", ScriptVerb::Push, "push JSON", ReadRest},
     {"location", ScriptVerb::Location, "location LAT LON | location off", ReadLocation},
-    {"grant", ScriptVerb::Grant, "grant PERMISSION", ReadName},
-    {"deny", ScriptVerb::Deny, "deny PERMISSION", ReadName},
+    {"grant", ScriptVerb::Grant, "grant PERMISSION", ReadPermission},
+    {"deny", ScriptVerb::Deny, "deny PERMISSION", ReadPermission},
     {"screenshot", ScriptVerb::Screenshot, "screenshot FILE", ReadRest},
     {"dump", ScriptVerb::Dump, "dump [FILE]", ReadOptionalFile},
 };
@@ -191,7 +240,33 @@ ScriptCommand ScriptParser::ParseLine(std::string_view line) {
             return command;
         }
     }
-    throw ScriptError("unknown command '" + std::string(name) + "'");
+    throw ScriptError("unknown command '" + ScriptError::Shown(name) + "'");
+}
+
+std::string ScriptParser::Read(const std::filesystem::path& file) {
+    const std::string name = "the script '" + ScriptError::Shown(file.string()) + "'";
+    std::error_code status;
+    if (std::filesystem::is_directory(file, status)) {
+        throw ScriptError("cannot read " + name + ": it is a directory");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ScriptError("cannot read " + name + ": " + std::strerror(errno));
+    }
+    // Read in pieces against the cap: a device such as /dev/zero has no size.
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            throw ScriptError(name + " is larger than " + std::to_string(kMaxScriptBytes) +
+                              " bytes");
+        }
+    }
+    if (in.bad()) {
+        throw ScriptError("cannot read " + name + ": " + std::strerror(errno));
+    }
+    return text;
 }
 
 std::vector<ScriptCommand> ScriptParser::Parse(std::string_view script, const std::string& source) {
@@ -201,8 +276,12 @@ std::vector<ScriptCommand> ScriptParser::Parse(std::string_view script, const st
     while (at <= script.size()) {
         const size_t end = std::min(script.find('\n', at), script.size());
         const std::string_view line = Trim(script.substr(at, end - at));
-        at = end + 1;
         ++number;
+        if (end - at > kMaxLineBytes) {
+            throw ScriptError(source + ":" + std::to_string(number) + ": the line is longer than " +
+                              std::to_string(kMaxLineBytes) + " bytes");
+        }
+        at = end + 1;
         if (line.empty() || line.starts_with('#')) {
             continue;
         }

@@ -1,5 +1,8 @@
+// The state show tool: the stored JSON text, or why the app would refuse the file.
 #include "app/StateShowCommand.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,21 +23,36 @@ int StateShowCommand::Run(const CommandLine& line, std::ostream& out, std::ostre
 
 int StateShowCommand::Show(const std::filesystem::path& file, std::ostream& out,
                            std::ostream& errors) {
+    const std::string name = file.string();
     std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        errors << "halden: " << name << " is a directory, not a data file\n";
+        return 1;
+    }
     const auto size = std::filesystem::file_size(file, error);
     if (error) {
-        errors << "halden: no data file at " << file.string() << '\n';
+        errors << "halden: no data file at " << name << ": " << error.message() << '\n';
         return 1;
     }
     if (size > AppSavedData::kMaxFileBytes) {
-        errors << "halden: " << file.string() << " is too large to be a data file\n";
+        errors << "halden: " << name << " is too large to be a data file\n";
         return 1;
     }
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors << "halden: cannot read " << name << ": " << std::strerror(errno) << '\n';
+        return 1;
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     const auto text = NrbfString::Decode(bytes);
-    if (!in || !text) {
-        errors << "halden: " << file.string() << " does not hold a stored state\n";
+    if (!text) {
+        errors << "halden: " << name
+               << " does not hold a stored state: it is not one serialised string\n";
+        return 1;
+    }
+    if (!AppSavedData::DecodeDataFile(bytes)) {
+        errors << "halden: the app would not read " << name
+               << ": its text is not a JSON object of the stored state\n";
         return 1;
     }
     out << *text << '\n';

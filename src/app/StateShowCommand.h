@@ -1,6 +1,7 @@
 // `halden state show [--data-dir DIR]`: prints the JSON text stored in the
-// persisted data file, as it is stored. Exit 0; 1 when there is no data file
-// or it does not hold one string.
+// persisted data file, as it is stored. Exit 0; 1, naming why, when there is
+// no data file or the app would refuse it (not one string, or a text that is
+// not a JSON object of the stored state).
 #pragma once
 
 #include <filesystem>

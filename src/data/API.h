@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "data/DateTime.h"
-#include "data/EnumNames.h"
 #include "data/json/Field.h"
 #include "engine/Vector2.h"
+#include "text/DateTime.h"
 #include "text/DeviceLanguage.h"
+#include "text/EnumNames.h"
 
 // Enumerations: X(name, value), the name being the member's exact text.
 // One member a line; the formatter would reflow these lists differently at

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -124,6 +127,23 @@ void MoveIntoOrder(std::vector<API::MapEvents>& events, std::vector<uint32_t> or
     }
 }
 
+// The time in UTC to the microsecond, e.g. "20261225T083100.123456Z": the
+// stamps of damaged files sort as the times they stand for.
+std::string UtcStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()) %
+        std::chrono::seconds(1);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    const size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    std::snprintf(stamp + length, sizeof stamp - length, ".%06lldZ",
+                  static_cast<long long>(micros.count()));
+    return stamp;
+}
+
 }  // namespace
 
 void AppSavedData::OnEnable() {
@@ -139,6 +159,8 @@ void AppSavedData::Erase() {
 
 void AppSavedData::LoadData() {
     platform::Storage& storage = platform::Services::GetStorage();
+    storage.RemoveStaleTemporaries(dataFullPath);
+    fileUnreadable_ = false;
     if (!storage.FileExists(dataFullPath)) {
         return;
     }
@@ -147,13 +169,60 @@ void AppSavedData::LoadData() {
     // keep them.
     if (auto state = bytes ? DecodeDataFile(*bytes) : std::nullopt) {
         static_cast<StoredAppData&>(*this) = std::move(*state);
+    } else {
+        fileUnreadable_ = true;
+        engine::Log::Warning("The data file " + dataFullPath +
+                             " cannot be read; the app starts without it and keeps it aside at "
+                             "the next save");
     }
 }
 
 void AppSavedData::SaveData() {
+    if (fileUnreadable_ && !SetDamagedFileAside()) {
+        engine::Log::Error("The unreadable data file could not be moved aside; nothing was saved");
+        return;
+    }
     if (!platform::Services::GetStorage().WriteFileAtomically(dataFullPath, EncodeDataFile(*this),
                                                               kDataFileMode)) {
         engine::Log::Error("The data file could not be saved");
+    }
+}
+
+bool AppSavedData::SetDamagedFileAside() {
+    platform::Storage& storage = platform::Services::GetStorage();
+    if (!storage.FileExists(dataFullPath)) {
+        fileUnreadable_ = false;
+        return true;
+    }
+    const std::filesystem::path file(dataFullPath);
+    const std::string prefix = file.filename().string() + ".damaged-";
+    const std::string stamp = UtcStamp();
+    std::filesystem::path aside = file.parent_path() / (prefix + stamp);
+    for (int n = 1; storage.FileExists(aside); ++n) {
+        aside = file.parent_path() / (prefix + stamp + "-" + std::to_string(n));
+    }
+    if (!storage.MoveFile(file, aside, kDataFileMode)) {
+        return false;
+    }
+    fileUnreadable_ = false;
+    engine::Log::Warning("The unreadable data file was kept as " + aside.string());
+    RemoveOldDamagedFiles(file.parent_path(), prefix);
+    return true;
+}
+
+// The stamps sort as the times they stand for.
+void AppSavedData::RemoveOldDamagedFiles(const std::filesystem::path& folder,
+                                         const std::string& prefix) {
+    platform::Storage& storage = platform::Services::GetStorage();
+    std::vector<std::string> damaged;
+    for (std::string& name : storage.FileNames(folder)) {
+        if (name.starts_with(prefix)) {
+            damaged.push_back(std::move(name));
+        }
+    }
+    std::sort(damaged.begin(), damaged.end());
+    for (size_t i = 0; i + kKeptDamagedFiles < damaged.size(); ++i) {
+        storage.DeleteFile(folder / damaged[i]);
     }
 }
 
@@ -162,6 +231,7 @@ void AppSavedData::DeleteData() {
     if (storage.FileExists(dataFullPath)) {
         storage.DeleteFile(dataFullPath);
     }
+    fileUnreadable_ = false;
 }
 
 void AppSavedData::ClearUserForm() {

@@ -4,14 +4,15 @@
 // folder), atomically and durably, readable by the user alone.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "data/DateTime.h"
 #include "data/StoredAppData.h"
+#include "data/UserChoices.h"
 #include "engine/Component.h"
-#include "shell/UserChoices.h"
+#include "text/DateTime.h"
 
 namespace halden {
 
@@ -19,6 +20,7 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
   public:
     // A data file larger than the largest JSON text the reader takes is not ours.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024 + 32;
+    static constexpr std::size_t kKeptDamagedFiles = 3;
 
     // Warning period per sub-region; not stored, every run starts with them.
     static constexpr DateTime kPeriodStart = DateTime::Of(3000, 1, 1);
@@ -39,8 +41,13 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
     void Erase();
     // Takes the stored values from the data file when it holds a valid one,
     // the fields it lacks taking their erased values (it runs after Erase);
-    // a missing or damaged file leaves the fields as they are.
+    // a missing or damaged file leaves the fields as they are. Temporaries
+    // of saves cut short are removed first.
     void LoadData();
+    // A file that could not be read is moved aside first, so one bad write
+    // cannot cost the profile for good: "AppSavedData.data.damaged-<time>",
+    // readable by the user alone, the kKeptDamagedFiles newest kept. When it
+    // cannot be moved, nothing is saved over it.
     void SaveData();
     void DeleteData();
     void ClearUserForm();
@@ -65,6 +72,11 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
 
   private:
     static DateTime BirthDateOf(std::string_view text);
+    bool SetDamagedFileAside();
+    void RemoveOldDamagedFiles(const std::filesystem::path& folder, const std::string& prefix);
+
+    // The file on disk could not be read: the next save must not replace it.
+    bool fileUnreadable_ = false;
 };
 
 }  // namespace halden

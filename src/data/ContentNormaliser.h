@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/API.h"
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace halden {
 

@@ -26,4 +26,24 @@ bool DetachedStorage::DeleteFile(const std::filesystem::path& path) {
     return files_.erase(path) > 0;
 }
 
+bool DetachedStorage::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                               std::filesystem::perms) {
+    auto file = files_.extract(from);
+    if (!file) {
+        return false;
+    }
+    files_.insert_or_assign(to, std::move(file.mapped()));
+    return true;
+}
+
+std::vector<std::string> DetachedStorage::FileNames(const std::filesystem::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& [path, bytes] : files_) {
+        if (path.parent_path() == folder) {
+            names.push_back(path.filename().string());
+        }
+    }
+    return names;
+}
+
 }  // namespace halden

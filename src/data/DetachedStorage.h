@@ -20,6 +20,11 @@ class DetachedStorage : public platform::Storage {
                              std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
     bool DeleteFile(const std::filesystem::path& path) override;
+    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::filesystem::perms mode) override;
+    std::vector<std::string> FileNames(const std::filesystem::path& folder) const override;
+    // Writes in memory are never cut short.
+    void RemoveStaleTemporaries(const std::filesystem::path&) override {}
 
   private:
     std::map<std::filesystem::path, std::string> files_;

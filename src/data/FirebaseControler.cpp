@@ -13,7 +13,6 @@
 #include "platform/NotificationPermission.h"
 #include "platform/PlatformTask.h"
 #include "platform/Services.h"
-#include "shell/MenuManager.h"
 #include "text/DeviceLanguage.h"
 
 namespace halden {
@@ -208,7 +207,7 @@ void FirebaseControler::OnMessageReceivedFirebase(const platform::PushMessage& e
         if (!menuManager || !splashMenu) {
             throw engine::MissingReferenceError("FirebaseControler has no start-up screen");
         }
-        menuManager->OpenMenu(*splashMenu);
+        menuManager(*splashMenu);
     }
 }
 

@@ -6,6 +6,7 @@
 // written to the log or to an event.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,6 @@ namespace halden {
 class AppImageAndColors;
 class AppSavedData;
 class MenuLinker;
-class MenuManager;
 class SessionData;
 
 class FirebaseControler : public engine::Component {
@@ -35,7 +35,8 @@ class FirebaseControler : public engine::Component {
     AppImageAndColors* appImageAndColors = nullptr;  // carried for the scene; not read here
     SessionData* sessionData = nullptr;
     const MenuLinker* splashMenu = nullptr;
-    MenuManager* menuManager = nullptr;
+    // The screen stack's OpenMenu: the stack sits above this folder.
+    std::function<void(const MenuLinker&)> menuManager;
     std::string tokenFire;  // not filled here
     bool _auxGetToke = false;
 

@@ -1,6 +1,5 @@
 // A downloaded picture in memory: its size and its pixels (8-bit RGBA, rows
-// from the top), decoded from PNG (through cairo) or JPEG (through
-// libturbojpeg).
+// from the top), decoded from PNG or JPEG by the bounded picture decoder.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +18,11 @@ struct Texture2D {
     std::vector<std::uint8_t> rgba;
 
     // None when the bytes are neither a PNG nor a JPEG that decodes. Pictures
-    // above kMaxPixels are refused before their pixels are allocated.
+    // above PictureDecoder::kMaxPixels, or larger than their bytes can carry,
+    // are refused before their pixels are allocated.
     static std::optional<Texture2D> Decode(std::string_view bytes);
     // The picture as PNG bytes (through cairo).
     std::string EncodePng() const;
-
-    static constexpr long long kMaxPixels = 64LL * 1024 * 1024 / 4;
 };
 
 // A sprite over a whole downloaded texture.

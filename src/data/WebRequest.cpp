@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "data/DateTime.h"
 #include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "text/DateTime.h"
 #include "text/TextEdits.h"
 
 namespace halden {
@@ -61,13 +61,17 @@ engine::Routine WebRequest::Send(platform::HttpRequest request,
     }
 }
 
+platform::HttpRequest WebRequest::DocumentRequest(std::string url) {
+    return {"GET", std::move(url), "", "", deadlines.document};
+}
+
 engine::Routine WebRequest::Call(std::string url) {
-    return Send({"GET", std::move(url), "", ""}, nullptr);
+    return Send(DocumentRequest(std::move(url)), nullptr);
 }
 
 engine::Routine WebRequest::Call(std::string url, std::function<void()> RequestSuccess,
                                  std::function<void()> RequestFailed) {
-    return Send({"GET", std::move(url), "", ""}, [RequestSuccess,
+    return Send(DocumentRequest(std::move(url)), [RequestSuccess,
                                                   RequestFailed](platform::HttpResponse response) {
         const bool succeeded = NoErrorsHappened(response);
         const std::function<void()>& callback = succeeded ? RequestSuccess : RequestFailed;
@@ -79,7 +83,7 @@ engine::Routine WebRequest::Call(std::string url, std::function<void()> RequestS
 
 engine::Routine WebRequest::Call(std::string url, std::function<void(std::string)> RequestSuccess,
                                  std::function<void(std::string)> RequestFailed) {
-    return Send({"GET", std::move(url), "", ""},
+    return Send(DocumentRequest(std::move(url)),
                 [RequestSuccess, RequestFailed](platform::HttpResponse response) {
                     WebRequestCallback(response, RequestSuccess, RequestFailed);
                 });
@@ -139,7 +143,7 @@ std::string WebRequest::UrlEncode(std::string_view text) {
 }
 
 platform::HttpRequest WebRequest::FormRequest(std::string url, const std::vector<FormEntry>& form) {
-    platform::HttpRequest request{"POST", std::move(url), "", ""};
+    platform::HttpRequest request{"POST", std::move(url), "", "", deadlines.form};
     const bool hasFiles = std::any_of(form.begin(), form.end(),
                                       [](const FormEntry& entry) { return entry.IsFile(); });
     if (!hasFiles) {

@@ -110,6 +110,17 @@ class WebRequest {
     // from the settings.
     static inline std::string staticMapURL = "https://maps.googleapis.com/maps/api/staticmap";
 
+    // How long a whole transfer of each kind may take before it is aborted
+    // as a failure: a server that trickles its answer cannot hold the app.
+    struct Deadlines {
+        double document;  // the GETs of texts and records
+        double form;      // the form POSTs
+        double picture;   // the image downloads
+    };
+    static inline Deadlines deadlines{120, 60, 30};
+    // A GET of a text or record, under the document deadline.
+    static platform::HttpRequest DocumentRequest(std::string url);
+
     // Sends the request, waits frame by frame until it ended, and hands the
     // outcome on.
     static engine::Routine Send(platform::HttpRequest request,
@@ -147,7 +158,7 @@ engine::Routine WebRequest::Call(std::string url, std::function<void(T)> Request
             RequestFailed();
         }
     };
-    return Send({"GET", std::move(url), "", ""}, [decode, fail](platform::HttpResponse response) {
+    return Send(DocumentRequest(std::move(url)), [decode, fail](platform::HttpResponse response) {
         WebRequestCallback(response, decode, fail);
     });
 }
@@ -212,7 +223,7 @@ engine::Routine WebRequest::LoadImage(
     std::type_identity_t<std::function<void(TextureSprite, Index...)>> OnLoadSuccess,
     std::type_identity_t<std::function<void(std::string, Index...)>> OnLoadFailed,
     Index... indexes) {
-    platform::HttpRequest request{"GET", GetGoodUrl(url), "", ""};
+    platform::HttpRequest request{"GET", GetGoodUrl(url), "", "", deadlines.picture};
     return Send(std::move(request), [=](platform::HttpResponse response) {
         std::optional<Texture2D> texture = GetTexture(response);
         if (texture) {

@@ -1,4 +1,4 @@
-// Rich texts: their runs, plain text and Pango markup.
+// Rich texts: their runs, plain text and Pango markup, read once per text.
 #include "engine/RichText.h"
 
 #include "engine/PangoMarkup.h"
@@ -6,20 +6,30 @@
 
 namespace halden::engine {
 
-std::vector<TextRun> RichText::Runs() const {
-    return RichTextParser::Parse(GetText());
+const RichText::Parsed& RichText::Current() const {
+    if (!parsed_.valid || parsed_.text != GetText()) {
+        parsed_.text = GetText();
+        parsed_.runs = RichTextParser::Parse(parsed_.text);
+        parsed_.plain.clear();
+        for (const TextRun& run : parsed_.runs) {
+            parsed_.plain += run.text;
+        }
+        parsed_.pango = PangoMarkup::FromRuns(parsed_.runs);
+        parsed_.valid = true;
+    }
+    return parsed_;
+}
+
+const std::vector<TextRun>& RichText::Runs() const {
+    return Current().runs;
 }
 
 std::string RichText::PlainText() const {
-    std::string plain;
-    for (const TextRun& run : Runs()) {
-        plain += run.text;
-    }
-    return plain;
+    return Current().plain;
 }
 
 std::string RichText::ToPangoMarkup() const {
-    return PangoMarkup::FromRuns(Runs());
+    return Current().pango;
 }
 
 }  // namespace halden::engine

@@ -12,9 +12,24 @@ namespace halden::engine {
 
 class RichText : public Text {
   public:
-    std::vector<TextRun> Runs() const;
+    // The markup is read once per change of the text, not at every draw or
+    // measure; the runs stay valid until the text changes.
+    const std::vector<TextRun>& Runs() const;
     std::string PlainText() const override;
     std::string ToPangoMarkup() const override;
+
+  private:
+    struct Parsed {
+        bool valid = false;
+        std::string text;
+        std::vector<TextRun> runs;
+        std::string plain;
+        std::string pango;
+    };
+
+    const Parsed& Current() const;
+
+    mutable Parsed parsed_;
 };
 
 }  // namespace halden::engine

@@ -156,9 +156,12 @@ class RunBuilder {
 
 }  // namespace
 
+// One pass: the first '>' after a '<' is kept while later '<' are read, so
+// a long run of '<' without '>' does not search to the end again for each.
 std::vector<TextRun> RichTextParser::Parse(std::string_view markup) {
     RunBuilder builder;
     size_t at = 0;
+    size_t close = 0;  // the first '>' after the current '<', once looked for
     while (at < markup.size()) {
         const size_t open = markup.find('<', at);
         if (open == std::string_view::npos) {
@@ -166,16 +169,21 @@ std::vector<TextRun> RichTextParser::Parse(std::string_view markup) {
             break;
         }
         builder.AddText(markup.substr(at, open - at));
-        const size_t close = markup.find('>', open + 1);
-        const size_t nextOpen = markup.find('<', open + 1);
-        if (close == std::string_view::npos ||
-            (nextOpen != std::string_view::npos && nextOpen < close)) {
+        if (close <= open) {
+            close = markup.find('>', open + 1);
+        }
+        if (close == std::string_view::npos) {
+            // No tag can close from here on: the rest is text.
+            builder.AddText(markup.substr(open));
+            break;
+        }
+        const std::string_view tag = markup.substr(open + 1, close - open - 1);
+        if (tag.find('<') != std::string_view::npos) {
             // A '<' that starts no tag is a character like any other.
             builder.AddText("<");
             at = open + 1;
             continue;
         }
-        const std::string_view tag = markup.substr(open + 1, close - open - 1);
         if (!builder.Apply(tag)) {
             builder.AddText(markup.substr(open, close - open + 1));
         }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace halden {
 

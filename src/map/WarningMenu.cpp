@@ -12,14 +12,13 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "map/WarningDateText.h"
-#include "scene/ListView.h"
-#include "screens/VellNativeShare.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/Header.h"
 #include "shell/PopUpSuggestion.h"
 #include "shell/SceneWiring.h"
 #include "text/CompositeFormat.h"
 #include "text/Translate.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 
@@ -108,8 +107,8 @@ void WarningMenu::Press_SelectRegion(int num) {
 }
 
 void WarningMenu::PressShare() {
-    if (VellNativeShare* share = VellNativeShare::Instance.Get()) {
-        share->Share_ScreenShoot();
+    if (shareScreenshot) {
+        shareScreenshot();
     }
 }
 

@@ -6,16 +6,17 @@
 // covers; the share button sends a picture of the screen.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/API.h"
-#include "data/DateTime.h"
 #include "engine/Template.h"
 #include "map/WarningMapButtons.h"
 #include "map/WeatherWarningPrefab.h"
 #include "shell/MainMenu.h"
+#include "text/DateTime.h"
 
 namespace halden::engine {
 class CanvasGroup;
@@ -45,6 +46,8 @@ class WarningMenu : public MainMenu {
     engine::CanvasGroup* popUpSuggestionCanvasGroup = nullptr;
     std::optional<engine::Template<WeatherWarningPrefab>> weatherWarningPrefab;  // the card
     PopUpSuggestion* popUpSuggestion = nullptr;
+    // Shares a picture of the screen; the scene hands in the share service.
+    std::function<void()> shareScreenshot;
 
     // State.
     API::WarningLocal newWarningLocal = API::WarningLocal::All;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -98,6 +99,10 @@ Http::Id CurlHttp::Send(HttpRequest request) {
     Configure(*transfer);
     CURL* handle = transfer->easy.Get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+    if (request.deadlineSeconds > 0) {
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(std::ceil(request.deadlineSeconds * 1000)));
+    }
     if (request.method == "POST") {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));

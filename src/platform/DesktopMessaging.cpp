@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -77,22 +76,33 @@ void DesktopMessaging::ChangeTopic(TopicAction action, const std::string& topic)
     topicObservers_.Notify(action, topic);
 }
 
-void DesktopMessaging::LoadTopics() {
-    const auto text = storage_.ReadFile(topicsFile_, kMaxTopicsFileBytes);
-    std::istringstream lines(text.value_or(""));
-    for (std::string line; std::getline(lines, line);) {
+std::set<std::string> DesktopMessaging::ReadTopics(std::string_view text) {
+    std::set<std::string> topics;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string line(text.substr(0, end));
         if (IsValidTopic(line)) {
-            topics_.insert(line);
+            topics.insert(std::move(line));
         }
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
+    return topics;
+}
+
+std::string DesktopMessaging::WriteTopics(const std::set<std::string>& topics) {
+    std::string text;
+    for (const std::string& topic : topics) {
+        text += topic + '\n';
+    }
+    return text;
+}
+
+void DesktopMessaging::LoadTopics() {
+    topics_ = ReadTopics(storage_.ReadFile(topicsFile_, kMaxTopicsFileBytes).value_or(""));
 }
 
 void DesktopMessaging::SaveTopics() {
-    std::string text;
-    for (const std::string& topic : topics_) {
-        text += topic + '\n';
-    }
-    if (!storage_.WriteFileAtomically(topicsFile_, text, kPrivateFile)) {
+    if (!storage_.WriteFileAtomically(topicsFile_, WriteTopics(topics_), kPrivateFile)) {
         engine::Log::Warning("The topic subscriptions could not be saved");
     }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/Messaging.h"
 
@@ -36,6 +37,10 @@ class DesktopMessaging : public Messaging {
     bool Push(std::string_view json);
 
     const std::set<std::string>& SubscribedTopics() const { return topics_; }
+    // The topics file's text and back; lines that are no valid topic name
+    // are left out.
+    static std::set<std::string> ReadTopics(std::string_view text);
+    static std::string WriteTopics(const std::set<std::string>& topics);
     std::filesystem::path InboxFolder() const { return inbox_; }
     // Every subscribe and unsubscribe asked for (the driver prints them).
     ObserverList<TopicAction, const std::string&>& TopicRequests() { return topicObservers_; }

@@ -39,36 +39,51 @@ void DesktopPreferences::DeleteKey(const std::string& key) {
     }
 }
 
-void DesktopPreferences::Load() {
-    const auto text = storage_.ReadFile(storage_.PersistentDataPath() / kFileName, kMaxFileBytes);
-    if (!text) {
-        return;
-    }
+std::optional<DesktopPreferences::Values> DesktopPreferences::ReadValues(std::string_view text) {
     simdjson::dom::parser parser;
     simdjson::dom::object object;
-    if (parser.parse(*text).get(object) != simdjson::SUCCESS) {
-        engine::Log::Warning("The preferences file is not a JSON object; starting without it");
-        return;
+    if (parser.parse(text.data(), text.size()).get(object) != simdjson::SUCCESS) {
+        return std::nullopt;
     }
+    Values values;
     for (const auto [key, value] : object) {
         int64_t number = 0;
         if (value.get(number) == simdjson::SUCCESS && number >= std::numeric_limits<int>::min() &&
             number <= std::numeric_limits<int>::max()) {
-            values_[std::string(key)] = static_cast<int>(number);
+            values[std::string(key)] = static_cast<int>(number);
         }
     }
+    return values;
 }
 
-void DesktopPreferences::Save() const {
+std::string DesktopPreferences::WriteValues(const Values& values) {
     std::string text = "{";
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : values) {
         if (text.size() > 1) {
             text += ',';
         }
         text += JsonString::Quote(key) + ':' + std::to_string(value);
     }
-    text += "}\n";
-    if (!storage_.WriteFileAtomically(storage_.PersistentDataPath() / kFileName, text, kFileMode)) {
+    return text + "}\n";
+}
+
+void DesktopPreferences::Load() {
+    storage_.RemoveStaleTemporaries(storage_.PersistentDataPath() / kFileName);
+    const auto text = storage_.ReadFile(storage_.PersistentDataPath() / kFileName, kMaxFileBytes);
+    if (!text) {
+        return;
+    }
+    std::optional<Values> values = ReadValues(*text);
+    if (!values) {
+        engine::Log::Warning("The preferences file is not a JSON object; starting without it");
+        return;
+    }
+    values_ = std::move(*values);
+}
+
+void DesktopPreferences::Save() const {
+    if (!storage_.WriteFileAtomically(storage_.PersistentDataPath() / kFileName,
+                                      WriteValues(values_), kFileMode)) {
         engine::Log::Warning("The preferences could not be saved");
     }
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Preferences.h"
 
@@ -16,18 +18,25 @@ class DesktopPreferences : public Preferences {
     static constexpr const char* kFileName = "preferences.json";
 
     // Reads the stored values; a missing or unreadable file is an empty store.
+    // Temporaries of saves cut short are removed first.
     explicit DesktopPreferences(Storage& storage);
 
     std::optional<int> GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
 
+    // The file's text and back: integer members of a JSON object, others
+    // left out; empty when the text is not a JSON object.
+    using Values = std::map<std::string, int>;
+    static std::optional<Values> ReadValues(std::string_view text);
+    static std::string WriteValues(const Values& values);
+
   private:
     void Load();
     void Save() const;
 
     Storage& storage_;
-    std::map<std::string, int> values_;
+    Values values_;
 };
 
 }  // namespace halden::platform

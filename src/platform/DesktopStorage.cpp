@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -147,6 +149,45 @@ bool DesktopStorage::FileExists(const fs::path& path) const {
 bool DesktopStorage::DeleteFile(const fs::path& path) {
     std::error_code error;
     return fs::remove(path, error);
+}
+
+bool DesktopStorage::MoveFile(const fs::path& from, const fs::path& to, fs::perms mode) {
+    if (!Rename(from, to)) {
+        return false;
+    }
+    std::error_code error;
+    fs::permissions(to, mode, fs::perm_options::replace, error);
+    return !error && SyncFolder(to.parent_path().empty() ? fs::path(".") : to.parent_path());
+}
+
+std::vector<std::string> DesktopStorage::FileNames(const fs::path& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file(error)) {
+            names.push_back(entry->path().filename().string());
+        }
+    }
+    return names;
+}
+
+void DesktopStorage::RemoveStaleTemporaries(const fs::path& path) {
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string prefix = "." + path.filename().string() + ".";
+    const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleSeconds);
+    for (const std::string& name : FileNames(folder)) {
+        // mkostemp puts six letters or digits in place of the XXXXXX.
+        const bool temporary =
+            name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](unsigned char c) { return std::isalnum(c); });
+        std::error_code error;
+        if (temporary && fs::last_write_time(folder / name, error) < staleBefore && !error &&
+            fs::remove(folder / name, error)) {
+            engine::Log::Info("Removed " + name + ", left by a save that was cut short");
+        }
+    }
 }
 
 }  // namespace halden::platform

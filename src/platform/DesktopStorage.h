@@ -13,7 +13,9 @@ class DesktopStorage : public Storage {
     static std::filesystem::path DefaultPersistentPath();
     static std::filesystem::path DefaultCachePath();
 
-    // Creates the folders when missing and closes them to other users.
+    // Creates the folders when missing, closed to other users; folders that
+    // exist are left as they are (a warning says when others may write to
+    // them).
     DesktopStorage();
     explicit DesktopStorage(std::filesystem::path persistentPath);
     DesktopStorage(std::filesystem::path persistentPath, std::filesystem::path cachePath);
@@ -30,8 +32,18 @@ class DesktopStorage : public Storage {
                              std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
     bool DeleteFile(const std::filesystem::path& path) override;
+    // A rename, then the mode, then an fsync of the folder.
+    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::filesystem::perms mode) override;
+    std::vector<std::string> FileNames(const std::filesystem::path& folder) const override;
+    // The temporaries of `path` (".NAME.XXXXXX" beside it) not written to
+    // for kStaleSeconds: no save takes that long.
+    void RemoveStaleTemporaries(const std::filesystem::path& path) override;
 
-    // Test hook: counts and fails the writes, fsyncs and renames.
+    static constexpr int kStaleSeconds = 60;
+
+    // Test hook: counts and fails the writes, fsyncs and renames (of saves
+    // and moves).
     FaultInjector& Faults() { return faults_; }
 
   private:

@@ -14,6 +14,9 @@ struct HttpRequest {
     std::string url;
     std::string contentType;  // of the body, for POST
     std::string body;
+    // The whole transfer, connection included, must end within this many
+    // seconds or it is aborted as a failure; 0 sets no such bound.
+    double deadlineSeconds = 0;
 };
 
 struct HttpResponse {

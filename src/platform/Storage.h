@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halden::platform {
 
@@ -26,6 +27,14 @@ class Storage {
                                      std::filesystem::perms mode) = 0;
     virtual bool FileExists(const std::filesystem::path& path) const = 0;
     virtual bool DeleteFile(const std::filesystem::path& path) = 0;
+    // Gives a file another name in its folder, with the given mode.
+    virtual bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                          std::filesystem::perms mode) = 0;
+    // The names of the files in a folder; none when it cannot be read.
+    virtual std::vector<std::string> FileNames(const std::filesystem::path& folder) const = 0;
+    // Deletes the temporary files that writes of `path` cut short by a kill
+    // or a crash left behind; a write in progress elsewhere is left alone.
+    virtual void RemoveStaleTemporaries(const std::filesystem::path& path) = 0;
 };
 
 }  // namespace halden::platform

@@ -93,7 +93,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     firebase.appImageAndColors = &assets.theme;
     firebase.sessionData = &sessionData;
     firebase.splashMenu = &assets.linkers.splashMenu;
-    firebase.menuManager = &manager;
+    firebase.menuManager = [&manager](const MenuLinker& linker) { manager.OpenMenu(linker); };
     auto& location = services.AddComponent<GetGPSLocation>();
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;

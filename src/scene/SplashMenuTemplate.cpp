@@ -11,8 +11,8 @@
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
-#include "screens/PermitionsAndroid.h"
 #include "shell/AppImageAndColors.h"
+#include "shell/PermitionsAndroid.h"
 #include "text/TranslateText.h"
 
 namespace halden {

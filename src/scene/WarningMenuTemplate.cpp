@@ -17,14 +17,15 @@
 #include "engine/Text.h"
 #include "map/RegionPicker.h"
 #include "platform/Assets.h"
-#include "scene/ListView.h"
 #include "scene/MainScreenFrame.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
 #include "scene/WeatherWarningPrefabTemplate.h"
+#include "screens/VellNativeShare.h"
 #include "shell/PopUpSuggestion.h"
 #include "shell/SpriteArtwork.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 
@@ -191,6 +192,11 @@ void BuildTitle(Node& area, WarningMenu& screen, const Palette& palette) {
     UiFactory::Fill(
         UiFactory::Icon(share.GetNode(), "Icon", 0xF497, 64, engine::Color::White()).GetNode());
     share.onClick.AddListener([&screen] { screen.PressShare(); });
+    screen.shareScreenshot = [] {
+        if (VellNativeShare* service = VellNativeShare::Instance.Get()) {
+            service->Share_ScreenShoot();
+        }
+    };
 }
 
 void BuildList(Node& area, WarningMenu& screen, const SceneContext& context,

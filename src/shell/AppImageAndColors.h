@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/API.h"
+#include "data/UserChoices.h"
 #include "engine/Color.h"
 #include "engine/Sprite.h"
 #include "shell/BookStruck.h"
@@ -15,7 +16,6 @@
 #include "shell/MajorContactTypes.h"
 #include "shell/ScriptableObjectObservable.h"
 #include "shell/TextSize.h"
-#include "shell/UserChoices.h"
 #include "shell/WarningsColors.h"
 #include "shell/WarningsImages.h"
 #include "shell/WarningsTypes.h"

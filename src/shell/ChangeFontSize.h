@@ -3,11 +3,11 @@
 #pragma once
 
 #include "data/API.h"
+#include "data/UserChoices.h"
 #include "engine/Component.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
 #include "shell/AppImageAndColors.h"
-#include "shell/UserChoices.h"
 
 namespace halden {
 

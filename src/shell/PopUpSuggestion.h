@@ -5,13 +5,13 @@
 
 #include <string_view>
 
+#include "data/UserChoices.h"
 #include "engine/Animation.h"
 #include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/SceneWiring.h"
-#include "shell/UserChoices.h"
 
 namespace halden {
 

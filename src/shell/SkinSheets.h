@@ -2,7 +2,7 @@
 // fonts and sizes. Member names double as the keys of the theme file.
 #pragma once
 
-#include "data/EnumNames.h"
+#include "text/EnumNames.h"
 
 #define HALDEN_SPRITE_SHEET(X)   \
     X(Default, 0)                \

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "data/EnumNames.h"
+#include "text/EnumNames.h"
 
 #define HALDEN_DEVICE_LANGUAGE(X) \
     X(Afrikaans, 0)               \

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "data/DateTime.h"
-#include "data/EnumNames.h"
 #include "engine/Color.h"
 #include "engine/Sprite.h"
 #include "engine/Vector2.h"
+#include "text/DateTime.h"
 #include "text/DeviceLanguage.h"
+#include "text/EnumNames.h"
 
 namespace halden::engine {
 class RectTransform;

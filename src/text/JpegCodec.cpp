@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/PictureDecoder.h"
 #include "text/SpritePixels.h"
 
 namespace halden {
@@ -47,26 +48,17 @@ std::optional<std::string> JpegCodec::Encode(const engine::Sprite& sprite) {
 
 std::optional<engine::Sprite> JpegCodec::DecodeToPng(std::string_view jpeg, std::string name,
                                                      const std::filesystem::path& pngPath) {
-    TurboHandle decompressor(tjInitDecompress());
-    auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (!decompressor ||
-        tjDecompressHeader3(decompressor.get(), bytes, jpeg.size(), &width, &height, &subsampling,
-                            &colorspace) != 0 ||
-        width < 1 || height < 1 || width > SpritePixels::kMaxSide ||
-        height > SpritePixels::kMaxSide) {
+    if (!jpeg.starts_with("\xFF\xD8")) {
         return std::nullopt;
     }
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-    cairo_surface_flush(surface.get());
-    if (tjDecompress2(decompressor.get(), bytes, jpeg.size(),
-                      cairo_image_surface_get_data(surface.get()), width,
-                      cairo_image_surface_get_stride(surface.get()), height, TJPF_BGRX,
-                      TJFLAG_ACCURATEDCT) != 0) {
+    const Surface surface = platform::PictureDecoder::Decode(jpeg);
+    if (!surface) {
         return std::nullopt;
     }
-    cairo_surface_mark_dirty(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    if (width > SpritePixels::kMaxSide || height > SpritePixels::kMaxSide ||
+        cairo_surface_write_to_png(surface.get(), pngPath.c_str()) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
     }
     return engine::Sprite{std::move(name), pngPath.string(), width, height};

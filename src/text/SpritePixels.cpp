@@ -3,6 +3,9 @@
 
 #include <librsvg/rsvg.h>
 
+#include <fstream>
+#include <string>
+
 namespace halden {
 
 namespace {
@@ -16,6 +19,21 @@ struct GObjectDeleter {
 
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using SvgHandle = std::unique_ptr<RsvgHandle, GObjectDeleter>;
+
+// A PNG artwork larger than this is not one of ours.
+constexpr std::uintmax_t kMaxPngBytes = 64 * 1024 * 1024;
+
+std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (error || size > kMaxPngBytes || !file) {
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(size));
+    return file ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
 
 bool IsSvg(const std::filesystem::path& path) {
     return path.extension() == ".svg";
@@ -39,8 +57,9 @@ std::optional<Artwork> Open(const std::filesystem::path& path) {
         rsvg_handle_get_intrinsic_size_in_pixels(artwork.svg.get(), &artwork.width,
                                                  &artwork.height);
     } else {
-        artwork.png.reset(cairo_image_surface_create_from_png(path.c_str()));
-        if (cairo_surface_status(artwork.png.get()) != CAIRO_STATUS_SUCCESS) {
+        const std::optional<std::string> bytes = ReadBytes(path);
+        artwork.png = bytes ? platform::PictureDecoder::Decode(*bytes) : nullptr;
+        if (!artwork.png) {
             return std::nullopt;
         }
         artwork.width = cairo_image_surface_get_width(artwork.png.get());

@@ -10,15 +10,13 @@
 #include <optional>
 
 #include "engine/Sprite.h"
+#include "platform/PictureDecoder.h"
 
 namespace halden {
 
 class SpritePixels {
   public:
-    struct SurfaceDeleter {
-        void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-    };
-    using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+    using Surface = platform::PictureDecoder::Surface;
 
     // Larger pictures are refused rather than allocated.
     static constexpr int kMaxSide = 16384;

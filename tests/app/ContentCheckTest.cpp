@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "support/LoopbackServer.h"
 #include "support/TemporaryFolder.h"
+#include "support/TricklingAnswer.h"
 
 namespace halden {
 namespace {
@@ -106,6 +107,52 @@ TEST_F(ContentCheckTest, AnAddressIsFetchedThroughTheWebRequestHelper) {
     EXPECT_EQ(gone.exit, ContentCheck::kRefused);
     EXPECT_EQ(gone.out, "");
     EXPECT_NE(gone.err.find("404"), std::string::npos) << gone.err;
+}
+
+TEST_F(ContentCheckTest, ATricklingServerIsGivenUpAtTheDeadline) {
+    test::LoopbackServer server;
+    test::TricklingAnswer trickle;
+    trickle.ServeAt(server.Server(), "/slow");
+    server.Start();
+    const WebRequest::Deadlines kept = WebRequest::deadlines;
+    WebRequest::deadlines.document = 1;
+    const Result result = Check(server.Url("/slow"), false);
+    WebRequest::deadlines = kept;
+    EXPECT_EQ(result.exit, ContentCheck::kRefused);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("timed out"), std::string::npos) << result.err;
+}
+
+TEST_F(ContentCheckTest, ASchemeInCapitalsIsStillAnAddress) {
+    test::LoopbackServer server;
+    server.Server().set_keep_alive_max_count(1);
+    const std::string document = Sample();
+    server.Server().Get("/doc", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(document, "application/json");
+    });
+    server.Start();
+    const std::string url = server.Url("/doc");
+    const Result result = Check("HTTP" + url.substr(4), true);
+    EXPECT_EQ(result.exit, ContentCheck::kAccepted) << result.err;
+    EXPECT_EQ(result.out, StoredByTheApp(document));
+}
+
+TEST_F(ContentCheckTest, AnUnreadableSourceIsNamedWithTheReason) {
+    const struct {
+        std::string source;
+        std::string reason;
+    } cases[] = {
+        {folder.Path().string(), "is a directory"},
+        {(folder / "absent.json").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Check(c.source, false);
+        EXPECT_EQ(result.exit, ContentCheck::kRefused) << c.source;
+        EXPECT_NE(result.err.find("cannot read " + c.source + ": "), std::string::npos)
+            << result.err;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("not a JSON object"), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(ContentCheckTest, RefusedDocumentsPrintNothingAndSayWhy) {

@@ -52,6 +52,8 @@ TEST_F(HaldenBinaryTest, FailingScriptsAndBadCommandLinesExitWithTwo) {
         {Script("tap.txt", "wait 0.1\ntap name:NoSuchButton\n"),
          "tap.txt:2: no node matches the target 'name:NoSuchButton'"},
         {Script("fly.txt", "fly away\n"), "fly.txt:1: unknown command 'fly'"},
+        {Script("far.txt", "wait 1e300\n"), "far.txt:1: the time must not exceed"},
+        {"run --headless --script " + folder.Path().string(), "it is a directory"},
         {"run --size 432", "--size wants WIDTHxHEIGHT"},
         {"run --location 100,0", "--location wants LATITUDE,LONGITUDE"},
         {"run --frobnicate", "unknown option '--frobnicate'"},

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/ScriptError.h"
+#include "support/TemporaryFolder.h"
 
 namespace halden {
 namespace {
@@ -82,6 +85,19 @@ TEST(ScriptParserTest, RefusesLinesThatAreNotCommandsNamingTheLine) {
         {"location 95 0", "the latitude must lie in -90..90"},
         {"grant", "grant takes one name"},
         {"screenshot", "an argument is missing"},
+        // Numbers that would overflow what they become.
+        {"wait 1e300", "the time must not exceed 86400"},
+        {"frames 9.3e18", "the count must not exceed 5184000"},
+        {"drag 1e300 0 0 0 1", "a coordinate or distance must not exceed 1000000"},
+        {"drag 0 0 1 1 1e300", "the time must not exceed 86400"},
+        {"pinch 0 0 1 1e300 1", "a coordinate or distance must not exceed"},
+        {"grant NoSuchPermission", "unknown permission 'NoSuchPermission' (known: android."},
+        {"deny android.permission.FLY", "unknown permission"},
+        // Bytes of a binary file are shown escaped.
+        {"\x01\x1b[2J\xff", "unknown command '\\x01\\x1B[2J\\xFF'"},
+        {"wait 1\x07", "'1\\x07' is not a number"},
+        {"tap " + std::string(ScriptParser::kMaxLineBytes, 'a'),
+         "the line is longer than 65536 bytes"},
     };
     for (const auto& [line, reason] : cases) {
         try {
@@ -93,6 +109,39 @@ TEST(ScriptParserTest, RefusesLinesThatAreNotCommandsNamingTheLine) {
             EXPECT_NE(text.find(reason), std::string::npos) << line << ": " << text;
         }
     }
+}
+
+TEST(ScriptParserTest, ValidUtf8IsShownAsWrittenAndEverythingElseEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Definições", "Definições"},
+        {"tab\there", "tab\\x09here"},
+        {"\xC3", "\\xC3"},                    // cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},           // overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {"\xF0\x9F\x9A\xA8", "\xF0\x9F\x9A\xA8"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(ScriptError::Shown(bytes), shown);
+    }
+}
+
+TEST(ScriptParserTest, AFileThatCannotBeAScriptIsRefusedWithTheReason) {
+    test::TemporaryFolder folder;
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder.Path(), "it is a directory"},
+        {folder / "absent.txt", "No such file or directory"},
+        {"/dev/zero", "is larger than 16777216 bytes"},
+    };
+    for (const auto& [file, reason] : cases) {
+        try {
+            ScriptParser::Read(file);
+            ADD_FAILURE() << "read " << file;
+        } catch (const ScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
+    std::ofstream(folder / "ok.txt") << "wait 1\n";
+    EXPECT_EQ(ScriptParser::Read(folder / "ok.txt"), "wait 1\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,24 @@ TEST_F(StateShowCommandTest, RefusesAMissingOrForeignFile) {
     Store(cut.substr(0, cut.size() - 3));
     EXPECT_EQ(Show(), 1);
     EXPECT_TRUE(out.str().empty());
+}
+
+// One string whose text the app's reader refuses is no state it would load.
+TEST_F(StateShowCommandTest, RefusesAFileTheAppWouldNotReadNamingWhy) {
+    for (const std::string text : {R"([1,2])", R"({"userForm":)", R"("a string")", "not json"}) {
+        errors.str("");
+        Store(NrbfString::Encode(text));
+        EXPECT_EQ(Show(), 1) << text;
+        EXPECT_NE(errors.str().find("the app would not read"), std::string::npos)
+            << text << ": " << errors.str();
+        EXPECT_NE(errors.str().find("not a JSON object of the stored state"), std::string::npos);
+    }
+    EXPECT_TRUE(out.str().empty());
+    std::filesystem::remove(folder / StateShowCommand::kDataFileName);
+    std::filesystem::create_directory(folder / StateShowCommand::kDataFileName);
+    errors.str("");
+    EXPECT_EQ(Show(), 1);
+    EXPECT_NE(errors.str().find("is a directory"), std::string::npos) << errors.str();
 }
 
 }  // namespace

@@ -7,12 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "data/NrbfString.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "platform/DesktopPreferences.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "support/TemporaryFolder.h"
@@ -161,6 +167,84 @@ TEST_F(AppSavedDataTest, DamagedFileLeavesTheErasedValues) {
         StoreFile(bytes);
         ExpectErased(Start());
     }
+}
+
+// What the app finds on disk after a bad write spoilt the file: it starts
+// without it, and the first save keeps the old file aside, whole.
+TEST_F(AppSavedDataTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
+    const std::string whole = NrbfString::Encode(R"({"userForm":{"userName":"Ana"}})");
+    const std::string cases[] = {whole.substr(0, whole.size() / 2), "<html>foreign</html>", ""};
+    for (const std::string& bytes : cases) {
+        for (const std::string& name : storage_.FileNames(DataFile().parent_path())) {
+            fs::remove(DataFile().parent_path() / name);
+        }
+        StoreFile(bytes);
+        std::vector<std::string> warnings;
+        const engine::LogSubscription log([&](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning) {
+                warnings.push_back(text);
+            }
+        });
+        AppSavedData& data = Start();
+        EXPECT_EQ(storage_.ReadFile(DataFile(), 1000), bytes) << "read alone changes nothing";
+        data.userForm.userName = "Rui";
+        data.SaveData();
+        const std::vector<std::string> names = storage_.FileNames(DataFile().parent_path());
+        ASSERT_EQ(names.size(), 2u);
+        const std::string aside = names[0] == "AppSavedData.data" ? names[1] : names[0];
+        EXPECT_TRUE(aside.starts_with("AppSavedData.data.damaged-")) << aside;
+        EXPECT_EQ(storage_.ReadFile(DataFile().parent_path() / aside, 1000), bytes);
+        EXPECT_EQ(fs::status(DataFile().parent_path() / aside).permissions() & fs::perms::mask,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Start().userForm.userName, "Rui");
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_NE(warnings[0].find("cannot be read"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[1].find("kept as " + (DataFile().parent_path() / aside).string()),
+                  std::string::npos)
+            << warnings[1];
+    }
+}
+
+TEST_F(AppSavedDataTest, OnlyTheNewestDamagedFilesAreKept) {
+    for (int i = 0; i < 5; ++i) {
+        StoreFile("damaged " + std::to_string(i));
+        Start().SaveData();
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : storage_.FileNames(DataFile().parent_path())) {
+        if (name != "AppSavedData.data") {
+            kept.push_back(*storage_.ReadFile(DataFile().parent_path() / name, 100));
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"damaged 2", "damaged 3", "damaged 4"}));
+}
+
+TEST_F(AppSavedDataTest, AFileThatCannotBeMovedAsideIsNotSavedOver) {
+    StoreFile("damaged");
+    AppSavedData& data = Start();
+    data.userForm.userName = "Rui";
+    storage_.Faults().Arm(1, platform::FaultInjector::Persistence::Once);
+    data.SaveData();
+    EXPECT_TRUE(storage_.Faults().HasFired());
+    storage_.Faults().Disarm();
+    EXPECT_EQ(storage_.ReadFile(DataFile(), 100), "damaged");
+    EXPECT_EQ(storage_.FileNames(DataFile().parent_path()).size(), 1u);
+    data.SaveData();
+    EXPECT_EQ(storage_.FileNames(DataFile().parent_path()).size(), 2u);
+    EXPECT_EQ(Start().userForm.userName, "Rui");
+}
+
+TEST_F(AppSavedDataTest, TemporariesOfSavesCutShortAreRemovedAtTheStart) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const fs::path folder = DataFile().parent_path();
+    for (const char* name : {".AppSavedData.data.Ab12Cd", ".preferences.json.Ab12Cd"}) {
+        std::ofstream(folder / name) << "torn";
+        fs::last_write_time(folder / name, old);
+    }
+    Start();
+    const platform::DesktopPreferences preferences(storage_);
+    EXPECT_TRUE(storage_.FileNames(folder).empty());
 }
 
 TEST_F(AppSavedDataTest, DeleteRemovesTheFileAndKeepsTheState) {

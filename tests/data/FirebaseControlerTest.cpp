@@ -77,7 +77,7 @@ class FirebaseControlerTest : public ::testing::Test {
         firebase->appSavedData = saved;
         firebase->sessionData = session;
         firebase->splashMenu = &splash;
-        firebase->menuManager = manager;
+        firebase->menuManager = [this](const MenuLinker& linker) { manager->OpenMenu(linker); };
     }
 
     // Runs frame by frame until the controller listens for tokens; returns
@@ -395,7 +395,7 @@ TEST(FirebaseControlerOnTheDesktop, FirstRunLeavesTheChosenTopicsAndATrayMessage
     firebase.appSavedData = &saved;
     firebase.sessionData = &session;
     firebase.splashMenu = &splash;
-    firebase.menuManager = &manager;
+    firebase.menuManager = [&manager](const MenuLinker& linker) { manager.OpenMenu(linker); };
 
     scene.RunFor(12);
     EXPECT_EQ(messaging.SubscribedTopics(),

@@ -14,6 +14,7 @@
 #include "data/WebRequest.h"
 #include "data/json/Field.h"
 #include "support/RecordingDevice.h"
+#include "support/TricklingAnswer.h"
 
 namespace halden {
 namespace {
@@ -107,6 +108,7 @@ class WebRequestTest : public NetworkFixture {
     std::vector<std::string> posted;
     std::string postedType;
     std::vector<std::pair<std::string, std::string>> params;
+    test::TricklingAnswer trickle;
 };
 
 TEST_F(WebRequestTest, DecodedGetRenamesAttributesAndLogsTheBody) {
@@ -161,6 +163,47 @@ TEST_F(WebRequestTest, FormPostSendsEveryFieldInOrderUrlEncoded) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"empty", ""}, {"name", "Maria José"}, {"symbols", "a&b=c+d/é"}};
     EXPECT_EQ(params, expected);  // as the server decoded them (it sorts keys)
+}
+
+// Only the kind under test has a short deadline: a request of that kind put
+// under another one's would outlast the wait.
+TEST_F(WebRequestTest, EachKindOfRequestEndsAtItsOwnDeadline) {
+    trickle.ServeAt(server.Server(), "/trickle");
+    ServeAndStart();
+    const std::string url = server.Url("/trickle");
+    using Start = std::function<engine::Routine(std::function<void()>)>;
+    struct Case {
+        const char* kind;
+        double WebRequest::Deadlines::*deadline;
+        Start start;
+    };
+    const Case cases[] = {
+        {"document", &WebRequest::Deadlines::document,
+         [&](std::function<void()> failed) {
+             return WebRequest::Call<API::AllDataStruct>(url, nullptr, failed);
+         }},
+        {"text", &WebRequest::Deadlines::document,
+         [&](std::function<void()> failed) { return WebRequest::Call(url, nullptr, failed); }},
+        {"form", &WebRequest::Deadlines::form,
+         [&](std::function<void()> failed) {
+             return WebRequest::Call(url, ThreeFields{"a", "b", "c"}, nullptr,
+                                     [failed](std::string) { failed(); });
+         }},
+        {"picture", &WebRequest::Deadlines::picture,
+         [&](std::function<void()> failed) {
+             return WebRequest::LoadImage<>(url, nullptr, [failed](std::string) { failed(); });
+         }},
+    };
+    const WebRequest::Deadlines kept = WebRequest::deadlines;
+    for (const Case& c : cases) {
+        WebRequest::deadlines = {600, 600, 600};
+        WebRequest::deadlines.*c.deadline = 0.5;
+        bool failed = false;
+        host.StartCoroutine(c.start([&] { failed = true; }));
+        RunUntil([&] { return failed; }, 5);
+        EXPECT_TRUE(failed) << c.kind;
+    }
+    WebRequest::deadlines = kept;
 }
 
 struct WithNumbersAndArrays {

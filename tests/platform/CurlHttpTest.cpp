@@ -14,6 +14,7 @@
 
 #include "support/LoopbackServer.h"
 #include "support/TemporaryFolder.h"
+#include "support/TricklingAnswer.h"
 
 namespace halden::platform {
 namespace {
@@ -69,6 +70,7 @@ class CurlHttpTest : public ::testing::Test {
     }
 
     test::LoopbackServer server_;
+    test::TricklingAnswer trickle_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool released_ = false;
@@ -152,6 +154,21 @@ TEST_F(CurlHttpTest, ServerThatStopsSendingIsAborted) {
     const auto response = Get("/", {.lowSpeedBytesPerSecond = 1000, .lowSpeedSeconds = 1});
     EXPECT_EQ(response.result, Result::ConnectionError);
     EXPECT_NE(response.error.find("Less than 1000 bytes/sec"), std::string::npos) << response.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+TEST_F(CurlHttpTest, TricklingServerIsAbortedAtTheDeadline) {
+    trickle_.ServeAt(server_.Server(), "/");
+    server_.Start();
+    // Two bytes a second keep clear of the default low-speed floor.
+    CurlHttp http;
+    HttpRequest request = GetOf(server_.Url("/"));
+    request.deadlineSeconds = 1;
+    const auto started = std::chrono::steady_clock::now();
+    const auto response = Await(http, http.Send(request));
+    EXPECT_EQ(response.result, Result::ConnectionError);
+    EXPECT_NE(response.error.find("timed out"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 

@@ -5,6 +5,8 @@
 #include <simdjson.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "support/TemporaryFolder.h"
@@ -53,6 +55,38 @@ TEST(DesktopAnalyticsTest, UnwritableFileWarnsOnceAndObserversStillHear) {
     analytics.LogEvent({"APP_UI", "Header", "B_Share"});
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(heard, 2);
+}
+
+TEST(DesktopAnalyticsTest, TheFileIsBoundedWithOneOlderFileKept) {
+    const test::TemporaryFolder folder;
+    const fs::path file = folder / DesktopAnalytics::kFileName;
+    constexpr std::size_t kCap = 300;
+    DesktopAnalytics analytics(file, kCap);
+    for (int i = 0; i < 40; ++i) {
+        analytics.LogEvent({"APP_UI", "Footer", "event " + std::to_string(i)});
+    }
+    const auto lines = [](const fs::path& path) {
+        std::vector<std::string> read;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            read.push_back(line);
+        }
+        return read;
+    };
+    EXPECT_LE(fs::file_size(file), kCap);
+    EXPECT_LE(fs::file_size(file.string() + ".1"), kCap);
+    EXPECT_FALSE(fs::exists(file.string() + ".2"));
+    std::vector<std::string> all = lines(file.string() + ".1");
+    const std::vector<std::string> newest = lines(file);
+    all.insert(all.end(), newest.begin(), newest.end());
+    ASSERT_FALSE(newest.empty());
+    EXPECT_NE(newest.back().find("\"event 39\""), std::string::npos) << newest.back();
+    // The two files hold the latest events, each whole and in order.
+    const size_t first = 40 - all.size();
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_NE(all[i].find("\"event " + std::to_string(first + i) + "\""), std::string::npos)
+            << all[i];
+    }
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/Log.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden::platform {
@@ -28,13 +32,45 @@ class DesktopStorageTest : public ::testing::Test {
     const fs::path file_ = storage_.PersistentDataPath() / "AppSavedData.data";
 };
 
-TEST_F(DesktopStorageTest, FoldersAreMadePrivate) {
-    fs::create_directories(folder_ / "open");
-    fs::permissions(folder_ / "open", fs::perms::all);
-    const DesktopStorage storage(folder_ / "open", folder_ / "new/cache");
-    EXPECT_EQ(ModeOf(folder_ / "open"), fs::perms::owner_all);
+TEST_F(DesktopStorageTest, MissingFoldersAreMadePrivate) {
+    const DesktopStorage storage(folder_ / "new/data", folder_ / "new/cache");
+    EXPECT_EQ(ModeOf(folder_ / "new"), fs::perms::owner_all);
+    EXPECT_EQ(ModeOf(folder_ / "new/data"), fs::perms::owner_all);
     EXPECT_EQ(ModeOf(folder_ / "new/cache"), fs::perms::owner_all);
     EXPECT_EQ(storage.TemporaryCachePath(), folder_ / "new/cache");
+}
+
+// A folder given on the command line may be shared: its mode (a sticky bit
+// included) is the owner's choice.
+TEST_F(DesktopStorageTest, ExistingFoldersKeepTheirModeAndAWarningSaysWhenOthersCanWrite) {
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool warned;
+    } cases[] = {
+        {"shared", fs::perms::all | fs::perms::sticky_bit, true},
+        {"group", fs::perms::owner_all | fs::perms::group_all, true},
+        {"readable", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, false},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(folder_ / c.name);
+        fs::permissions(folder_ / c.name, c.mode);
+        std::vector<std::string> warnings;
+        const engine::LogSubscription log([&](engine::LogLevel level, const std::string& text) {
+            if (level == engine::LogLevel::Warning) {
+                warnings.push_back(text);
+            }
+        });
+        const DesktopStorage storage(folder_ / c.name, folder_ / "cache");
+        EXPECT_EQ(ModeOf(folder_ / c.name), c.mode) << c.name;
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.name;
+        if (c.warned && !warnings.empty()) {
+            EXPECT_NE(
+                warnings[0].find("Others can write to the folder " + (folder_ / c.name).string()),
+                std::string::npos)
+                << warnings[0];
+        }
+    }
 }
 
 TEST_F(DesktopStorageTest, DefaultFoldersFollowXdg) {
@@ -73,6 +109,46 @@ TEST_F(DesktopStorageTest, ReadRespectsTheCap) {
     EXPECT_FALSE(storage_.ReadFile(file_, 999));
     EXPECT_FALSE(storage_.ReadFile(folder_ / "missing", 1000));
     EXPECT_FALSE(storage_.ReadFile(folder_.Path(), 1000)) << "a folder is not a file";
+}
+
+TEST_F(DesktopStorageTest, OnlyStaleTemporariesOfTheFileAreRemoved) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const struct {
+        const char* name;
+        bool stale;
+        bool kept;
+    } cases[] = {
+        {".AppSavedData.data.Ab12Cd", true, false},  {".AppSavedData.data.zz9ZZ9", true, false},
+        {".AppSavedData.data.Ab12Cd.x", true, true},  // not one of ours
+        {".AppSavedData.data.Ab12C", true, true},    {".AppSavedData.data.Ab-2Cd", true, true},
+        {".preferences.json.Ab12Cd", true, true},    // another file's
+        {".AppSavedData.data.Young1", false, true},  // a save in progress
+        {"AppSavedData.data", true, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = storage_.PersistentDataPath() / c.name;
+        std::ofstream(path) << "x";
+        if (c.stale) {
+            fs::last_write_time(path, old);
+        }
+    }
+    storage_.RemoveStaleTemporaries(file_);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(storage_.PersistentDataPath() / c.name), c.kept) << c.name;
+    }
+}
+
+TEST_F(DesktopStorageTest, MovedFileTakesTheModeAndTheListingShowsIt) {
+    ASSERT_TRUE(storage_.WriteFileAtomically(file_, "old", fs::perms::owner_all));
+    const fs::path aside = storage_.PersistentDataPath() / "aside";
+    EXPECT_TRUE(storage_.MoveFile(file_, aside, kDataMode));
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(storage_.ReadFile(aside, 10), "old");
+    EXPECT_EQ(ModeOf(aside), kDataMode);
+    EXPECT_FALSE(storage_.MoveFile(file_, aside, kDataMode));
+    fs::create_directory(storage_.PersistentDataPath() / "folder");
+    EXPECT_EQ(storage_.FileNames(storage_.PersistentDataPath()), std::vector<std::string>{"aside"});
+    EXPECT_TRUE(storage_.FileNames(folder_ / "absent").empty());
 }
 
 TEST_F(DesktopStorageTest, DeleteRemovesOnlyWhatExists) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/UserChoices.h"
+#include "data/UserChoices.h"
 
 namespace halden::test {
 

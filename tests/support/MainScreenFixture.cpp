@@ -98,7 +98,7 @@ void MainScreenFixture::StartWith(const MenuLinker& first) {
     firebase->appSavedData = saved;
     firebase->sessionData = session;
     manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
-    firebase->menuManager = manager;
+    firebase->menuManager = [this](const MenuLinker& linker) { manager->OpenMenu(linker); };
     manager->startingScreen = &first;
     scene.RunFrames(1);
 }

@@ -14,9 +14,9 @@
 
 #include <simdjson.h>
 
-#include "data/EnumNames.h"
 #include "data/json/Field.h"
 #include "engine/Vector2.h"
+#include "text/EnumNames.h"
 
 namespace halden::json {
 

@@ -9,7 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "screens/PermissionAndroid.h"
+#include "shell/PermissionAndroid.h"
 
 namespace halden {
 

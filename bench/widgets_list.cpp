@@ -16,8 +16,8 @@
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/VerticalLayoutGroup.h"
-#include "scene/ListView.h"
 #include "scene/UiFactory.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/PermitionsAndroid.h"
+#include "shell/PermitionsAndroid.h"
 
 #include "engine/Log.h"
 #include "engine/MissingReferenceError.h"

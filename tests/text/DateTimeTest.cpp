@@ -1,7 +1,7 @@
 // The calendar arithmetic of the date-time value.
 #include <gtest/gtest.h>
 
-#include "data/DateTime.h"
+#include "text/DateTime.h"
 
 namespace halden {
 namespace {

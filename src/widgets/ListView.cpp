@@ -1,6 +1,6 @@
 // The list view: which rows are in view, building and releasing them, and
 // the spacers that stand for the rest.
-#include "scene/ListView.h"
+#include "widgets/ListView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,6 @@
 #include "engine/RectResolver.h"
 #include "engine/ScrollRect.h"
 #include "engine/VerticalLayoutGroup.h"
-#include "scene/UiFactory.h"
 
 namespace halden {
 
@@ -39,7 +38,10 @@ engine::LayoutElement& Spacer(Node& content, const std::string& name) {
 ListView& ListView::Build(Node& parent, const std::string& name, float spacing,
                           engine::RectOffset padding) {
     Node& view = parent.CreateChild(name);
-    UiFactory::Fill(view);
+    auto& viewRect = view.Rect();
+    viewRect.anchorMin = {0, 0};
+    viewRect.anchorMax = {1, 1};
+    viewRect.sizeDelta = {0, 0};
     // A clear image catches the drags that start between rows.
     view.AddComponent<engine::Image>().SetColor(engine::Color::Clear());
     view.AddComponent<engine::Mask>().SetShowMaskGraphic(false);

@@ -1,7 +1,7 @@
 // The list view against a plain column of every row: the same rows at the
 // same places while only those in view exist, scrolling by drags, narrowing
 // and replacing the list.
-#include "scene/ListView.h"
+#include "widgets/ListView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Case-insensitive comparison of enumeration names through ICU case folding.
-#include "data/EnumNames.h"
+#include "text/EnumNames.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
