@@ -61,8 +61,8 @@ constexpr Vector2 kInNorthShore{450, 260};
 constexpr Vector2 kInUplands{460, 360};
 constexpr Vector2 kInSouthShore{450, 450};
 constexpr Vector2 kOffOuterIsle{880, 225};  // 16 units below its coast
-constexpr Vector2 kSea{450, 540};
-constexpr Vector2 kSeaBetween{790, 230};  // between the islands, within the map
+constexpr Vector2 kSea{450, 505};           // south of the coast, still on the map
+constexpr Vector2 kSeaBetween{790, 230};    // between the islands, within the map
 
 API::WarningsStruct Warning(Local local, const std::string& type, const std::string& color,
                             DateTime start, DateTime end) {
