@@ -158,6 +158,18 @@ bool RegionOutline::Contains(Vector2 point) const {
     });
 }
 
+std::pair<Vector2, Vector2> RegionOutline::Bounds() const {
+    Vector2 least{INFINITY, INFINITY};
+    Vector2 greatest{-INFINITY, -INFINITY};
+    for (const Polygon& shape : shapes_) {
+        for (const Vector2 point : shape) {
+            least = {std::min(least.x, point.x), std::min(least.y, point.y)};
+            greatest = {std::max(greatest.x, point.x), std::max(greatest.y, point.y)};
+        }
+    }
+    return {least, greatest};
+}
+
 // Even-odd crossing test.
 bool RegionOutline::Inside(const Polygon& polygon, Vector2 point) {
     bool inside = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Vector2.h"
@@ -27,6 +28,9 @@ class RegionOutline {
         : shapes_(std::move(shapes)), holes_(std::move(holes)), margin_(margin) {}
 
     bool Contains(engine::Vector2 point) const;
+    // The smallest rectangle holding every shape (holes and margin aside):
+    // its least and its greatest corner.
+    std::pair<engine::Vector2, engine::Vector2> Bounds() const;
 
   private:
     static bool Inside(const Polygon& polygon, engine::Vector2 point);

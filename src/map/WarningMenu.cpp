@@ -211,9 +211,9 @@ void WarningMenu::Check_MenuState() {
 }
 
 void WarningMenu::Paint_MenuMap() {
-    const AppImageAndColors& theme = Wired(appImageAndColors, "appImageAndColors");
     for (const WarningLocal local : kSubRegions) {
-        AreaOf(local).SetColor(theme.Get_WarningColor(NameOf(LevelOf(ListOf(local)))));
+        const auto level = static_cast<size_t>(LevelOf(ListOf(local)));
+        AreaOf(local).SetSprite(areaPictures[static_cast<size_t>(local)][level]);
     }
 }
 

@@ -6,12 +6,14 @@
 // covers; the share button sends a picture of the screen.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/API.h"
+#include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "map/WarningMapButtons.h"
 #include "map/WeatherWarningPrefab.h"
@@ -43,6 +45,10 @@ class WarningMenu : public MainMenu {
     engine::Image* northCoastMap = nullptr;
     engine::Image* mountainRegionMap = nullptr;
     engine::Image* southRegionMap = nullptr;
+    // Each area's picture in each level's colour, by WarningLocal value (OI,
+    // NS, UP, SS) and WarningColorsType value: an area shows the one of its
+    // level, so the map is drawn without tinting.
+    std::array<std::array<engine::Sprite, 4>, 4> areaPictures;
     engine::CanvasGroup* popUpSuggestionCanvasGroup = nullptr;
     std::optional<engine::Template<WeatherWarningPrefab>> weatherWarningPrefab;  // the card
     PopUpSuggestion* popUpSuggestion = nullptr;

@@ -5,6 +5,7 @@
 #include "scene/WarningMenuTemplate.h"
 
 #include <array>
+#include <cmath>
 
 #include "data/AppSavedData.h"
 #include "engine/Animation.h"
@@ -18,13 +19,13 @@
 #include "map/RegionPicker.h"
 #include "platform/Assets.h"
 #include "scene/MainScreenFrame.h"
+#include "scene/MapPictures.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
 #include "scene/WeatherWarningPrefabTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/PopUpSuggestion.h"
-#include "shell/SpriteArtwork.h"
 #include "widgets/ListView.h"
 
 namespace halden {
@@ -44,14 +45,16 @@ constexpr float kShownTop = 80;
 constexpr float kShownWidth = 940;
 constexpr float kShownHeight = 440;
 constexpr float kMapTop = 130;
-constexpr float kMapWidth = 1040;
-constexpr float kMapScale = kMapWidth / kShownWidth;
+// Whole pixels at the reference size for every picture: a picture placed
+// between pixels, or clipped by a frame that is, is filtered at every frame.
+constexpr float kMapScale = 1.1f;
+constexpr float kMapWidth = kShownWidth * kMapScale;
 constexpr float kMapHeight = kShownHeight * kMapScale;
-constexpr float kListTop = kMapTop + kMapHeight + 10;
-constexpr float kRaise = 12;            // how far a selected area rises
-constexpr float kOutline = 5;           // the selected area's dark rim
-constexpr float kSelectClip = 0.2f;     // seconds
-constexpr float kOuterIsleMargin = 36;  // touches this close to the small isle select it
+constexpr float kListTop = kMapTop + 494;  // below the map
+constexpr float kRaise = 12;               // how far a selected area rises
+constexpr float kOutline = 5;              // the selected area's dark rim
+constexpr float kSelectClip = 0.2f;        // seconds
+constexpr float kOuterIsleMargin = 36;     // touches this close to the small isle select it
 constexpr float kAdviceFade = 0.25f;
 
 struct Area {
@@ -68,13 +71,26 @@ constexpr std::array<Area, 4> kAreas = {{
     {WarningLocal::OI, "OuterIsleArea", "art/map/outer-isle-fill.svg"},
 }};
 
+// Map layers are pictures in their own colours, drawn untinted, each over
+// its part of the map's canvas.
 engine::Image& MapLayer(Node& parent, const char* name, const engine::Sprite& sprite,
-                        const engine::Color& color) {
-    engine::Image& layer = UiFactory::Panel(parent, name, color);
+                        const MapPictures::Part& part, engine::Vector2 offset = {}) {
+    engine::Image& layer = UiFactory::Panel(parent, name, engine::Color::White());
     layer.SetSprite(sprite);
     layer.SetRaycastTarget(false);
-    UiFactory::Fill(layer.GetNode());
+    UiFactory::Box(layer.GetNode(), std::round(part.x * kMapScale + offset.x),
+                   std::round(part.y * kMapScale - offset.y), std::round(part.width * kMapScale),
+                   std::round(part.height * kMapScale));
     return layer;
+}
+
+// The part of the canvas an area covers, with a little room for the edge's
+// smoothing.
+MapPictures::Part PartOf(const RegionOutline& outline) {
+    constexpr float kRoom = 3;
+    const auto [least, greatest] = outline.Bounds();
+    return {least.x - kRoom, least.y - kRoom, greatest.x - least.x + 2 * kRoom,
+            greatest.y - least.y + 2 * kRoom};
 }
 
 // Selected: the area rises over a shadow and gets a dark rim; the clips
@@ -96,10 +112,15 @@ engine::Animation& SelectionClips(Node& button) {
 }
 
 engine::Image& BuildArea(Node& map, const Area& area, WarningMenu& screen, RegionPicker& picker,
-                         const Palette& palette) {
-    const engine::Sprite sprite =
-        SpriteArtwork::Measured(area.name, platform::Assets::Path(area.art));
+                         const SceneContext& context) {
     const int value = static_cast<int>(area.local);
+    const MapPictures::Part part = PartOf(picker.outlines[static_cast<size_t>(value)]);
+    auto& pictures = screen.areaPictures[static_cast<size_t>(value)];
+    for (size_t level = 0; level < pictures.size(); ++level) {
+        const auto name = NameOf(static_cast<API::WarningColorsType>(level));
+        pictures[level] =
+            MapPictures::Coloured(area.art, context.theme.Get_WarningColor(name), part);
+    }
     // A clear image over the whole map catches the touch; the picker tells
     // which outline it fell in, so the sea and the neighbours select nothing.
     engine::Button& button = UiFactory::ButtonPanel(map, "RegionButton_" + std::to_string(value),
@@ -112,9 +133,10 @@ engine::Image& BuildArea(Node& map, const Area& area, WarningMenu& screen, Regio
         }
     });
 
-    engine::Image& shadow = MapLayer(node, "Shadow", sprite, {0, 0, 0, 0.45f});
+    engine::Image& shadow =
+        MapLayer(node, "Shadow", MapPictures::Coloured(area.art, {0, 0, 0, 0.45f}, part), part,
+                 {kRaise / 2, -kRaise / 2});
     shadow.GetNode().AddComponent<engine::CanvasGroup>().SetAlpha(0);
-    shadow.GetNode().Rect().anchoredPosition = {kRaise / 2, -kRaise / 2};
 
     Node& raised = node.CreateChild("Raised");
     UiFactory::Fill(raised);
@@ -123,11 +145,12 @@ engine::Image& BuildArea(Node& map, const Area& area, WarningMenu& screen, Regio
     outline.AddComponent<engine::CanvasGroup>().SetAlpha(0);
     const engine::Vector2 offsets[] = {
         {kOutline, 0}, {-kOutline, 0}, {0, kOutline}, {0, -kOutline}};
-    for (size_t i = 0; i < std::size(offsets); ++i) {
-        MapLayer(outline, "Rim", sprite, palette.Ink()).GetNode().Rect().anchoredPosition =
-            offsets[i];
+    const engine::Sprite rim =
+        MapPictures::Coloured(area.art, Palette(context.theme, context.skin).Ink(), part);
+    for (const engine::Vector2 offset : offsets) {
+        MapLayer(outline, "Rim", rim, part, offset);
     }
-    engine::Image& image = MapLayer(raised, area.name, sprite, engine::Color::White());
+    engine::Image& image = MapLayer(raised, area.name, pictures[0], part);
 
     screen.warningMapButtons.push_back({area.local, &SelectionClips(node)});
     return image;
@@ -147,23 +170,18 @@ RegionPicker& BuildPicker(Node& map) {
     return picker;
 }
 
-void BuildMap(Node& area, WarningMenu& screen, const Palette& palette) {
+void BuildMap(Node& area, WarningMenu& screen, const SceneContext& context) {
     // The frame clips the canvas, and the touches on it, to the part shown.
     Node& frame = area.CreateChild("MapFrame");
-    UiFactory::Box(frame, (1080 - kMapWidth) / 2, kMapTop, kMapWidth, kMapHeight);
+    UiFactory::Box(frame, std::round((1080 - kMapWidth) / 2), kMapTop, std::round(kMapWidth),
+                   std::round(kMapHeight));
     frame.AddComponent<engine::Mask>();
     Node& map = frame.CreateChild("Map");
-    UiFactory::Box(map, -kShownLeft * kMapScale, -kShownTop * kMapScale, kArtWidth * kMapScale,
-                   kArtHeight * kMapScale);
+    UiFactory::Box(map, std::round(-kShownLeft * kMapScale), std::round(-kShownTop * kMapScale),
+                   std::round(kArtWidth * kMapScale), std::round(kArtHeight * kMapScale));
     RegionPicker& picker = BuildPicker(map);
-    // The island under the areas, and the coasts drawn under them too, so a
-    // raised area never leaves a coast line floating.
-    MapLayer(map, "Island", palette.Picture(SpriteSheet::QuenbyFill), palette.Muted());
-    MapLayer(map, "Coast", palette.Picture(SpriteSheet::QuenbyBorders), engine::Color::White());
-    MapLayer(map, "IsleCoast", palette.Picture(SpriteSheet::OuterIsleBorder),
-             engine::Color::White());
     for (const Area& shape : kAreas) {
-        engine::Image& image = BuildArea(map, shape, screen, picker, palette);
+        engine::Image& image = BuildArea(map, shape, screen, picker, context);
         switch (shape.local) {
             case WarningLocal::OI:
                 screen.outerIsleMap = &image;
@@ -276,7 +294,7 @@ engine::Template<WarningMenu> WarningMenuTemplate::Make(const SceneContext& cont
         screen.appSavedData = &context.appSavedData;
         Node& area = MainScreenFrame::Build(root, screen, context);
         BuildTitle(area, screen, palette);
-        BuildMap(area, screen, palette);
+        BuildMap(area, screen, context);
         BuildList(area, screen, context, palette);
         BuildAdvice(area, screen, context, palette);
         MainScreenFrame::Finish(root, screen, context);

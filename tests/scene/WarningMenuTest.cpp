@@ -30,6 +30,7 @@
 #include "platform/Assets.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "scene/MapPictures.h"
 #include "scene/SceneAssets.h"
 #include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
@@ -196,14 +197,22 @@ class WarningMenuTest : public ::testing::Test {
         }
         return regions;
     }
-    engine::Color AreaColour(Local local) const {
+    // The colour the area is drawn in: the fill of the picture it shows,
+    // drawn untinted.
+    std::string AreaColour(Local local) const {
         WarningMenu& menu = Screen();
-        engine::Image* areas[] = {menu.outerIsleMap, menu.northCoastMap, menu.mountainRegionMap,
-                                  menu.southRegionMap};
-        return areas[static_cast<size_t>(local)]->GetColor();
+        const engine::Image* areas[] = {menu.outerIsleMap, menu.northCoastMap,
+                                        menu.mountainRegionMap, menu.southRegionMap};
+        const engine::Image& area = *areas[static_cast<size_t>(local)];
+        EXPECT_EQ(area.GetColor(), engine::Color::White());
+        std::ifstream in(area.GetSprite()->path);
+        std::ostringstream svg;
+        svg << in.rdbuf();
+        const size_t fill = svg.str().find("fill=\"#");
+        return fill == std::string::npos ? "no fill" : svg.str().substr(fill + 6, 7);
     }
-    engine::Color LevelColour(const char* level) const {
-        return assets->theme.Get_WarningColor(level);
+    std::string LevelColour(const char* level) const {
+        return "#" + MapPictures::Hex(assets->theme.Get_WarningColor(level)).substr(0, 6);
     }
     Node& Named(const std::string& path) const {
         Node* node = Screen().GetNode().Find(path);
@@ -453,7 +462,7 @@ TEST_F(WarningMenuTest, ACardOpensTheAdviceAndTheBackKeyClosesIt) {
     scene.RunFor(0.5);
     EXPECT_TRUE(menu.IsPopUpOpen());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"B_snowice"}));
-    EXPECT_EQ(menu.popUpSuggestion->icon->GetColor(), LevelColour("orange"));
+    EXPECT_EQ(menu.popUpSuggestion->icon->GetColor(), assets->theme.Get_WarningColor("orange"));
     EXPECT_EQ(*menu.popUpSuggestion->icon->GetSprite(), assets->theme.Get_WarningImage("snowice"));
     EXPECT_NE(menu.popUpSuggestion->textWarning->PlainText().find(
                   Translate::This("WARNING_MENU_SNOWICE")),
