@@ -12,3 +12,5 @@ pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 # Debian builds cpp-httplib as a shared library: link it, don't just include it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)

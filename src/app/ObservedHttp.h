@@ -17,6 +17,10 @@ class ObservedHttp : public platform::Http {
     Id Send(platform::HttpRequest request) override;
     bool IsDone(Id id) const override { return inner_.IsDone(id); }
     platform::HttpResponse Take(Id id) override;
+    void Cancel(Id id) override {
+        inner_.Cancel(id);
+        sent_.erase(id);
+    }
 
     void Poll() override { inner_.Poll(); }
     bool InFlight() const override { return inner_.InFlight(); }

@@ -21,8 +21,8 @@ struct DateForm {
     std::vector<Field> fields;  // of the capture groups, in order
 };
 
-const std::array<DateForm, 4>& Forms() {
-    static const std::array<DateForm, 4> forms = {{
+const std::array<DateForm, 5>& Forms() {
+    static const std::array<DateForm, 5> forms = {{
         {R"re("(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})")re",
          {Field::Year, Field::Month, Field::Day, Field::Hour, Field::Minute, Field::Second}},
         {R"re("(\d{2})-(\d{2})-(\d{4}) (\d{2}):(\d{2})")re",
@@ -30,6 +30,7 @@ const std::array<DateForm, 4>& Forms() {
         {R"re("(\d{2})-(\d{2})-(\d{4})")re", {Field::Day, Field::Month, Field::Year}},
         {R"re("(\d{2})/(\d{2})/(\d{4})(?: - | )(\d{2})h(\d{2})")re",
          {Field::Day, Field::Month, Field::Year, Field::Hour, Field::Minute}},
+        {R"re("(\d{2})/(\d{2})/(\d{4})")re", {Field::Day, Field::Month, Field::Year}},
     }};
     return forms;
 }

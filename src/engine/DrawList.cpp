@@ -10,6 +10,7 @@
 #include "engine/InputField.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
+#include "engine/PaintedGraphic.h"
 #include "engine/RectResolver.h"
 #include "engine/Text.h"
 
@@ -172,6 +173,9 @@ std::uint64_t DrawList::Fingerprint(const std::vector<DrawItem>& items) {
         }
         if (item.parts.text) {
             AddText(hash, *item.parts.text);
+        }
+        if (item.parts.painted) {
+            hash.Add(item.parts.painted->Revision());
         }
         if (const InputField* field = item.parts.inputField; field && field->IsFocused()) {
             hash.Add(field->CaretPosition());

@@ -144,6 +144,8 @@ bool InputField::Accepts(char32_t c) const {
             return digit || c == '.' || c == ',' || leadingMinus;
         case ContentType::EmailAddress:
             return c != ' ';
+        case ContentType::PhoneNumber:
+            return digit || c == '+' || c == ' ';
         default:
             return true;
     }

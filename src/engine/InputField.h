@@ -21,7 +21,15 @@ class Text;
 class InputField : public Component {
   public:
     enum class LineType { SingleLine, MultiLine };
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, EmailAddress, Password };
+    // A phone number takes digits, "+" and spaces.
+    enum class ContentType {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        EmailAddress,
+        Password,
+        PhoneNumber
+    };
 
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/LayoutGroup.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
+#include "engine/PaintedGraphic.h"
 #include "engine/Text.h"
 
 namespace halden::engine {
@@ -41,7 +42,7 @@ NodeParts NodeParts::Scan(const Node& node) {
         }
         if (auto* graphic = dynamic_cast<Graphic*>(component)) {
             parts.raycastTarget = parts.raycastTarget || graphic->RaycastTarget();
-            Take(graphic, parts.text) || Take(graphic, parts.image);
+            Take(graphic, parts.text) || Take(graphic, parts.image) || Take(graphic, parts.painted);
             continue;
         }
         if (dynamic_cast<CanvasGroup*>(component)) {

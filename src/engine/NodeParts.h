@@ -17,6 +17,7 @@ class LayoutElement;
 class LayoutGroup;
 class Mask;
 class Node;
+class PaintedGraphic;
 class Text;
 
 struct NodeParts {
@@ -28,6 +29,7 @@ struct NodeParts {
     ContentSizeFitter* fitter = nullptr;
     Image* image = nullptr;
     Text* text = nullptr;
+    PaintedGraphic* painted = nullptr;
     InputField* inputField = nullptr;
     bool raycastTarget = false;
 

@@ -9,6 +9,7 @@
 #include "engine/LayoutRebuilder.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
+#include "engine/PaintedGraphic.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
@@ -133,6 +134,22 @@ void Renderer::DrawItemGraphics(const DrawItem& item) {
     if (parts.text) {
         DrawText(*parts.text, item, item.group.alpha * parts.text->GetColor().a);
     }
+    if (parts.painted) {
+        DrawPainted(*parts.painted, item, item.group.alpha * parts.painted->GetColor().a);
+    }
+}
+
+void Renderer::DrawPainted(PaintedGraphic& painted, const DrawItem& item, float alpha) {
+    if (alpha <= 0 || item.rect.size.x <= 0 || item.rect.size.y <= 0) {
+        return;
+    }
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(item);
+    cairo_rectangle(cr, 0, 0, item.rect.size.x, item.rect.size.y);
+    cairo_clip(cr);
+    painted.Paint(cr, item.rect.size.x, item.rect.size.y, alpha, sprites_);
+    cairo_restore(cr);
 }
 
 void Renderer::DrawImage(const Image& image, const DrawItem& item, float alpha) {

@@ -29,6 +29,7 @@ namespace halden::engine {
 
 class Image;
 class Node;
+class PaintedGraphic;
 class Scene;
 class Text;
 
@@ -65,6 +66,7 @@ class Renderer {
     void DrawImage(const Image& image, const DrawItem& item, float alpha);
     void DrawSprite(const Image& image, double width, double height, float alpha);
     void DrawText(const Text& text, const DrawItem& item, float alpha);
+    void DrawPainted(PaintedGraphic& painted, const DrawItem& item, float alpha);
     void DrawCaret(const std::vector<DrawItem>& items);
 
     int width_;

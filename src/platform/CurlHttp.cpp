@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -19,6 +20,7 @@ struct CurlHttp::Transfer {
     CurlEasy easy;
     std::size_t maxBodyBytes = 0;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
     bool bodyTooLarge = false;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 };
@@ -75,6 +77,35 @@ std::size_t CurlHttp::WriteBody(char* data, std::size_t size, std::size_t count,
     return bytes;
 }
 
+// A redirect or an interim answer starts a new header block: only the last
+// one describes the body.
+std::size_t CurlHttp::WriteHeader(char* data, std::size_t size, std::size_t count, void* transfer) {
+    auto& receiver = *static_cast<Transfer*>(transfer);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        receiver.headers.clear();
+        return bytes;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || receiver.headers.size() >= kMaxHeaders) {
+        return bytes;
+    }
+    std::string name(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+        value.remove_prefix(1);
+    }
+    while (!value.empty() &&
+           (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) {
+        value.remove_suffix(1);
+    }
+    receiver.headers.emplace_back(std::move(name), std::string(value));
+    return bytes;
+}
+
 CurlHttp::CurlHttp() : CurlHttp(Limits{}) {}
 
 CurlHttp::CurlHttp(Limits limits) : limits_(limits) {
@@ -126,6 +157,8 @@ void CurlHttp::Configure(Transfer& transfer) const {
     curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorText.data());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -136,6 +169,8 @@ void CurlHttp::Configure(Transfer& transfer) const {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    // Tile servers ask clients to name themselves.
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Halden/" HALDEN_APP_VERSION);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
@@ -150,6 +185,15 @@ bool CurlHttp::IsDone(Id id) const {
 HttpResponse CurlHttp::Take(Id id) {
     auto node = finished_.extract(id);
     return node ? std::move(node.mapped()) : HttpResponse{};
+}
+
+void CurlHttp::Cancel(Id id) {
+    finished_.erase(id);
+    const auto it = running_.find(id);
+    if (it != running_.end()) {
+        curl_multi_remove_handle(multi_.Get(), it->second->easy.Get());
+        running_.erase(it);
+    }
 }
 
 void CurlHttp::Poll() {
@@ -176,6 +220,7 @@ void CurlHttp::Finish(CURL* handle, CURLcode code) {
     HttpResponse response;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
     response.body = std::move(transfer->body);
+    response.headers = std::move(transfer->headers);
     if (transfer->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.result = HttpResponse::Result::ConnectionError;
         response.error =

@@ -32,6 +32,7 @@ class CurlHttp : public Http {
     Id Send(HttpRequest request) override;
     bool IsDone(Id id) const override;
     HttpResponse Take(Id id) override;
+    void Cancel(Id id) override;
 
     void Poll() override;
     bool InFlight() const override;
@@ -39,8 +40,10 @@ class CurlHttp : public Http {
 
   private:
     struct Transfer;
+    static constexpr std::size_t kMaxHeaders = 100;
 
     static std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* transfer);
     void Configure(Transfer& transfer) const;
     void Finish(CURL* handle, CURLcode code);
     void Fail(Id id, std::string error);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string error;  // empty on success
+    // Header fields of the final answer, names in lower case.
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    const std::string* Header(std::string_view name) const {
+        for (const auto& [key, value] : headers) {
+            if (key == name) {
+                return &value;
+            }
+        }
+        return nullptr;
+    }
 };
 
 class Http {
@@ -37,6 +49,9 @@ class Http {
     virtual bool IsDone(Id id) const = 0;
     // The outcome of a finished transfer; it is forgotten afterwards.
     virtual HttpResponse Take(Id id) = 0;
+    // Abandons a transfer that is no longer wanted (a map tile that left the
+    // view); its outcome is never reported. Unknown ids are ignored.
+    virtual void Cancel(Id id) = 0;
 
     // Advances the transfers; called by the frame loop.
     virtual void Poll() = 0;

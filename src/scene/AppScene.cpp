@@ -15,9 +15,12 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/BookMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/MapTemplate.h"
 #include "scene/PopUpTemplate.h"
+#include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SplashMenuTemplate.h"
 #include "scene/WarningMenuTemplate.h"
@@ -79,6 +82,9 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
+    assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
     assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.

@@ -184,8 +184,8 @@ BuiltTab BuildTab(Node& bar, const TabArt& art, int index, const Palette& palett
     UiFactory::TopBand(strip.GetNode(), 0, 10);
     TabFace(lit, art, palette, palette.Main());
     auto& clips = lit.AddComponent<engine::Animation>();
-    clips.AddClip(UiFactory::Fade("ShowNoEvent", 0, 1, 0.2f));
-    clips.AddClip(UiFactory::Fade("HideNoEvent", 1, 0, 0.2f));
+    clips.AddClip(UiFactory::Fade("ShowNoEvent", 0, 1, MainScreenFrame::kHighlightFade));
+    clips.AddClip(UiFactory::Fade("HideNoEvent", 1, 0, MainScreenFrame::kHighlightFade));
     return {&button, &group, &clips};
 }
 
@@ -267,7 +267,7 @@ Node& MainScreenFrame::Build(Node& root, MainMenu& screen, const SceneContext& c
 void MainScreenFrame::Finish(Node& root, MainMenu& screen, const SceneContext& context) {
     const Palette palette(context.theme, context.skin);
     screen.footer->fixBackground =
-        &UiFactory::Cover(root, palette.Page(), 0.25f, UiFactory::CoverStart::Opaque);
+        &UiFactory::Cover(root, palette.Page(), kCoverFade, UiFactory::CoverStart::Opaque);
 }
 
 }  // namespace halden

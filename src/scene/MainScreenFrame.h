@@ -19,6 +19,9 @@ class MainScreenFrame {
   public:
     static constexpr float kHeaderHeight = 190;
     static constexpr float kFooterHeight = 200;
+    // Clip lengths: the cover's fade, and a footer tab's highlight.
+    static constexpr float kCoverFade = 0.25f;
+    static constexpr float kHighlightFade = 0.2f;
 
     // Canvas, page, header, content area (returned) and footer bar; wires the
     // screen's theme, area, header and footer.

@@ -31,6 +31,19 @@ void BuildSos(Node& root, SplashMenu& splash, const Palette& palette) {
     sos.onClick.AddListener([&splash] { splash.Press_SOS(); });
 }
 
+// Where the loading text was; shown once a failed download's pop-up is closed.
+void BuildRepeat(Node& root, SplashMenu& splash, const Palette& palette) {
+    engine::Button& repeat = UiFactory::ButtonPanel(root, "RepeatButton", engine::Color::White());
+    UiFactory::Centred(repeat.GetNode(), 520, 120, 0, 170);
+    engine::Text& label = UiFactory::Label(repeat.GetNode(), "Label", "", 44, palette.Main());
+    label.SetStyle(engine::FontStyle::Bold);
+    UiFactory::Fill(label.GetNode());
+    label.GetNode().AddComponent<TranslateText>().translationTag = "REPEAT";
+    repeat.onClick.AddListener([&splash] { splash.ReloadMenu(); });
+    repeat.GetNode().SetActive(false);
+    splash.repeatButton = &repeat.GetNode();
+}
+
 void BuildFlags(Node& root, SplashMenu& splash, const AppImageAndColors& theme) {
     Node& row = root.CreateChild("Languages");
     UiFactory::BottomBand(row, 90, 110, 150);
@@ -92,6 +105,7 @@ engine::Template<SplashMenu> SplashMenuTemplate::Make(const SceneContext& contex
         splash.loadingText->GetNode().AddComponent<TranslateText>().translationTag =
             "SPLASH_MENU_LOADING";
 
+        BuildRepeat(root, splash, palette);
         BuildSos(root, splash, palette);
         BuildFlags(root, splash, context.theme);
         splash.fixBackground =

@@ -9,7 +9,12 @@ namespace halden {
 void FixBackground::Show(std::function<void()> _GoToMenu) {
     GoToMenu = std::move(_GoToMenu);
     if (!GoToMenu) {
+        // Opaque at once, and catching every touch while the screen behind
+        // it redraws: a clip still running would undo both.
+        animationFix->Stop();
         canvasGroup->SetAlpha(1);
+        canvasGroup->SetInteractable(true);
+        canvasGroup->SetBlocksRaycasts(true);
         return;
     }
     animationFix->Play("Show");

@@ -20,7 +20,8 @@ class FixBackground : public engine::Component {
     engine::CanvasGroup* canvasGroup = nullptr;
     std::function<void()> GoToMenu;
 
-    // With no action the cover is opaque at once, without a clip.
+    // With no action the cover is opaque and catches every touch at once,
+    // without a clip.
     void Show(std::function<void()> _GoToMenu);
     void ShowSideMenu();
     void Hide();

@@ -17,6 +17,7 @@
 #include "shell/AppImageAndColors.h"
 #include "shell/Footer.h"
 #include "shell/Menu.h"
+#include "shell/MenuLinker.h"
 #include "text/Translate.h"
 #include "text/Utils.h"
 
@@ -41,7 +42,12 @@ void Header::Start() {
         warningLocalDate->SetActive(session.useLocalData);
     }
     if (updateWarning) {
-        updateWarning->SetActive(session.Check_AppVersion());
+        const bool newer = session.Check_AppVersion();
+        updateWarning->SetActive(newer);
+        // The table translates plain texts only; this rich one is filled here.
+        if (newer && updateWarningText) {
+            updateWarningText->SetText(Translate::This("UPDATEAPP"));
+        }
     }
 }
 
@@ -129,7 +135,10 @@ void Header::Press_Emergency() {
 }
 
 void Header::Press_Halden() {
-    GoWithoutTab(haldenMenu, "B_HaldenLogo");
+    const MenuLinker* about = haldenMenu && emergencyMenu
+                                  ? &MenuLinker::CarriedOr(*haldenMenu, *emergencyMenu)
+                                  : haldenMenu;
+    GoWithoutTab(about, "B_HaldenLogo");
 }
 
 void Header::GoWithoutTab(const MenuLinker* linker, const char* label) {

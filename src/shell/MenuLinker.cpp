@@ -1,6 +1,7 @@
 // A screen designation and its missing-template error.
 #include "shell/MenuLinker.h"
 
+#include "engine/Log.h"
 #include "engine/MissingReferenceError.h"
 #include "shell/Menu.h"
 
@@ -18,6 +19,15 @@ const engine::Template<halden::Menu>& MenuLinker::Menu() const {
 
 void MenuLinker::Constructor(engine::Template<halden::Menu> menu) {
     menu_ = std::move(menu);
+}
+
+const MenuLinker& MenuLinker::CarriedOr(const MenuLinker& wanted, const MenuLinker& fallback) {
+    if (wanted.HasMenu()) {
+        return wanted;
+    }
+    engine::Log::Warning(wanted.Name() + " is not part of this build; opening " + fallback.Name() +
+                         " instead");
+    return fallback;
 }
 
 }  // namespace halden

@@ -23,6 +23,11 @@ class MenuLinker {
     bool HasMenu() const { return menu_.has_value(); }
     void Constructor(engine::Template<halden::Menu> menu);
 
+    // `wanted` when this build carries its screen; otherwise `fallback`, with
+    // a warning, so that asking for a missing screen never strands the user
+    // on a blank one.
+    static const MenuLinker& CarriedOr(const MenuLinker& wanted, const MenuLinker& fallback);
+
   private:
     std::string name_;
     std::optional<engine::Template<halden::Menu>> menu_;

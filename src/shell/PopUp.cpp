@@ -1,6 +1,8 @@
 // The general pop-up: its showings, the timed close and the photo's turn.
 #include "shell/PopUp.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -105,6 +107,7 @@ void PopUp::Show(std::string_view descriptionTag, bool _backCloses) {
     SetShown(Wired(upperRightButton, *this, "upperRightButton"), false);
     SetShown(Wired(upperLeftButton, *this, "upperLeftButton"), false);
     backCloses = _backCloses;
+    onClose = {};
     if (backCloses) {
         engine::Button& outside = Wired(background, *this, "background");
         outside.onClick.RemoveAllListeners();
@@ -169,6 +172,9 @@ void PopUp::OnBackPressed() {
 void PopUp::Close() {
     CancelInvoke(kTimedClose);
     Menu::Close();
+    if (Action closed = std::exchange(onClose, {})) {
+        closed();
+    }
 }
 
 // Active, or open but hidden under this pop-up when it is a full screen: left

@@ -53,6 +53,9 @@ class PopUp : public Menu {
     engine::Button* upperRightButton = nullptr;
     // Set by each showing: back and a tap on the background close it.
     bool backCloses = false;
+    // Set by the opener after a Show: runs when the pop-up closes through back,
+    // a tap outside or its timer, so the opener can offer what comes next.
+    Action onClose;
 
     // What openers call.
     void ShowTemporarily(Icon icon, std::string_view descriptionTag, float seconds,

@@ -11,7 +11,13 @@ void PopUpInsert::InitPopUp(API::ProfileText profileText, engine::InputField* _a
     auxInput = _auxInput;
     Wired(inputLabel, "inputLabel")
         .SetText(Translate::This("PROFILE_MENU_" + std::string(NameOf(profileText))));
-    Wired(textInput, "textInput").SetText(Wired(auxInput, "auxInput").GetText());
+    // The panel's box takes the keyboard and the length of the field it edits.
+    engine::InputField& box = Wired(textInput, "textInput");
+    const engine::InputField& field = Wired(auxInput, "auxInput");
+    box.contentType = field.contentType;
+    box.lineType = field.lineType;
+    box.characterLimit = field.characterLimit;
+    box.SetText(field.GetText());
     Wired(inputPopUpAnimation, "inputPopUpAnimation")
         .Play(std::string(NameOf(API::AnimationsName::ShowNoEvent)));
 }
@@ -22,6 +28,7 @@ void PopUpInsert::Press_Save() {
 }
 
 void PopUpInsert::Press_Close() {
+    Wired(textInput, "textInput").DeactivateInputField();
     Wired(inputPopUpAnimation, "inputPopUpAnimation")
         .Play(std::string(NameOf(API::AnimationsName::HideNoEvent)));
 }

@@ -1,5 +1,7 @@
 #include "shell/SplashMenu.h"
 
+#include <string>
+
 #include "data/AppSavedData.h"
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
@@ -7,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "engine/Weak.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/EmergencyCall.h"
 #include "shell/FixBackground.h"
@@ -22,9 +25,26 @@ namespace halden {
 void SplashMenu::Start() {
     Menu::Start();
     GetScene().SetTargetFrameRate(60);
-    Wired(appImageAndColors, "appImageAndColors").SetLanguage(SavedData().language, false);
+    Wired(appImageAndColors, "appImageAndColors").SetLanguage(StartLanguage(), false);
     ShowTitle();
+    ShowDownloading(false);
     Invoke("Check_Permission", kPermissionDelay, [this] { Check_Permission(); });
+}
+
+// A stored language the app does not speak (a damaged or foreign data file)
+// counts as no choice: the translation table's own start choice (the stored
+// preference, the device's language or the default) stands, and is what the
+// data file keeps from now on.
+DeviceLanguage SplashMenu::StartLanguage() const {
+    AppSavedData& saved = SavedData();
+    const Translate* table = Translate::instance.Get();
+    if (table && !table->IsAppLanguage(saved.language)) {
+        engine::Log::Warning(
+            "The stored language " + std::to_string(static_cast<int>(saved.language)) +
+            " is not one of the app's; using " + std::string(NameOf(table->activeLanguage)));
+        saved.language = table->activeLanguage;
+    }
+    return saved.language;
 }
 
 void SplashMenu::ShowTitle() {
@@ -42,7 +62,26 @@ void SplashMenu::Check_Permission() {
 
 void SplashMenu::Accept_Permission() {
     Wired(loading, "loading").Play(loadingClip);
+    ShowDownloading(true);
     StartCoroutine(Check_OnlineData());
+}
+
+// The loading text while a download runs; the repeat button, once offered,
+// while none does.
+void SplashMenu::ShowDownloading(bool downloading) {
+    downloading_ = downloading;
+    if (loadingText) {
+        loadingText->GetNode().SetActive(downloading);
+    }
+    if (downloading && repeatButton) {
+        repeatButton->SetActive(false);
+    }
+}
+
+void SplashMenu::OfferRepeatOnScreen() {
+    if (!downloading_ && repeatButton) {
+        repeatButton->SetActive(true);
+    }
 }
 
 engine::Routine SplashMenu::Check_OnlineData() {
@@ -75,6 +114,7 @@ void SplashMenu::RecordFirstRun() {
 
 void SplashMenu::Error_GetData() {
     loading->Stop();
+    ShowDownloading(false);
     if (SavedData().userForm.firstTimeV2) {
         OfferRepeatOrStoredContent();
     } else {
@@ -82,11 +122,18 @@ void SplashMenu::Error_GetData() {
     }
 }
 
+// Back or a tap outside may close this pop-up without an answer; the screen
+// then keeps a way to repeat the download.
 void SplashMenu::OfferRepeat() {
-    OpenMenuOfType<PopUp>(Wired(popUp, "popUp"))
-        .ShowOneButtonPopUp(
-            PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); },
-            true);
+    PopUp& error = OpenMenuOfType<PopUp>(Wired(popUp, "popUp"));
+    error.ShowOneButtonPopUp(
+        PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); }, true);
+    engine::Weak<SplashMenu> self(this);
+    error.onClose = [self] {
+        if (self) {
+            self->OfferRepeatOnScreen();
+        }
+    };
 }
 
 void SplashMenu::OfferRepeatOrStoredContent() {
@@ -97,7 +144,9 @@ void SplashMenu::OfferRepeatOrStoredContent() {
 }
 
 void SplashMenu::ReloadMenu() {
-    DestroyMenuInStack(*popUp, true);
+    if (popUp && IsMenuEnabled(*popUp)) {
+        DestroyMenuInStack(*popUp, true);
+    }
     Accept_Permission();
 }
 
@@ -119,10 +168,12 @@ void SplashMenu::Go_To_Menu() {
     Session().oldFooterMenu = API::FooterMenu::none;
     switch (Session().firebaseMenus) {
         case API::FirebaseMenus::Meteorologia:
-            OpenMenu(Wired(warningMenu, "warningMenu"));
+            OpenMenu(MenuLinker::CarriedOr(Wired(warningMenu, "warningMenu"),
+                                           Wired(emergencyMenu, "emergencyMenu")));
             break;
         case API::FirebaseMenus::Personalizada:
-            OpenMenu(Wired(notificationMenu, "notificationMenu"));
+            OpenMenu(MenuLinker::CarriedOr(Wired(notificationMenu, "notificationMenu"),
+                                           Wired(emergencyMenu, "emergencyMenu")));
             break;
         case API::FirebaseMenus::Normal:
             OpenMenu(Wired(emergencyMenu, "emergencyMenu"));

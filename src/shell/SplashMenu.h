@@ -14,6 +14,7 @@
 
 namespace halden::engine {
 class Animation;
+class Node;
 class Text;
 }  // namespace halden::engine
 
@@ -34,7 +35,10 @@ class SplashMenu : public Menu {
     SessionData* sessionData = nullptr;
     engine::Animation* loading = nullptr;
     std::string loadingClip = "Loading";  // the clip `loading` plays while content loads
-    engine::Text* loadingText = nullptr;
+    engine::Text* loadingText = nullptr;  // shown only while a download runs
+    // Where the loading text was: a way to repeat the download once a failed
+    // download's pop-up has been closed without an answer.
+    engine::Node* repeatButton = nullptr;
     engine::Text* splashLabel = nullptr;
     PermitionsAndroid* permitionsAndroid = nullptr;
     FixBackground* fixBackground = nullptr;
@@ -66,7 +70,10 @@ class SplashMenu : public Menu {
     void Start() override;
 
   private:
+    DeviceLanguage StartLanguage() const;
     void ShowTitle();
+    void ShowDownloading(bool downloading);
+    void OfferRepeatOnScreen();
     void RecordFirstRun();
     void OfferRepeat();
     void OfferRepeatOrStoredContent();
@@ -74,6 +81,8 @@ class SplashMenu : public Menu {
     T& Wired(T* field, std::string_view name) const;
     AppSavedData& SavedData() const;
     SessionData& Session() const;
+
+    bool downloading_ = false;
 };
 
 }  // namespace halden

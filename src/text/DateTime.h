@@ -50,6 +50,23 @@ class DateTime {
     constexpr DateTime AddDays(double days) const {
         return DateTime(ticks_ + static_cast<long long>(days * kTicksPerDay));
     }
+    constexpr DateTime AddMinutes(long long minutes) const {
+        return DateTime(ticks_ + minutes * 60 * kTicksPerSecond);
+    }
+    constexpr DateTime AddHours(long long hours) const { return AddMinutes(hours * 60); }
+    // A day beyond the length of the month reached becomes its last day
+    // (31 January and one month give the end of February).
+    constexpr DateTime AddMonths(int months) const {
+        const CivilDate civil = Civil();
+        const int index = civil.year * 12 + civil.month - 1 + months;
+        const int year = index / 12;
+        const int month = index % 12 + 1;
+        const int day = civil.day < DaysInMonth(year, month) ? civil.day : DaysInMonth(year, month);
+        return DateTime(DaysFromCivil(year, month, day) * kTicksPerDay + ticks_ % kTicksPerDay);
+    }
+    constexpr DateTime AddYears(int years) const { return AddMonths(years * 12); }
+    // 0 for a Sunday to 6 for a Saturday (1 January of year 1 was a Monday).
+    constexpr int DayOfWeek() const { return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7); }
     constexpr double TotalDaysSince(DateTime earlier) const {
         return static_cast<double>(ticks_ - earlier.ticks_) / kTicksPerDay;
     }

@@ -1,6 +1,9 @@
 // Small edits of texts that several helpers share.
 #include "text/TextEdits.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace halden {
 
 std::string TextEdits::ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -26,6 +29,27 @@ std::string_view TextEdits::Trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+namespace {
+icu::UnicodeString Unicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+}  // namespace
+
+std::string TextEdits::UpperCase(std::string_view text) {
+    std::string upper;
+    Unicode(text).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
+    return upper;
+}
+
+std::string TextEdits::FirstCharacters(std::string_view text, int count) {
+    const icu::UnicodeString unicode = Unicode(text);
+    const int32_t end = count <= 0 ? 0 : unicode.moveIndex32(0, count);
+    std::string first;
+    unicode.tempSubString(0, end).toUTF8String(first);
+    return first;
 }
 
 }  // namespace halden

@@ -11,6 +11,10 @@ class TextEdits {
     static std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
     // Without white space (space, tab, line breaks) at either end.
     static std::string_view Trimmed(std::string_view text);
+    // Upper case by the rules of the root locale (accents kept: SERVIÇOS).
+    static std::string UpperCase(std::string_view text);
+    // The first `count` characters (not bytes) of a UTF-8 text.
+    static std::string FirstCharacters(std::string_view text, int count);
 };
 
 }  // namespace halden

@@ -52,6 +52,8 @@ class Translate : public engine::Component {
 
     // Makes the language active, stores it and refreshes the texts.
     void SetLanguage(DeviceLanguage language);
+    // Whether the table has a column for the language.
+    bool IsAppLanguage(DeviceLanguage language) const;
     // The flag of an app language; none for another language.
     std::optional<engine::Sprite> GetLanguageFlag(DeviceLanguage language) const;
 
@@ -65,7 +67,6 @@ class Translate : public engine::Component {
     void Awake() override;
 
   private:
-    bool IsAppLanguage(DeviceLanguage language) const;
     void RefreshTexts();
     std::optional<DeviceLanguage> StoredLanguage() const;
     void ReadRow(std::string_view line, const std::vector<std::string>& headers);

@@ -27,13 +27,15 @@ TEST(SampleDates, MovesEveryDateFormByTheShiftThatMakesTheNewestNotificationMinu
         {"dia_hora": "17-12-2026 20:30"}, {"dia_hora": "18-12-2026 09:05"},
         {"dia_hora": "15-12-2026"}],
       "awareness": {"startTime": "2026-12-18T12:00:00", "endTime": "2026-12-31T23:30:00"},
-      "Data": [{"value": "18/12/2026 - 13h15"}, {"value": "15/12/2026 14h30"}]})";
+      "Data": [{"value": "18/12/2026 - 13h15"}, {"value": "15/12/2026 14h30"},
+               {"value": "21/12/2026"}]})";
     // 73 days and 50 minutes later.
     const std::string expected = R"({"Notifications": [
         {"dia_hora": "28-02-2027 21:20"}, {"dia_hora": "01-03-2027 09:55"},
         {"dia_hora": "26-02-2027"}],
       "awareness": {"startTime": "2027-03-01T12:50:00", "endTime": "2027-03-15T00:20:00"},
-      "Data": [{"value": "01/03/2027 - 14h05"}, {"value": "26/02/2027 15h20"}]})";
+      "Data": [{"value": "01/03/2027 - 14h05"}, {"value": "26/02/2027 15h20"},
+               {"value": "04/03/2027"}]})";
     EXPECT_EQ(SampleDates::MoveAround(document, kNow), expected);
 }
 

@@ -47,6 +47,7 @@ class BusyHttp : public platform::Http {
     Id Send(platform::HttpRequest) override { return 1; }
     bool IsDone(Id) const override { return false; }
     platform::HttpResponse Take(Id) override { return {}; }
+    void Cancel(Id) override {}
     void Poll() override {}
     bool InFlight() const override { return true; }
     void WaitForActivity(double seconds) override { waits.push_back(seconds); }

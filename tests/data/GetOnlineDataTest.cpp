@@ -141,7 +141,7 @@ TEST_F(GetOnlineDataTest, SampleDocumentIsNormalisedStoredAndSaved) {
     EXPECT_EQ(saved->weatherStruct.WeatherOuterIsle[0].warningType, "wind");
 
     // Occurrences, sorted by start; the "h" forms read.
-    ASSERT_EQ(saved->mapEvents.size(), 12u);
+    ASSERT_EQ(saved->mapEvents.size(), 15u);
     for (size_t i = 1; i < saved->mapEvents.size(); ++i) {
         EXPECT_LE(saved->mapEvents[i - 1].eventStartingDateTime,
                   saved->mapEvents[i].eventStartingDateTime);

@@ -92,6 +92,7 @@ TEST_F(InputFieldTest, LimitsAndContentTypesFilterCharacters) {
         {InputField::ContentType::IntegerNumber, 0, "-12a-3", "-123"},
         {InputField::ContentType::DecimalNumber, 0, "32,75.1e", "32,75.1"},
         {InputField::ContentType::EmailAddress, 0, "a b@c.pt", "ab@c.pt"},
+        {InputField::ContentType::PhoneNumber, 0, "+351 912-34x5", "+351 912345"},
     };
     for (const Case& c : cases) {
         field.SetText("");

@@ -18,6 +18,7 @@
 #include "engine/Text.h"
 #include "platform/CurlHttp.h"
 #include "platform/Services.h"
+#include "scene/EmergencyMenuTemplate.h"
 #include "screens/EmergencyMenu.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
@@ -49,12 +50,11 @@ class EmergencyMenuTest : public test::MainScreenFixture {
     platform::ServicesScope withHttp{WithHttp()};
     test::LoopbackServer server;
     test::FormSink formSink{server, "/form"};
-    MenuLinker screenLink{
-        "EmergencyMenu",
-        engine::Template<EmergencyMenu>(
-            "EmergencyMenu", [this](Node& root) -> EmergencyMenu& { return BuildScreen(root); })};
+    MenuLinker& screenLink = emergencyLink;
 
     EmergencyMenuTest() {
+        screenLink.Constructor(
+            AppTemplate<EmergencyMenu>("EmergencyMenu", &EmergencyMenuTemplate::Make));
         server.Server().set_keep_alive_max_count(1);
         server.Start();
         scene.AddFrameHook([this] { http.Poll(); });
@@ -77,26 +77,6 @@ class EmergencyMenuTest : public test::MainScreenFixture {
         scene.RunFrames(1);
     }
 
-    // The frame's parts, then the screen's own inside its content area, named
-    // as the app's template names them.
-    EmergencyMenu& BuildScreen(Node& root) {
-        auto& screen =
-            dynamic_cast<EmergencyMenu&>(MainScreen<EmergencyMenu>("EmergencyMenu").Build(root));
-        screen.appSavedData = saved;
-        Node& area = *screen.areaMenu;
-        screen.headerLabel = &area.CreateChild("HeaderLabel").AddComponent<engine::Text>();
-        screen.footerLabel = &area.CreateChild("FooterLabel").AddComponent<engine::Text>();
-        for (int i = 0; i < 4; ++i) {
-            area.CreateChild("EmergencyButton_" + std::to_string(i))
-                .AddComponent<engine::Button>()
-                .onClick.AddListener([&screen, i] { screen.Press_EmergencyNumber(i); });
-        }
-        screen.createProfileButton = &area.CreateChild("CreateProfileButton");
-        screen.createProfileButton->AddComponent<engine::Button>().onClick.AddListener(
-            [&screen] { screen.Press_CreateProfile(); });
-        return screen;
-    }
-
     EmergencyMenu& Screen() const { return Current<EmergencyMenu>(); }
     Node& Part(const std::string& path) const { return *Screen().GetNode().Find(path); }
     float CoverAlpha() const { return Screen().footer->fixBackground->canvasGroup->Alpha(); }
@@ -114,7 +94,9 @@ TEST_F(EmergencyMenuTest, EachButtonReportsItsKindSendsTheFormAndDials112) {
     for (int i = 0; i < 4; ++i) {
         analytics.events.clear();
         device.openedUrls.clear();
-        Part("Area/EmergencyButton_" + std::to_string(i)).GetComponent<engine::Button>()->Click();
+        Part("AreaMenu/EmergencyButton_" + std::to_string(i))
+            .GetComponent<engine::Button>()
+            ->Click();
         EXPECT_EQ(analytics.events, (std::vector<platform::AnalyticsEvent>{
                                         {"APP_Menu", "EmergencyNumber", "B_" + kinds[i]}}));
         EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"}) << "button " << i;
@@ -149,22 +131,23 @@ TEST_F(EmergencyMenuTest, ArgumentsOutsideTheThreeKindsAreTheGeneralEmergency) {
 
 TEST_F(EmergencyMenuTest, CreateProfileButtonShowsOnlyWithoutAProfile) {
     StartApp();
-    EXPECT_TRUE(Part("Area/CreateProfileButton").ActiveSelf());
+    EXPECT_TRUE(Part("AreaMenu/CreateProfileButton").ActiveSelf());
     saved->userForm.userName = "Ana";
     scene.RunFor(0.5);
-    EXPECT_TRUE(Part("Area/CreateProfileButton").ActiveSelf()) << "decided when the screen starts";
+    EXPECT_TRUE(Part("AreaMenu/CreateProfileButton").ActiveSelf())
+        << "decided when the screen starts";
 
     manager->ResetStack();
     manager->OpenMenu(screenLink);
     scene.RunFrames(2);
-    EXPECT_FALSE(Part("Area/CreateProfileButton").ActiveSelf());
+    EXPECT_FALSE(Part("AreaMenu/CreateProfileButton").ActiveSelf());
 }
 
 TEST_F(EmergencyMenuTest, CreateProfileLeadsToTheProfileScreenThroughTheFooter) {
     StartApp();
     scene.RunFor(0.5);
     analytics.events.clear();
-    Part("Area/CreateProfileButton").GetComponent<engine::Button>()->Click();
+    Part("AreaMenu/CreateProfileButton").GetComponent<engine::Button>()->Click();
     EXPECT_EQ(analytics.events,
               (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Footer", "B_ProfileMenu"}}));
     scene.RunFor(0.6);
@@ -212,7 +195,7 @@ TEST_F(EmergencyMenuTest, LanguageChangeRedrawsBothTextsBehindTheCover) {
     Translate::instance->SetLanguage(DeviceLanguage::English);
     ASSERT_TRUE(Screen().header->reloadLanguage) << "the screen registered its language action";
     Screen().header->reloadLanguage();
-    scene.RunFor(0.4);
+    scene.RunFor(kCoverClip - 0.1);
     EXPECT_EQ(Screen().headerLabel->GetText(), portuguese) << "not redrawn before the cover is up";
     scene.RunFor(0.15);
     EXPECT_FLOAT_EQ(CoverAlpha(), 1);

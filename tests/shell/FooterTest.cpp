@@ -84,6 +84,16 @@ TEST_F(FooterTest, TabOfAScreenThisBuildLacksDoesNothing) {
     EXPECT_EQ(session->footerMenu, FooterMenu::OccasionMenu);
 }
 
+TEST_F(FooterTest, LogoWithoutTheAboutScreenOpensTheEmergencyScreen) {
+    haldenLink = MenuLinker("HaldenMenu");  // no template
+    StartOnOccasion();
+    CurrentHeader().Press_Halden();
+    scene.RunFor(kCoverClip + 0.1);
+    EXPECT_NE(dynamic_cast<EmergencyScreen*>(manager->GetCurrentShowingMenu()), nullptr);
+    scene.RunFor(1);
+    EXPECT_FLOAT_EQ(CoverAlpha(CurrentFooter()), 0) << "the user is not left on the cover";
+}
+
 TEST_F(FooterTest, WeatherTabFromOccurrencesRunsTheWholeChangeOfScreen) {
     StartOnOccasion();
     Footer& old = CurrentFooter();

@@ -29,6 +29,7 @@
 #include "shell/MenuManager.h"
 #include "support/LoopbackServer.h"
 #include "support/MainScreenFixture.h"
+#include "text/Translate.h"
 
 namespace halden::test {
 namespace {
@@ -94,6 +95,11 @@ TEST_P(HeaderMarkersTest, StartShowsTheStoredContentMarkerAndTheUpdateBanner) {
     });
     EXPECT_EQ(header.warningLocalDate->ActiveSelf(), m.useLocalData);
     EXPECT_EQ(header.updateWarning->ActiveSelf(), m.banner);
+    if (m.banner) {
+        EXPECT_EQ(header.updateWarningText->GetText(), Translate::This("UPDATEAPP"))
+            << "the banner speaks the current language as soon as it shows";
+        EXPECT_NE(header.updateWarningText->GetText(), "UPDATEAPP");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, HeaderMarkersTest,

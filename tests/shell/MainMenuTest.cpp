@@ -10,6 +10,9 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/InputRouter.h"
 #include "engine/MissingReferenceError.h"
 #include "engine/Node.h"
 #include "shell/FixBackground.h"
@@ -122,6 +125,39 @@ TEST_F(MainMenuTest, ReloadInPlaceCoversAtOnceRedrawsAndSettlesAgain) {
     const Trace trace = Follow(screen, 1);
     EXPECT_NEAR(trace.coverHiddenAt, kDelayTime * (kRepeatTimes + 1), 1e-6);
     EXPECT_FLOAT_EQ(cover.Alpha(), 0);
+}
+
+TEST_F(MainMenuTest, CoverShownWithoutAHandOverCatchesEveryTouch) {
+    engine::InputRouter router(scene);
+    router.Install();
+    StandInScreen& screen = Started(kDelayTime, kRepeatTimes);
+    scene.RunFor(1);  // settled: the cover has played "Hide"
+    engine::Node& target = screen.areaMenu->CreateChild("Target");
+    target.AddComponent<engine::Image>();
+    target.Rect().anchorMin = {0, 0};
+    target.Rect().anchorMax = {1, 1};
+    target.Rect().sizeDelta = {0, 0};
+    int clicks = 0;
+    target.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
+    auto tap = [this] {
+        for (auto phase : {engine::PointerPhase::Down, engine::PointerPhase::Up}) {
+            scene.GetInput().QueuePointer({0, phase, {540, 960}});
+            scene.RunFrames(1);
+        }
+    };
+    tap();
+    ASSERT_EQ(clicks, 1) << "the content takes touches while the cover is away";
+
+    FixBackground& cover = *screen.footer->fixBackground;
+    cover.Show(nullptr);
+    tap();
+    EXPECT_EQ(clicks, 1) << "the shown cover takes the touch";
+    EXPECT_TRUE(cover.canvasGroup->BlocksRaycasts());
+
+    cover.Hide();
+    scene.RunFor(kCoverClip + 0.1);
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(MainMenuTest, MissingWiringNamesTheScreen) {

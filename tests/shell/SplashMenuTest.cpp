@@ -17,6 +17,7 @@
 #include "data/GetOnlineData.h"
 #include "data/SessionData.h"
 #include "engine/Animation.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -141,6 +142,9 @@ class SplashMenuTest : public ::testing::Test {
         splash.loading = &test::ScreenParts::FadingPanel(root.CreateChild("Loading"), 0, "Loading",
                                                          "LoadingEnd");
         splash.loadingText = &root.CreateChild("LoadingText").AddComponent<engine::Text>();
+        splash.repeatButton = &root.CreateChild("RepeatButton");
+        splash.repeatButton->AddComponent<engine::Button>().onClick.AddListener(
+            [&splash] { splash.ReloadMenu(); });
         splash.splashLabel = &root.CreateChild("SplashLabel").AddComponent<engine::Text>();
 
         auto& asker = root.AddComponent<PermitionsAndroid>();
@@ -216,6 +220,57 @@ TEST_F(SplashMenuTest, TitleReceivesTheTitleSizeOfTheUsersTextLevel) {
         << "the title's base size and two steps of the user's level";
 }
 
+TEST_F(SplashMenuTest, AStoredLanguageTheAppDoesNotSpeakCountsAsNone) {
+    struct Case {
+        const char* name;
+        int stored;  // the data file's language number
+        const char* locale;
+        DeviceLanguage started;
+    };
+    const std::vector<Case> cases = {
+        {"Italian file, German device", 21, "de_DE.UTF-8", DeviceLanguage::German},
+        {"Italian file, Czech device", 21, "cs_CZ.UTF-8", DeviceLanguage::English},
+        {"unknown number", 99, "fr_FR.UTF-8", DeviceLanguage::French},
+        {"French file", 14, "de_DE.UTF-8", DeviceLanguage::French},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Scene run;
+        test::MemoryPreferences fresh;
+        platform::ServiceSet set = platform::Services::Current();
+        set.preferences = &fresh;
+        platform::ServicesScope scope(set);
+        device.locale = c.locale;
+        auto& saved = run.Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+        saved.language = static_cast<DeviceLanguage>(c.stored);
+        auto translateNode = Node::Create(run, "Translate");
+        auto& table = translateNode->AddComponent<Translate>();
+        table.translationFile =
+            "KEY;Portuguese;English;French;German\nHELLO;Olá;Hello;Bonjour;Hallo";
+        table.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
+                              DeviceLanguage::French, DeviceLanguage::German};
+        run.Root().AddChild(std::move(translateNode));
+        AppImageAndColors colours;
+        colours.appSavedData = &saved;
+        colours.textSizes = theme.textSizes;
+        MenuLinker start{"SplashMenu",
+                         engine::Template<SplashMenu>("SplashMenu", [&](Node& root) -> SplashMenu& {
+                             SplashMenu& splash = BuildSplash(root);
+                             splash.appSavedData = &saved;
+                             splash.appImageAndColors = &colours;
+                             return splash;
+                         })};
+        auto& stack = run.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+        stack.startingScreen = &start;
+        run.RunFrames(2);
+        EXPECT_EQ(table.activeLanguage, c.started);
+        EXPECT_EQ(Translate::This("HELLO"), table.translations.at({"HELLO", c.started}))
+            << "the texts are translated, not shown as keys";
+        EXPECT_EQ(fresh.GetInt("Language"), static_cast<int>(c.started));
+        EXPECT_EQ(saved.language, c.started);
+    }
+}
+
 TEST_F(SplashMenuTest, FirstStartWithoutNetworkOffersOnlyRepeatAndRepeatLoadsAgain) {
     StartApp();
     RunUntil([this] { return ShownPopUp() != nullptr; });
@@ -234,6 +289,33 @@ TEST_F(SplashMenuTest, FirstStartWithoutNetworkOffersOnlyRepeatAndRepeatLoadsAga
     EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
     RunUntil([this] { return Shows<EmergencyStandIn>(); });
     EXPECT_EQ(saved->emailURL, server.Url("/form"));
+}
+
+TEST_F(SplashMenuTest, FirstStartErrorClosedByBackLeavesARepeatThatDownloadsAgain) {
+    StartApp();
+    const Node& loadingText = Splash().loadingText->GetNode();
+    Node& repeat = *Splash().repeatButton;
+    EXPECT_FALSE(loadingText.ActiveSelf()) << "no download runs before the permission question";
+    while (!Splash().loading->IsPlaying() && scene.Time() < 2) {
+        scene.RunFrames(1);
+    }
+    EXPECT_TRUE(loadingText.ActiveSelf()) << "the download runs";
+    EXPECT_FALSE(repeat.ActiveSelf());
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    EXPECT_FALSE(loadingText.ActiveSelf());
+    EXPECT_FALSE(repeat.ActiveSelf()) << "the pop-up offers the repeat itself";
+
+    Back();
+    scene.RunFor(1);
+    EXPECT_EQ(Top(), &Splash()) << "back closes the first-start pop-up";
+    EXPECT_TRUE(repeat.ActiveSelf());
+
+    Online();
+    repeat.GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(repeat.ActiveSelf());
+    EXPECT_TRUE(loadingText.ActiveSelf());
+    EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
+    RunUntil([this] { return Shows<EmergencyStandIn>(); });
 }
 
 TEST_F(SplashMenuTest, LaterStartWithoutNetworkContinuesWithTheStoredContent) {
@@ -278,6 +360,34 @@ TEST_F(SplashMenuTest, ANotificationChoosesTheFirstScreen) {
         Splash().Go_To_Menu();
         EXPECT_EQ(std::type_index(typeid(*Top())), c.shown) << NameOf(c.opened);
         EXPECT_EQ(session->oldFooterMenu, API::FooterMenu::none);
+    }
+}
+
+TEST_F(SplashMenuTest, AScreenThisBuildLacksFallsBackToTheEmergencyScreen) {
+    struct Case {
+        API::FirebaseMenus opened;
+        MenuLinker& lacking;
+    };
+    const std::vector<Case> cases = {
+        {API::FirebaseMenus::Meteorologia, warningLink},
+        {API::FirebaseMenus::Personalizada, notificationLink},
+    };
+    std::vector<std::string> warnings;
+    engine::LogSubscription log([&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    StartApp();
+    for (const Case& c : cases) {
+        c.lacking = MenuLinker(c.lacking.Name());
+        warnings.clear();
+        session->firebaseMenus = c.opened;
+        Splash().Go_To_Menu();
+        EXPECT_TRUE(Shows<EmergencyStandIn>()) << NameOf(c.opened);
+        EXPECT_EQ(warnings,
+                  std::vector<std::string>{c.lacking.Name() + " is not part of this build; opening "
+                                                              "EmergencyMenu instead"});
     }
 }
 

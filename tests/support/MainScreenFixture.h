@@ -1,11 +1,12 @@
 // A scene with the app's state objects, theme, messaging service and screen
-// stack, and templates of main screens that carry a header and a footer
-// wired as the app's templates wire them. Services are the recording fakes.
+// stack, and main screens of stand-in classes framed by the app's own
+// header, footer and cover. Services are the recording fakes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "engine/Template.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "scene/Linkers.h"
+#include "scene/MainScreenFrame.h"
+#include "scene/SceneContext.h"
 #include "shell/AppImageAndColors.h"
-#include "shell/LoadingPopUp.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
+#include "shell/UIData.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingDevice.h"
@@ -31,6 +35,7 @@ class AppSavedData;
 class FirebaseControler;
 class Footer;
 class Header;
+class MainMenu;
 class Menu;
 class SessionData;
 }  // namespace halden
@@ -42,9 +47,9 @@ class MainScreenFixture : public ::testing::Test {
     // Theme rhythm of the layout settling: the cover fades out at 0.25 s.
     static constexpr float kDelayTime = 0.05f;
     static constexpr int kRepeatTimes = 4;
-    // Clip lengths of the templates.
-    static constexpr float kCoverClip = 0.5f;
-    static constexpr float kHighlightClip = 0.25f;
+    // Clip lengths of the frame.
+    static constexpr float kCoverClip = MainScreenFrame::kCoverFade;
+    static constexpr float kHighlightClip = MainScreenFrame::kHighlightFade;
 
     TemporaryFolder folder;
     platform::DesktopStorage storage{folder / "data", folder / "cache"};
@@ -60,21 +65,25 @@ class MainScreenFixture : public ::testing::Test {
                                       .notificationPermission = &permission,
                                       .analytics = &analytics}};
     AppImageAndColors theme;
-    MenuLinker weatherLink{"WarningMenu", MainScreen<WeatherScreen>("WarningMenu")};
-    MenuLinker occasionLink{"OccasionMenu", MainScreen<OccasionScreen>("OccasionMenu")};
-    MenuLinker notificationLink{"NotificationMenu",
-                                MainScreen<NotificationScreen>("NotificationMenu")};
-    MenuLinker contactsLink{"ContactsMenu", MainScreen<ContactsScreen>("ContactsMenu")};
-    MenuLinker bookLink{"BookMenu", MainScreen<BookScreen>("BookMenu")};
-    MenuLinker profileLink{"ProfileMenu", MainScreen<ProfileScreen>("ProfileMenu")};
-    MenuLinker emergencyLink{"EmergencyMenu", MainScreen<EmergencyScreen>("EmergencyMenu")};
-    MenuLinker haldenLink{"HaldenMenu", MainScreen<HaldenScreen>("HaldenMenu")};
-    MenuLinker loadingLink{"LoadingPopUp", ScreenTemplate<LoadingPopUp>("LoadingPopUp")};
+    UIData skin;
+    Linkers linkers;
+    MenuLinker& weatherLink = linkers.warningMenu;
+    MenuLinker& occasionLink = linkers.occasionMenu;
+    MenuLinker& notificationLink = linkers.notificationMenu;
+    MenuLinker& contactsLink = linkers.contactsMenu;
+    MenuLinker& bookLink = linkers.bookMenu;
+    MenuLinker& profileLink = linkers.profileMenu;
+    MenuLinker& emergencyLink = linkers.emergencyMenu;
+    MenuLinker& haldenLink = linkers.haldenMenu;
+    MenuLinker& loadingLink = linkers.loadingPop;
     engine::Scene scene;
     AppSavedData* saved = nullptr;
     SessionData* session = nullptr;
     FirebaseControler* firebase = nullptr;
     MenuManager* manager = nullptr;
+    std::optional<SceneContext> context;  // set by StartWith, read as templates build
+
+    MainScreenFixture();
 
     // Builds the scene with `first` as the starting screen and runs its
     // first frame (the screen starts in the next one).
@@ -93,21 +102,26 @@ class MainScreenFixture : public ::testing::Test {
     Footer& CurrentFooter() const;
     std::vector<platform::AnalyticsEvent> TakeEvents();
 
-    // A main screen of class T (any MainMenu) with the header, footer and
-    // cover furnished around its content area.
+    // The app's own template of a screen of class T (its `Make`), built on
+    // the fixture's scene context.
+    template <class T>
+    engine::Template<Menu> AppTemplate(const std::string& name,
+                                       engine::Template<T> (*make)(const SceneContext&)) {
+        return engine::Template<T>(
+            name, [this, make](engine::Node& root) -> T& { return make(*context).Build(root); });
+    }
+
+    // A main screen of class T (any MainMenu) in the app's frame, with an
+    // empty content area.
     template <class T>
     engine::Template<Menu> MainScreen(const std::string& name) {
         return engine::Template<T>(name, [this](engine::Node& root) -> T& {
             T& screen = root.AddComponent<T>();
-            Furnish(root, screen);
+            MainScreenFrame::Build(root, screen, *context);
+            MainScreenFrame::Finish(root, screen, *context);
             return screen;
         });
     }
-
-  private:
-    void Furnish(engine::Node& root, MainMenu& screen);
-    Header& BuildHeader(engine::Node& root, MainMenu& screen);
-    Footer& BuildFooter(engine::Node& root, MainMenu& screen);
 };
 
 }  // namespace halden::test

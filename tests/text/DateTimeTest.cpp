@@ -49,5 +49,38 @@ TEST(DateTimeTest, OrdersAndCountsDays) {
     EXPECT_EQ(a.AddDays(1).Day(), 1);
 }
 
+TEST(DateTimeTest, MonthsAndYearsKeepTheDayWithinTheMonthReached) {
+    struct Case {
+        DateTime from;
+        int months;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {DateTime::Of(2025, 1, 31, 10, 5), 1, DateTime::Of(2025, 2, 28, 10, 5)},
+        {DateTime::Of(2024, 1, 31), 1, DateTime::Of(2024, 2, 29)},
+        {DateTime::Of(2024, 3, 31), -1, DateTime::Of(2024, 2, 29)},
+        {DateTime::Of(2024, 12, 15), 1, DateTime::Of(2025, 1, 15)},
+        {DateTime::Of(2025, 1, 15), -1, DateTime::Of(2024, 12, 15)},
+        {DateTime::Of(2024, 2, 29), 12, DateTime::Of(2025, 2, 28)},
+        {DateTime::Of(1980, 3, 7), -16 * 12, DateTime::Of(1964, 3, 7)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.from.AddMonths(c.months), c.expected) << c.from.Year() << "-" << c.from.Month();
+    }
+    EXPECT_EQ(DateTime::Of(2024, 2, 29).AddYears(1), DateTime::Of(2025, 2, 28));
+}
+
+TEST(DateTimeTest, HoursAndMinutesCrossMidnight) {
+    EXPECT_EQ(DateTime::Of(2025, 3, 1, 0, 30).AddHours(-1), DateTime::Of(2025, 2, 28, 23, 30));
+    EXPECT_EQ(DateTime::Of(2025, 12, 31, 23, 59).AddMinutes(1), DateTime::Of(2026, 1, 1));
+}
+
+TEST(DateTimeTest, DaysOfTheWeekStartOnSunday) {
+    EXPECT_EQ(DateTime().DayOfWeek(), 1);                    // a Monday
+    EXPECT_EQ(DateTime::Of(2026, 2, 1, 13).DayOfWeek(), 0);  // a Sunday
+    EXPECT_EQ(DateTime::Of(2025, 11, 1).DayOfWeek(), 6);     // a Saturday
+    EXPECT_EQ(DateTime::Of(1980, 3, 7).DayOfWeek(), 5);      // a Friday
+}
+
 }  // namespace
 }  // namespace halden

@@ -19,5 +19,12 @@ TEST(TextEditsTest, TrimmedDropsWhiteSpaceAtBothEnds) {
     EXPECT_EQ(TextEdits::Trimmed("   "), "");
 }
 
+TEST(TextEditsTest, UpperCaseKeepsAccentsAndCutsByCharacters) {
+    EXPECT_EQ(TextEdits::UpperCase("Março"), "MARÇO");
+    EXPECT_EQ(TextEdits::FirstCharacters("Sábado", 3), "Sáb");
+    EXPECT_EQ(TextEdits::FirstCharacters("Di", 3), "Di");
+    EXPECT_EQ(TextEdits::FirstCharacters("Dimanche", 0), "");
+}
+
 }  // namespace
 }  // namespace halden

@@ -1,0 +1,131 @@
+// What a map view shows.
+#include "platform/MapCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halden::platform {
+
+engine::Vector2 MapCamera::Center() const {
+    return {static_cast<float>(longitude_), static_cast<float>(latitude_)};
+}
+
+void MapCamera::SetCenter(double longitude, double latitude) {
+    longitude_ = longitude;
+    latitude_ = latitude;
+    Clamp();
+}
+
+void MapCamera::SetZoom(double zoom) {
+    zoom_ = std::clamp(zoom, MinZoom(), MaxZoom());
+}
+
+// In world pixels throughout: positions as floats would shift the map a
+// little at every step of a pinch.
+void MapCamera::ZoomAround(double zoom, engine::Vector2 anchor) {
+    const WorldPoint centre = CenterWorld();
+    const double offsetX = anchor.x - size_.x / 2, offsetY = anchor.y - size_.y / 2;
+    const double before = zoom_;
+    SetZoom(zoom);
+    const double scale = std::exp2(zoom_ - before);
+    const WorldPoint under{(centre.x + offsetX) * scale, (centre.y + offsetY) * scale};
+    WebMercator::ToPosition({under.x - offsetX, under.y - offsetY}, zoom_, longitude_, latitude_);
+    Clamp();
+}
+
+void MapCamera::Pan(engine::Vector2 delta) {
+    const WorldPoint centre = CenterWorld();
+    WebMercator::ToPosition({centre.x - delta.x, centre.y - delta.y}, zoom_, longitude_, latitude_);
+    Clamp();
+}
+
+void MapCamera::SetZoomRange(const ZoomRange& range) {
+    zoomRange_ = range;
+    SetZoom(zoom_);
+}
+
+void MapCamera::SetPositionRange(const PositionRange& range) {
+    positionRange_ = range;
+    Clamp();
+}
+
+double MapCamera::MinZoom() const {
+    return std::max(zoomRange_.minimum, zoomRange_.lowerLimit);
+}
+
+double MapCamera::MaxZoom() const {
+    return std::max(MinZoom(),
+                    static_cast<double>(std::min(zoomRange_.maximum, zoomRange_.upperLimit)));
+}
+
+WorldPoint MapCamera::CenterWorld() const {
+    return WebMercator::ToWorld(longitude_, latitude_, zoom_);
+}
+
+void MapCamera::Clamp() {
+    longitude_ =
+        std::clamp<double>(longitude_, positionRange_.minLongitude, positionRange_.maxLongitude);
+    latitude_ =
+        std::clamp<double>(latitude_, positionRange_.minLatitude, positionRange_.maxLatitude);
+}
+
+engine::Vector2 MapCamera::ToView(engine::Vector2 position) const {
+    const WorldPoint centre = CenterWorld();
+    const WorldPoint point = WebMercator::ToWorld(position, zoom_);
+    return {static_cast<float>(point.x - centre.x + size_.x / 2),
+            static_cast<float>(point.y - centre.y + size_.y / 2)};
+}
+
+engine::Vector2 MapCamera::ToPosition(engine::Vector2 viewPoint) const {
+    const WorldPoint centre = CenterWorld();
+    double longitude = 0, latitude = 0;
+    WebMercator::ToPosition(
+        {centre.x + viewPoint.x - size_.x / 2, centre.y + viewPoint.y - size_.y / 2}, zoom_,
+        longitude, latitude);
+    return {static_cast<float>(longitude), static_cast<float>(latitude)};
+}
+
+int MapCamera::TileZoom() const {
+    return static_cast<int>(std::clamp(std::round(zoom_), 0.0, 22.0));
+}
+
+double MapCamera::TileSide() const {
+    return WebMercator::kTileSize * std::exp2(zoom_ - TileZoom());
+}
+
+engine::Vector2 MapCamera::TileOrigin(const TileKey& key) const {
+    const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, TileZoom());
+    const double scale = std::exp2(zoom_ - TileZoom());
+    return {static_cast<float>((key.x * WebMercator::kTileSize - centre.x) * scale + size_.x / 2),
+            static_cast<float>((key.y * WebMercator::kTileSize - centre.y) * scale + size_.y / 2)};
+}
+
+std::vector<TileKey> MapCamera::VisibleTiles() const {
+    const int z = TileZoom();
+    const double side = TileSide();
+    const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, z);
+    const double scale = side / WebMercator::kTileSize;
+    const double left = centre.x - size_.x / 2 / scale, right = centre.x + size_.x / 2 / scale;
+    const double top = centre.y - size_.y / 2 / scale, bottom = centre.y + size_.y / 2 / scale;
+    const int last = (1 << z) - 1;
+    const int x0 = std::max(0, static_cast<int>(std::floor(left / WebMercator::kTileSize)));
+    const int x1 = std::min(last, static_cast<int>(std::floor(right / WebMercator::kTileSize)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top / WebMercator::kTileSize)));
+    const int y1 = std::min(last, static_cast<int>(std::floor(bottom / WebMercator::kTileSize)));
+    std::vector<TileKey> tiles;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            tiles.push_back({z, x, y});
+        }
+    }
+    const auto distance = [&](const TileKey& key) {
+        const double dx = (key.x + 0.5) * WebMercator::kTileSize - centre.x;
+        const double dy = (key.y + 0.5) * WebMercator::kTileSize - centre.y;
+        return dx * dx + dy * dy;
+    };
+    std::sort(tiles.begin(), tiles.end(),
+              [&](const TileKey& a, const TileKey& b) { return distance(a) < distance(b); });
+    return tiles;
+}
+
+}  // namespace halden::platform

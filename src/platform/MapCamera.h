@@ -1,0 +1,57 @@
+// What a map view shows: its centre, its zoom (fractional while a pinch is
+// under way), the size of the view, and the ranges that bound both. Points
+// of the view are reference units from its top left.
+#pragma once
+
+#include <vector>
+
+#include "engine/Vector2.h"
+#include "platform/MapView.h"
+#include "platform/TileKey.h"
+#include "platform/WebMercator.h"
+
+namespace halden::platform {
+
+class MapCamera {
+  public:
+    void SetViewSize(engine::Vector2 size) { size_ = size; }
+    engine::Vector2 ViewSize() const { return size_; }
+
+    engine::Vector2 Center() const;
+    void SetCenter(double longitude, double latitude);
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+    // Zooms keeping the position under the view point `anchor` where it is.
+    void ZoomAround(double zoom, engine::Vector2 anchor);
+    // Moves the map with a finger: the map follows `delta` view units.
+    void Pan(engine::Vector2 delta);
+
+    void SetZoomRange(const ZoomRange& range);
+    void SetPositionRange(const PositionRange& range);
+    double MinZoom() const;
+    double MaxZoom() const;
+
+    engine::Vector2 ToView(engine::Vector2 position) const;
+    engine::Vector2 ToPosition(engine::Vector2 viewPoint) const;
+
+    // The whole level tiles are drawn from, and the tiles of it that cover
+    // the view, nearest the centre first.
+    int TileZoom() const;
+    std::vector<TileKey> VisibleTiles() const;
+    // Where a tile of TileZoom lands in the view: its top left and its side.
+    engine::Vector2 TileOrigin(const TileKey& key) const;
+    double TileSide() const;
+
+  private:
+    WorldPoint CenterWorld() const;
+    void Clamp();
+
+    engine::Vector2 size_{1080, 1920};
+    double longitude_ = 0;
+    double latitude_ = 0;
+    double zoom_ = 1;
+    ZoomRange zoomRange_;
+    PositionRange positionRange_;
+};
+
+}  // namespace halden::platform

@@ -1,0 +1,558 @@
+// The desktop map component.
+#include "platform/TileMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/DrawList.h"
+#include "engine/InputRouter.h"
+#include "engine/Node.h"
+#include "engine/RectResolver.h"
+#include "engine/Scene.h"
+#include "engine/SpriteCache.h"
+#include "platform/LocationService.h"
+#include "platform/RegionData.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Storage.h"
+
+namespace halden::platform {
+
+namespace {
+
+constexpr int kMaxAncestorLevels = 6;
+
+struct Style {
+    const char* name;
+    engine::Color sea;
+    engine::Color land;
+};
+
+constexpr Style kStyles[] = {
+    {"terrain", {0.67f, 0.83f, 0.93f, 1}, {0.93f, 0.92f, 0.86f, 1}},
+    {"satellite", {0.05f, 0.12f, 0.22f, 1}, {0.24f, 0.33f, 0.20f, 1}},
+    {"relief", {0.78f, 0.87f, 0.92f, 1}, {0.86f, 0.84f, 0.74f, 1}},
+};
+
+const Style& StyleNamed(const std::string& name) {
+    for (const Style& style : kStyles) {
+        if (name == style.name) {
+            return style;
+        }
+    }
+    return kStyles[0];
+}
+
+void SetSource(cairo_t* cr, const engine::Color& c, float alpha = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+}
+
+float Distance(engine::Vector2 a, engine::Vector2 b) {
+    return (a - b).Length();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+}  // namespace
+
+TileMap::Setup TileMap::FromSettings() {
+    Setup setup;
+    setup.tileUrl = Settings::Get("HALDEN_TILE_URL");
+    setup.satelliteTileUrl = Settings::Get("HALDEN_TILE_URL_SATELLITE");
+    setup.attribution = Settings::Get("HALDEN_TILE_ATTRIBUTION");
+    setup.packFile = Settings::Get("HALDEN_MAP_PACK");
+    setup.webBase = Settings::Get("HALDEN_MAPS_WEB_BASE");
+    if (Storage* storage = Services::Current().storage) {
+        setup.cacheFolder = storage->TemporaryCachePath() / "tiles";
+    }
+    return setup;
+}
+
+TileMap::TileMap() = default;
+TileMap::~TileMap() = default;
+
+std::string TileMap::StyleOf(const std::string& identifier) {
+    const std::string_view prefix = "google.";
+    const std::string style =
+        identifier.starts_with(prefix) ? identifier.substr(prefix.size()) : identifier;
+    return StyleNamed(style).name;
+}
+
+void TileMap::Awake() {
+    web_ = std::make_unique<MapWebClient>(Services::GetHttp(), setup.webBase);
+    if (!setup.tileUrl.empty()) {
+        tiles_ = std::make_unique<TileLoader>(Services::GetHttp(), setup.tiles);
+    }
+    SetMapType(mapType_);
+}
+
+void TileMap::SetMapType(const std::string& identifier) {
+    mapType_ = identifier;
+    ++revision_;
+    if (!tiles_) {
+        return;
+    }
+    const std::string style = StyleOf(identifier);
+    TileSource source;
+    source.urlTemplate = style == "satellite" && !setup.satelliteTileUrl.empty()
+                             ? setup.satelliteTileUrl
+                             : Replaced(setup.tileUrl, "{style}", style);
+    if (!setup.cacheFolder.empty()) {
+        source.cacheFile = setup.cacheFolder / ("tiles-" + style + ".mbtiles");
+    }
+    source.packFile = setup.packFile;
+    tiles_->SetSource(std::move(source));
+}
+
+void TileMap::SetPosition(engine::Vector2 position) {
+    camera_.SetCenter(position.x, position.y);
+    ++revision_;
+}
+
+int TileMap::GetZoom() const {
+    return static_cast<int>(std::lround(camera_.Zoom()));
+}
+
+void TileMap::SetZoom(int zoom) {
+    camera_.SetZoom(zoom);
+    ++revision_;
+}
+
+void TileMap::SetZoomRange(const ZoomRange& range) {
+    camera_.SetZoomRange(range);
+    ++revision_;
+}
+
+void TileMap::SetPositionRange(const PositionRange& range) {
+    camera_.SetPositionRange(range);
+    ++revision_;
+}
+
+MapView::ListenerId TileMap::OnChangePosition(Listener listener) {
+    const ListenerId id = nextListener_++;
+    listeners_[id] = {false, positionChanged_.Add(std::move(listener))};
+    return id;
+}
+
+MapView::ListenerId TileMap::OnChangeZoom(Listener listener) {
+    const ListenerId id = nextListener_++;
+    listeners_[id] = {true, zoomChanged_.Add(std::move(listener))};
+    return id;
+}
+
+void TileMap::RemoveListener(ListenerId id) {
+    const auto it = listeners_.find(id);
+    if (it == listeners_.end()) {
+        return;
+    }
+    (it->second.first ? zoomChanged_ : positionChanged_).Remove(it->second.second);
+    listeners_.erase(it);
+}
+
+engine::ScreenRect TileMap::ViewRect() const {
+    return engine::RectResolver::ScreenRectOf(GetNode());
+}
+
+engine::Vector2 TileMap::ToScreenPoint(engine::Vector2 position) const {
+    const engine::ScreenRect view = ViewRect();
+    MapCamera camera = camera_;
+    camera.SetViewSize({view.width, view.height});
+    return camera.ToView(position) + engine::Vector2{view.x, view.y};
+}
+
+void TileMap::AddPolyline(MapPolyline line) {
+    lines_.push_back(std::move(line));
+    ++revision_;
+}
+
+void TileMap::RemoveFirstDrawing() {
+    if (!lines_.empty()) {
+        lines_.erase(lines_.begin());
+        ++revision_;
+    }
+}
+
+MapMarker& TileMap::Create(engine::Vector2 position, std::optional<engine::Sprite> texture,
+                           const std::string& label, int geoNum) {
+    markers_.push_back(std::make_unique<MapMarker>(
+        position, texture ? std::move(texture) : defaultTexture, label, geoNum));
+    ++revision_;
+    return *markers_.back();
+}
+
+void TileMap::Remove(MapMarker& marker) {
+    std::erase_if(markers_, [&](const auto& owned) { return owned.get() == &marker; });
+    ++revision_;
+}
+
+void TileMap::Update() {
+    const engine::ScreenRect view = ViewRect();
+    camera_.SetViewSize({view.width, view.height});
+    HandlePointers();
+    Coast();
+    FollowUser();
+    LoadTiles();
+    web_->Poll();
+    PlaceMarkers();
+    TellChanges();
+}
+
+void TileMap::HandlePointers() {
+    for (const engine::PointerEvent& event : GetScene().GetInput().PointerEvents()) {
+        switch (event.phase) {
+            case engine::PointerPhase::Down:
+                Press(event.id, event.position);
+                break;
+            case engine::PointerPhase::Move:
+                Move(event.id, event.position);
+                break;
+            case engine::PointerPhase::Up:
+                Lift(event.id, event.position);
+                break;
+        }
+    }
+    if (pinchMoved_ && fingers_.size() == 2) {
+        Pinch();
+    }
+    pinchMoved_ = false;
+}
+
+void TileMap::Pinch() {
+    const engine::ScreenRect view = ViewRect();
+    const engine::Vector2 middle = (fingers_[0].position + fingers_[1].position) / 2;
+    const double spread = std::max(1.0f, Distance(fingers_[0].position, fingers_[1].position));
+    camera_.ZoomAround(pinchZoom_ + std::log2(spread / pinchDistance_),
+                       middle - engine::Vector2{view.x, view.y});
+}
+
+bool TileMap::BeginsOnMap(engine::Vector2 screen) const {
+    if (!ViewRect().Contains(screen)) {
+        return false;
+    }
+    const auto items = engine::DrawList::Build(GetScene().Root());
+    return engine::InputRouter::Raycast(items, screen) == &GetNode();
+}
+
+void TileMap::Press(int id, engine::Vector2 screen) {
+    if (fingers_.size() >= 2 || !BeginsOnMap(screen)) {
+        return;
+    }
+    fingers_.push_back({id, screen, screen});
+    inertia_.Hold();
+    if (fingers_.size() == 2) {
+        StartPinch();
+    } else {
+        dragged_ = false;
+    }
+}
+
+void TileMap::StartPinch() {
+    dragged_ = true;  // a pinch is never a tap
+    pinchDistance_ = std::max(1.0f, Distance(fingers_[0].position, fingers_[1].position));
+    pinchZoom_ = camera_.Zoom();
+}
+
+void TileMap::Move(int id, engine::Vector2 screen) {
+    const auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                     [id](const Finger& f) { return f.id == id; });
+    if (finger == fingers_.end()) {
+        return;
+    }
+    const engine::Vector2 delta = screen - finger->position;
+    finger->position = screen;
+    if (fingers_.size() == 2) {
+        pinchMoved_ = true;  // applied once both fingers of the frame moved
+        return;
+    }
+    if (!dragged_ && Distance(screen, finger->start) > engine::InputRouter::kDragThreshold) {
+        dragged_ = true;
+    }
+    if (dragged_) {
+        camera_.Pan(delta);
+        inertia_.Track(delta, GetScene().DeltaTime());
+    }
+}
+
+void TileMap::Lift(int id, engine::Vector2 screen) {
+    const auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                     [id](const Finger& f) { return f.id == id; });
+    if (finger == fingers_.end()) {
+        return;
+    }
+    fingers_.erase(finger);
+    if (!fingers_.empty()) {
+        fingers_.front().start = fingers_.front().position;  // the other finger drags on
+        return;
+    }
+    if (!dragged_) {
+        Tap(screen);
+    }
+    inertia_.Release(std::round(camera_.Zoom()));
+}
+
+void TileMap::Tap(engine::Vector2 screen) {
+    PlaceMarkers();
+    // The marker drawn last is the one on top.
+    for (auto it = markers_.rbegin(); it != markers_.rend(); ++it) {
+        MapMarker& marker = **it;
+        if (marker.GetScale() > 0 && marker.InMapView() && marker.ScreenRect().Contains(screen)) {
+            const int index = marker.Geo_Num;
+            marker.OnRelease.Notify();
+            marker.OnClick.Notify();
+            if (index != MapMarker::kSilentIndex && onMarkerTapped) {
+                onMarkerTapped(index);
+            }
+            return;
+        }
+    }
+}
+
+void TileMap::Coast() {
+    if (!fingers_.empty()) {
+        return;
+    }
+    const DragInertia::Motion motion = inertia_.Advance(GetScene().DeltaTime(), camera_.Zoom());
+    if (motion.pan.x != 0 || motion.pan.y != 0) {
+        camera_.Pan(motion.pan);
+    }
+    if (motion.zooming) {
+        camera_.ZoomAround(motion.zoom, camera_.ViewSize() / 2);
+    }
+}
+
+void TileMap::FollowUser() {
+    const LocationService* location = Services::Current().location;
+    if (location && location->GetStatus() == LocationService::Status::Running) {
+        const LocationFix fix = location->LastFix();
+        const engine::Vector2 position{static_cast<float>(fix.longitude),
+                                       static_cast<float>(fix.latitude)};
+        if (!(position == userPosition_)) {
+            userPosition_ = position;
+            ++revision_;
+        }
+    }
+    const bool fixed =
+        userPosition_.x * userPosition_.x + userPosition_.y * userPosition_.y >= 1e-10f;
+    if (follow_ && fixed && fingers_.empty() && !inertia_.Coasting()) {
+        camera_.SetCenter(userPosition_.x, userPosition_.y);
+    }
+}
+
+void TileMap::LoadTiles() {
+    if (tiles_) {
+        const double now = GetScene().Time();
+        tiles_->Want(camera_.VisibleTiles(), now);
+        tiles_->Poll(now);
+    }
+}
+
+engine::ScreenRect TileMap::MarkerRect(const MapMarker& marker,
+                                       const engine::ScreenRect& view) const {
+    const engine::Vector2 foot =
+        camera_.ToView(marker.GetPosition()) + engine::Vector2{view.x, view.y};
+    const float width = marker.Width(), height = marker.Height();
+    return {foot.x - width / 2, foot.y - height, width, height};
+}
+
+void TileMap::PlaceMarkers() {
+    const engine::ScreenRect view = ViewRect();
+    std::uint64_t revisions = 0;
+    for (const auto& marker : markers_) {
+        const engine::ScreenRect rect = MarkerRect(*marker, view);
+        const engine::ScreenRect seen = rect.Intersect(view);
+        marker->Place(rect, marker->GetScale() > 0 && seen.width > 0 && seen.height > 0);
+        revisions += marker->Revision();
+    }
+    markerRevisions_ = revisions;
+}
+
+void TileMap::TellChanges() {
+    const engine::Vector2 centre = camera_.Center();
+    const bool moved = !(centre == toldCentre_);
+    const bool zoomed = camera_.Zoom() != toldZoom_;
+    toldCentre_ = centre;
+    toldZoom_ = camera_.Zoom();
+    if (moved || zoomed) {
+        ++revision_;
+    }
+    if (moved) {
+        positionChanged_.Notify();
+    }
+    if (zoomed) {
+        zoomChanged_.Notify();
+    }
+}
+
+std::uint64_t TileMap::Revision() const {
+    const std::uint64_t tiles = tiles_ ? tiles_->Revision() : 0;
+    return revision_ * 0x9E3779B97F4A7C15ull ^ tiles * 0xC2B2AE3D27D4EB4Full ^ markerRevisions_;
+}
+
+void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
+                    engine::SpriteCache& sprites) {
+    camera_.SetViewSize({static_cast<float>(width), static_cast<float>(height)});
+    const Style& style = StyleNamed(StyleOf(mapType_));
+    if (alpha < 1) {
+        cairo_push_group(cr);
+    }
+    SetSource(cr, style.sea);
+    cairo_paint(cr);
+    bool missing = !tiles_;
+    if (tiles_) {
+        // Drawn first, under the tiles: a missing tile leaves the outline
+        // showing where it would be.
+        cairo_push_group(cr);
+        PaintTiles(cr, missing);
+        cairo_pattern_t* tiles = cairo_pop_group(cr);
+        if (missing) {
+            PaintOutline(cr);
+        }
+        cairo_set_source(cr, tiles);
+        cairo_paint(cr);
+        cairo_pattern_destroy(tiles);
+    } else {
+        PaintOutline(cr);
+    }
+    PaintLines(cr);
+    PaintUser(cr);
+    PaintMarkers(cr, sprites);
+    PaintAttribution(cr, width, height);
+    if (alpha < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+void TileMap::PaintTiles(cairo_t* cr, bool& missing) {
+    const double side = camera_.TileSide();
+    for (const TileKey& key : camera_.VisibleTiles()) {
+        const engine::Vector2 origin = camera_.TileOrigin(key);
+        TileKey source = key;
+        TileSurface surface = tiles_->Find(source);
+        int levels = 0;
+        while (!surface && levels < kMaxAncestorLevels && source.z > 0) {
+            source = source.Parent();
+            ++levels;
+            surface = tiles_->Find(source);
+        }
+        if (!surface) {
+            missing = true;
+            continue;
+        }
+        // The part of the ancestor that covers this tile, scaled up.
+        const int parts = 1 << levels;
+        const double part = static_cast<double>(WebMercator::kTileSize) / parts;
+        const double scale = side / part;
+        const double pictureScale = cairo_image_surface_get_width(surface.get()) /
+                                    static_cast<double>(WebMercator::kTileSize);
+        cairo_save(cr);
+        cairo_translate(cr, std::floor(origin.x), std::floor(origin.y));
+        cairo_rectangle(cr, 0, 0, std::ceil(side) + 1, std::ceil(side) + 1);
+        cairo_clip(cr);
+        cairo_scale(cr, scale / pictureScale, scale / pictureScale);
+        cairo_set_source_surface(cr, surface.get(), -(key.x % parts) * part * pictureScale,
+                                 -(key.y % parts) * part * pictureScale);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 levels > 0 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_FAST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+void TileMap::PaintOutline(cairo_t* cr) const {
+    const Style& style = StyleNamed(StyleOf(mapType_));
+    SetSource(cr, style.land);
+    cairo_new_path(cr);
+    for (const RegionLine& coast : RegionData::Quenby().coastlines) {
+        for (const engine::Vector2& point : coast.points) {
+            const engine::Vector2 at = camera_.ToView(point);
+            cairo_line_to(cr, at.x, at.y);
+        }
+        cairo_close_path(cr);
+    }
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.35, 0.45, 0.5, 1);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void TileMap::PaintLines(cairo_t* cr) const {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const MapPolyline& line : lines_) {
+        cairo_new_path(cr);
+        for (const engine::Vector2& point : line.points) {
+            const engine::Vector2 at = camera_.ToView(point);
+            cairo_line_to(cr, at.x, at.y);
+        }
+        SetSource(cr, line.color);
+        cairo_set_line_width(cr, line.width);
+        cairo_stroke(cr);
+    }
+}
+
+void TileMap::PaintUser(cairo_t* cr) const {
+    if (userPosition_.x * userPosition_.x + userPosition_.y * userPosition_.y < 1e-10f) {
+        return;
+    }
+    const engine::Vector2 at = camera_.ToView(userPosition_);
+    cairo_new_path(cr);
+    cairo_arc(cr, at.x, at.y, 22, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_arc(cr, at.x, at.y, 15, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0.10, 0.45, 0.91, 1);
+    cairo_fill(cr);
+}
+
+void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
+    const engine::ScreenRect view = ViewRect();
+    for (const auto& marker : markers_) {
+        if (marker->GetScale() <= 0) {
+            continue;
+        }
+        const engine::ScreenRect rect = MarkerRect(*marker, view);
+        const double x = rect.x - view.x, y = rect.y - view.y;
+        if (x > camera_.ViewSize().x || y > camera_.ViewSize().y || x + rect.width < 0 ||
+            y + rect.height < 0) {
+            continue;
+        }
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        if (marker->Texture()) {
+            sprites.Draw(cr, marker->Texture()->path, rect.width, rect.height);
+        } else {
+            // A plain pin when the scene gave no picture at all.
+            cairo_arc(cr, rect.width / 2, rect.width / 2, rect.width / 3, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0.85, 0.15, 0.15, 1);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+}
+
+void TileMap::PaintAttribution(cairo_t* cr, double width, double height) const {
+    if (setup.attribution.empty()) {
+        return;
+    }
+    cairo_select_font_face(cr, "Roboto", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 24);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, setup.attribution.c_str(), &extents);
+    const double pad = 8;
+    const double x = width - extents.x_advance - 2 * pad, y = height - extents.height - 2 * pad;
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_rectangle(cr, x, y, extents.x_advance + 2 * pad, extents.height + 2 * pad);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0.2, 0.2, 0.2, 1);
+    cairo_move_to(cr, x + pad, height - pad - extents.height - extents.y_bearing);
+    cairo_show_text(cr, setup.attribution.c_str());
+}
+
+}  // namespace halden::platform

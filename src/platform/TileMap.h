@@ -1,0 +1,190 @@
+// The desktop map component: a Web-Mercator raster tile map drawn into its
+// node's rectangle, with markers, polylines, the user's position, drag with
+// inertia and pinch zoom, and the map web services. It is the view, the
+// marker manager and the location service of the map at once; its inertia
+// and web client are parts of it. The map's web services go through it too.
+//
+// Touches: a press that begins on the map (the map is the topmost target
+// under it) drags it; a second finger pinches, zooming about the middle of
+// the fingers, and when the fingers lift the zoom settles on the nearest
+// whole level. A press released over a marker without having dragged is a
+// tap on that marker: its release and click notifications, then, unless its
+// index is MapMarker::kSilentIndex, `onMarkerTapped` with its index.
+//
+// Tiles come through a TileLoader (memory, offline pack, disk cache,
+// network); a tile not yet there shows its nearest loaded ancestor scaled
+// up, or else the region's outline from the region data.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/PaintedGraphic.h"
+#include "engine/Sprite.h"
+#include "platform/DragInertia.h"
+#include "platform/MapCamera.h"
+#include "platform/MapLocation.h"
+#include "platform/MapMarkerManager.h"
+#include "platform/MapView.h"
+#include "platform/MapWebClient.h"
+#include "platform/ObserverList.h"
+#include "platform/TileLoader.h"
+
+namespace halden::platform {
+
+class TileMap : public engine::PaintedGraphic,
+                public MapView,
+                public MapMarkerManager,
+                public MapLocation,
+                public MapWebServices {
+  public:
+    // Where tiles and services come from; FromSettings reads the build's.
+    struct Setup {
+        // XYZ template; "{style}" stands for terrain, satellite or relief.
+        std::string tileUrl;
+        std::string satelliteTileUrl;  // empty: tileUrl with the satellite style
+        std::string attribution;
+        std::filesystem::path packFile;
+        std::filesystem::path cacheFolder;  // empty: no disk cache
+        std::string webBase;
+        TileLoader::Options tiles;
+    };
+    static Setup FromSettings();
+
+    // Scene data, set before the node comes to life.
+    Setup setup = FromSettings();
+    std::optional<engine::Sprite> defaultTexture;
+    std::function<void(int)> onMarkerTapped;
+
+    TileMap();
+    ~TileMap() override;
+
+    DragInertia& Inertia() { return inertia_; }
+    MapCamera& Camera() { return camera_; }
+    // Null while no tile address is configured.
+    TileLoader* Tiles() { return tiles_.get(); }
+
+    // MapView
+    engine::Vector2 GetPosition() const override { return camera_.Center(); }
+    void SetPosition(engine::Vector2 position) override;
+    int GetZoom() const override;
+    void SetZoom(int zoom) override;
+    void SetZoomRange(const ZoomRange& range) override;
+    void SetPositionRange(const PositionRange& range) override;
+    void SetMapType(const std::string& identifier) override;
+    const std::string& GetMapType() const override { return mapType_; }
+    void Redraw() override { ++revision_; }
+    ListenerId OnChangePosition(Listener listener) override;
+    ListenerId OnChangeZoom(Listener listener) override;
+    void RemoveListener(ListenerId id) override;
+    engine::Vector2 ToScreenPoint(engine::Vector2 position) const override;
+    void AddPolyline(MapPolyline line) override;
+    void RemoveFirstDrawing() override;
+    int DrawingCount() const override { return static_cast<int>(lines_.size()); }
+
+    // MapMarkerManager
+    MapMarker& Create(engine::Vector2 position, std::optional<engine::Sprite> texture,
+                      const std::string& label, int geoNum) override;
+    void Remove(MapMarker& marker) override;
+    int Count() const override { return static_cast<int>(markers_.size()); }
+    MapMarker& At(int index) override { return *markers_.at(static_cast<std::size_t>(index)); }
+    const std::optional<engine::Sprite>& DefaultTexture() const override { return defaultTexture; }
+
+    // MapLocation
+    engine::Vector2 Position() const override { return userPosition_; }
+    void SetFollow(bool follow) override { follow_ = follow; }
+    bool Follows() const override { return follow_; }
+
+    // MapWebServices, through the web client made when the map comes to life
+    void FindAutocomplete(const std::string& key, const std::string& input,
+                          Answer answer) override {
+        web_->FindAutocomplete(key, input, std::move(answer));
+    }
+    void FindLocationName(const std::string& key, engine::Vector2 position,
+                          Answer answer) override {
+        web_->FindLocationName(key, position, std::move(answer));
+    }
+    void FindPlaceDetails(const std::string& key, const std::string& placeId,
+                          Answer answer) override {
+        web_->FindPlaceDetails(key, placeId, std::move(answer));
+    }
+    void FindDirection(const std::string& key, engine::Vector2 origin, engine::Vector2 destination,
+                       Answer answer) override {
+        web_->FindDirection(key, origin, destination, std::move(answer));
+    }
+
+    // PaintedGraphic
+    void Paint(cairo_t* cr, double width, double height, float alpha,
+               engine::SpriteCache& sprites) override;
+    std::uint64_t Revision() const override;
+
+    // The style of a map type identifier ("google.satellite" → "satellite").
+    static std::string StyleOf(const std::string& identifier);
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    struct Finger {
+        int id = 0;
+        engine::Vector2 position;
+        engine::Vector2 start;
+    };
+
+    void HandlePointers();
+    void Press(int id, engine::Vector2 screen);
+    void Move(int id, engine::Vector2 screen);
+    void Lift(int id, engine::Vector2 screen);
+    bool BeginsOnMap(engine::Vector2 screen) const;
+    void Tap(engine::Vector2 screen);
+    void StartPinch();
+    void Pinch();
+    void Coast();
+    void FollowUser();
+    void LoadTiles();
+    void PlaceMarkers();
+    void TellChanges();
+    engine::ScreenRect ViewRect() const;
+    engine::ScreenRect MarkerRect(const MapMarker& marker, const engine::ScreenRect& view) const;
+
+    void PaintTiles(cairo_t* cr, bool& missing);
+    void PaintOutline(cairo_t* cr) const;
+    void PaintLines(cairo_t* cr) const;
+    void PaintUser(cairo_t* cr) const;
+    void PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const;
+    void PaintAttribution(cairo_t* cr, double width, double height) const;
+
+    MapCamera camera_;
+    DragInertia inertia_;
+    std::unique_ptr<MapWebClient> web_;
+    std::unique_ptr<TileLoader> tiles_;
+    std::string mapType_ = "google.terrain";
+    std::vector<std::unique_ptr<MapMarker>> markers_;
+    std::vector<MapPolyline> lines_;
+    ObserverList<> positionChanged_;
+    ObserverList<> zoomChanged_;
+    // A listener's id: which list holds it (true: zoom) and its id there.
+    std::map<ListenerId, std::pair<bool, ObserverList<>::Id>> listeners_;
+    ListenerId nextListener_ = 1;
+
+    std::vector<Finger> fingers_;
+    bool dragged_ = false;
+    double pinchDistance_ = 0;
+    double pinchZoom_ = 0;
+    bool pinchMoved_ = false;
+
+    engine::Vector2 userPosition_;
+    bool follow_ = false;
+    engine::Vector2 toldCentre_;
+    double toldZoom_ = -1;
+    std::uint64_t revision_ = 0;
+    std::uint64_t markerRevisions_ = 0;
+};
+
+}  // namespace halden::platform
