@@ -1,6 +1,5 @@
-// The weather warnings screen on the tree its own template builds, in a
-// scene composed as the app's (theme, translations, state, messaging and
-// share services), on the virtual clock: the list and its order, the map's
+// The weather warnings screen on the tree its own template builds, in the
+// app's scene with recording services, on the virtual clock: the list and its order, the map's
 // colours, the selection by touches on the areas' outlines, the advice
 // panel and the back key, a redraw that keeps the last selection, the date
 // texts and the share.
@@ -14,8 +13,6 @@
 #include <vector>
 
 #include "data/AppSavedData.h"
-#include "data/FirebaseControler.h"
-#include "data/SessionData.h"
 #include "engine/Animation.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -27,22 +24,22 @@
 #include "engine/Text.h"
 #include "engine/UiFixture.h"
 #include "map/WarningDateText.h"
-#include "platform/Assets.h"
+#include "platform/CurlHttp.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "scene/AppScene.h"
 #include "scene/MapPictures.h"
 #include "scene/SceneAssets.h"
-#include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
-#include "shell/LanguageStruct.h"
 #include "shell/MenuManager.h"
 #include "shell/PopUpSuggestion.h"
-#include "shell/ThemeFile.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingDevice.h"
+#include "support/RecordingLocationService.h"
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
+#include "support/RecordingPermissions.h"
 #include "support/RecordingShareSheet.h"
 #include "support/TemporaryFolder.h"
 #include "text/Translate.h"
@@ -80,28 +77,27 @@ DateTime At(int day, int hour, int minute = 0) {
     return DateTime::Of(2026, 12, day, hour, minute);
 }
 
-std::string ReadAsset(const char* relative) {
-    std::ifstream in(platform::Assets::Path(relative), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class WarningMenuTest : public ::testing::Test {
   protected:
     test::TemporaryFolder folder;
     platform::DesktopStorage storage{folder / "data", folder / "cache"};
     test::MemoryPreferences preferences;
     test::RecordingDevice device;
+    test::RecordingPermissions permissions;
+    test::RecordingLocationService location;
     test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission permission;
+    test::RecordingNotificationPermission notificationPermission;
     test::RecordingAnalytics analytics;
     test::RecordingShareSheet shareSheet;
-    platform::ServicesScope services{{.storage = &storage,
+    platform::CurlHttp http;
+    platform::ServicesScope services{{.http = &http,
+                                      .storage = &storage,
                                       .preferences = &preferences,
                                       .device = &device,
+                                      .permissions = &permissions,
+                                      .location = &location,
                                       .messaging = &messaging,
-                                      .notificationPermission = &permission,
+                                      .notificationPermission = &notificationPermission,
                                       .analytics = &analytics,
                                       .shareSheet = &shareSheet}};
     engine::testing::ReferenceScreen screen;
@@ -111,37 +107,15 @@ class WarningMenuTest : public ::testing::Test {
     AppSavedData* saved = nullptr;
     MenuManager* manager = nullptr;
 
-    // The scene as the app composes it, with the warnings screen first.
+    // The app's scene; no server answers, and each test opens the warnings
+    // screen over the start-up screen before that matters.
     WarningMenuTest() {
         router.Install();
-        Node& root = scene.Root();
-        assets = &root.CreateChild("Assets").AddComponent<SceneAssets>();
-        Node& state = root.CreateChild("State");
-        saved = &state.AddComponent<AppSavedData>();
-        auto& session = state.AddComponent<SessionData>();
-        ThemeFile::ReadAtStart(assets->theme, assets->skin);
-        assets->theme.appSavedData = saved;
-        auto translateNode = Node::Create(scene, "Translate");
-        Translate& translate = translateNode->AddComponent<Translate>();
-        translate.translationFile = ReadAsset("translations.csv");
-        for (const LanguageStruct& language : assets->theme.languages) {
-            translate.appLanguages.push_back(language.language);
-            translate.languageFlags.push_back(language.flag);
-        }
-        root.AddChild(std::move(translateNode));
-        auto managerNode = Node::Create(scene, "MenuManager");
-        manager = &managerNode->AddComponent<MenuManager>();
-        manager->startingScreen = &assets->linkers.warningMenu;
-        assets->context.emplace(
-            SceneContext{*saved, session, assets->theme, assets->skin, assets->linkers, *manager});
-        assets->linkers.warningMenu.Constructor(WarningMenuTemplate::Make(*assets->context));
-        auto servicesNode = Node::Create(scene, "Services");
-        auto& firebase = servicesNode->AddComponent<FirebaseControler>();
-        firebase.appSavedData = saved;
-        firebase.sessionData = &session;
-        servicesNode->AddComponent<VellNativeShare>();
-        root.AddChild(std::move(servicesNode));
-        root.AddChild(std::move(managerNode));
+        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
+        scene.RunFrames(1);
+        assets = scene.Root().Find("Assets")->GetComponent<SceneAssets>();
+        saved = scene.Root().GetComponentInChildren<AppSavedData>();
+        manager = scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
     }
 
     // Stores the lists as the loader leaves them: each sub-region's list in
@@ -171,8 +145,9 @@ class WarningMenuTest : public ::testing::Test {
         }
     }
 
-    // Opens the screen and waits until its cover has faded out.
+    // Opens the screen as its tab does and waits until its cover has faded.
     WarningMenu& Open() {
+        manager->OpenMenu(assets->linkers.warningMenu);
         scene.RunFor(1.5);
         return Screen();
     }
