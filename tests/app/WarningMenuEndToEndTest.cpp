@@ -1,20 +1,23 @@
 // The weather warnings screen end to end: `halden run --headless --script`
-// against the dev server serving the shipped sample with its fixed dates,
-// read back through the event stream and the UI dumps.
+// against `halden serve --fixed-dates` serving the shipped sample as it
+// stands, read back through the event stream and the UI dumps.
 #include <gtest/gtest.h>
 #include <simdjson.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/DevServer.h"
-#include "app/ServeCommand.h"
 #include "engine/Vector2.h"
-#include "platform/Settings.h"
 #include "support/TemporaryFolder.h"
+
+extern char** environ;
 
 namespace halden {
 namespace {
@@ -78,15 +81,69 @@ constexpr engine::Vector2 kInUplands{460, 360};
 constexpr engine::Vector2 kInSouthShore{450, 450};
 constexpr engine::Vector2 kSea{450, 505};  // south of the coast, still on the map
 
+// `halden serve --port 0 --fixed-dates` as a process of its own, stopped
+// with the signal a user's Ctrl-C sends.
+class ServeProcess {
+  public:
+    ServeProcess() {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const char* argv[] = {HALDEN_BINARY, "serve", "--port", "0", "--fixed-dates", nullptr};
+        if (posix_spawn(&pid_, HALDEN_BINARY, &actions, nullptr, const_cast<char**>(argv),
+                        environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // Its first line names the content address.
+        lines_ = fdopen(out[0], "r");
+        char line[512] = {};
+        if (lines_ && std::fgets(line, sizeof line, lines_)) {
+            const std::string text(line);
+            const std::string prefix = "halden serve: content at ";
+            if (text.starts_with(prefix)) {
+                url_ = text.substr(prefix.size(), text.find('\n') - prefix.size());
+            }
+        }
+    }
+    ~ServeProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        // Open until the server has stopped, so a form it prints never meets
+        // a closed pipe.
+        if (lines_) {
+            std::fclose(lines_);
+        }
+    }
+    ServeProcess(const ServeProcess&) = delete;
+    ServeProcess& operator=(const ServeProcess&) = delete;
+
+    const std::string& ContentUrl() const { return url_; }
+
+  private:
+    pid_t pid_ = -1;
+    FILE* lines_ = nullptr;
+    std::string url_;
+};
+
 class WarningMenuEndToEndTest : public ::testing::Test {
   protected:
     test::TemporaryFolder folder;
-    DevServer server{ServeCommand::DefaultContent(),
-                     platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
+    ServeProcess server;
     std::vector<std::string> events;
     std::vector<Dumped> dumps;
 
-    void SetUp() override { ASSERT_TRUE(server.Start()); }
+    void SetUp() override {
+        ASSERT_FALSE(server.ContentUrl().empty()) << "halden serve did not start";
+    }
 
     // Opens the warnings tab from the first screen, then runs `steps`.
     void Run(const std::string& steps) {
