@@ -148,10 +148,14 @@ void WarningMenu::Write_NoWarningDates() {
     if (index >= std::size(periods)) {
         return;
     }
+    const auto [start, end] = periods[index];
+    // A feed that sent nothing for the selection leaves its period empty
+    // (it starts after it ends): there are no dates to name.
     Wired(noWarningsDateText, "noWarningsDateText")
-        .SetText(Translate::This("WARNINGS_MENU_NO_WARNING",
-                                 WarningDateText::Of(periods[index].first),
-                                 WarningDateText::Of(periods[index].second)));
+        .SetText(start > end
+                     ? Translate::This("WARNINGS_MENU_NO_WARNING_NO_PERIOD")
+                     : Translate::This("WARNINGS_MENU_NO_WARNING", WarningDateText::Of(start),
+                                       WarningDateText::Of(end)));
 }
 
 void WarningMenu::Construct_ListWeatherWarnings() {

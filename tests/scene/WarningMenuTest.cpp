@@ -257,6 +257,15 @@ TEST_F(WarningMenuTest, WithoutWarningsTheListIsEmptyThePanelNamesThePeriodAndTh
     }
 }
 
+TEST_F(WarningMenuTest, WithoutAnyPeriodThePanelNamesNoDates) {
+    SetWarnings({});  // nothing at all came for any sub-region
+    WarningMenu& menu = Open();
+    EXPECT_TRUE(menu.noWarning->ActiveInHierarchy());
+    EXPECT_EQ(menu.noWarningsDateText->PlainText(),
+              Translate::This("WARNINGS_MENU_NO_WARNING_NO_PERIOD"));
+    EXPECT_NE(menu.noWarningsDateText->PlainText(), "WARNINGS_MENU_NO_WARNING_NO_PERIOD");
+}
+
 TEST_F(WarningMenuTest, EachAreaTakesTheMostSevereLevelOfItsList) {
     struct Case {
         const char* name;
