@@ -1,7 +1,7 @@
-// The whole app, end to end: `halden run --headless --script` on a script
-// file against the dev server on loopback, its event stream read back as
-// lines, and its UI dumps as screens. For the test programs of tests/app,
-// which know the binary (HALDEN_BINARY).
+// The whole app run as a user would: `halden run --headless --script`
+// against the dev server on loopback, at a position in Quenby, read back
+// through its event stream and UI dumps. Header only: it names the binary
+// the test program was built with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DevServer.h"
@@ -21,7 +22,7 @@ namespace halden::test {
 
 class EndToEndFixture : public ::testing::Test {
   protected:
-    test::TemporaryFolder folder;
+    TemporaryFolder folder;
     DevServer server{ServeCommand::DefaultContent(),
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<std::string> lines;
@@ -91,6 +92,8 @@ class EndToEndFixture : public ::testing::Test {
         std::string top;
         std::vector<std::string> texts;
         std::vector<std::string> names;
+        // The text of each node that has one, by the node's path, in drawing order.
+        std::vector<std::pair<std::string, std::string>> textsByPath;
     };
     static Screen Read(const std::string& dump) {
         simdjson::dom::parser parser;
@@ -107,6 +110,7 @@ class EndToEndFixture : public ::testing::Test {
             std::string_view text;
             if (node["text"].get(text) == simdjson::SUCCESS) {
                 screen.texts.emplace_back(text);
+                screen.textsByPath.emplace_back(path, text);
             }
         }
         return screen;
