@@ -23,11 +23,12 @@ class UIBubblePopupPrefabTest : public ::testing::Test {
         bubble->targetMarker = &marker;
     }
 
-    engine::Scene scene;
-    engine::Node& canvasNode = scene.Root().CreateChild("Canvas");
+    // The map and the marker outlive the scene that holds the bubble.
     test::RecordingMap map;
     // 100 units tall; the fake map puts it at its position × 1000.
     platform::MapMarker marker{{0.3f, 0.5f}, engine::Sprite{"pin", "pin.svg", 80, 100}, "", 1};
+    engine::Scene scene;
+    engine::Node& canvasNode = scene.Root().CreateChild("Canvas");
     UIBubblePopupPrefab* bubble = nullptr;
 };
 
