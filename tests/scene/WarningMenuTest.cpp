@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -191,12 +192,14 @@ class WarningMenuTest : public ::testing::Test {
     }
     Node& Named(const std::string& path) const {
         Node* node = Screen().GetNode().Find(path);
-        EXPECT_NE(node, nullptr) << path;
+        if (node == nullptr) {
+            throw std::logic_error("no node " + path);
+        }
         return *node;
     }
     // How far the area of a sub-region stands raised now.
     float Raise(Local local) const {
-        return Named("AreaMenu/MapFrame/Map/RegionButton_" +
+        return Named("Body/AreaMenu/MapFrame/Map/RegionButton_" +
                      std::to_string(static_cast<int>(local)) + "/Raised")
             .Rect()
             .anchoredPosition.y;
@@ -213,7 +216,7 @@ class WarningMenuTest : public ::testing::Test {
     // A finger's tap on a point of the map artwork.
     void TapMap(Vector2 art) {
         const engine::ScreenRect map =
-            engine::RectResolver::ScreenRectOf(Named("AreaMenu/MapFrame/Map"));
+            engine::RectResolver::ScreenRectOf(Named("Body/AreaMenu/MapFrame/Map"));
         Tap({map.x + art.x / 1000 * map.width, map.y + art.y / 600 * map.height});
     }
     void Tap(Vector2 at) {
@@ -442,7 +445,7 @@ TEST_F(WarningMenuTest, ACardOpensTheAdviceAndTheBackKeyClosesIt) {
     EXPECT_EQ(manager->GetCurrentShowingMenu(), &menu);
     EXPECT_FALSE(menu.IsPopUpOpen());
 
-    TapNode("AreaMenu/WarningList/Content/WarningCard");
+    TapNode("Body/AreaMenu/WarningList/Content/WarningCard");
     scene.RunFor(0.5);
     EXPECT_TRUE(menu.IsPopUpOpen());
     EXPECT_EQ(Labels(), (std::vector<std::string>{"B_snowice"}));
@@ -473,7 +476,7 @@ TEST_F(WarningMenuTest, AReloadWithTheAdviceOpenClosesIt) {
 TEST_F(WarningMenuTest, TheShareButtonHandsAPictureOfTheScreenToTheShareSheet) {
     SetWarnings({Warning(Local::NS, "rain", "yellow", At(18, 1), At(18, 2))});
     Open();
-    TapNode("AreaMenu/ShareButton");
+    TapNode("Body/AreaMenu/ShareButton");
     scene.RunFrames(2);
     ASSERT_EQ(shareSheet.shares.size(), 1U);
     EXPECT_EQ(shareSheet.shares[0].file.filename(), VellNativeShare::kFileName);
