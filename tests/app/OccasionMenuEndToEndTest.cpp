@@ -72,6 +72,7 @@ class OccasionMenuEndToEndTest : public ::testing::Test {
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<Shown> dumps;
     std::vector<std::string> analytics;
+    std::vector<std::string> shares;
 
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
@@ -92,6 +93,8 @@ class OccasionMenuEndToEndTest : public ::testing::Test {
                 dumps.push_back(ReadDump(line));
             } else if (line.find("\"kind\":\"analytics\"") != std::string::npos) {
                 analytics.push_back(line);
+            } else if (line.find("\"kind\":\"share\"") != std::string::npos) {
+                shares.push_back(line);
             }
         }
     }
@@ -161,6 +164,14 @@ TEST_F(OccasionMenuEndToEndTest, ACardAndThenItsMarkerOpenTheDetailOnTheMap) {
     // above the detail card, at the middle of the map's width.
     EXPECT_EQ(dumps[3].detailAlpha, 1) << "a tap on the marker";
     EXPECT_EQ(FirstLine(dumps[3].detail), first);
+}
+
+TEST_F(OccasionMenuEndToEndTest, TheShareButtonHandsAPictureOfTheScreenToTheShareSheet) {
+    Run("tap name:ShareButton\nwait 0.5\n");
+    EXPECT_TRUE(Reported("B_Share"));
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_NE(shares[0].find("shared_img.png"), std::string::npos) << shares[0];
+    EXPECT_NE(shares[0].find("\"result\":\"shared\""), std::string::npos) << shares[0];
 }
 
 }  // namespace
