@@ -24,6 +24,10 @@ AppLauncher::AppLauncher(const CommandLine& line) {
                                              platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
     if (devServer_->Start()) {
         contentUrl_ = devServer_->ContentUrl();
+        // The map draws the dev server's tiles and asks its services, unless
+        // the run names others.
+        setenv("HALDEN_TILE_URL", devServer_->TileUrl().c_str(), 0);
+        setenv("HALDEN_MAPS_WEB_BASE", devServer_->MapsWebBase().c_str(), 0);
     } else {
         std::cerr << "halden: the dev server could not start; using the build's address\n";
         devServer_.reset();

@@ -107,9 +107,18 @@ void DevServer::Routes() {
         }
         response.set_content("OK", "text/plain");
     });
+    maps_.Add(*server_);
     server_->Get("/disclaimer", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(kTermsPage, "text/html; charset=utf-8");
     });
+}
+
+std::string DevServer::TileUrl() const {
+    return BaseUrl() + MapDevRoutes::kTilePath;
+}
+
+std::string DevServer::MapsWebBase() const {
+    return BaseUrl() + MapDevRoutes::kWebBase;
 }
 
 std::vector<DevServer::Form> DevServer::Forms() const {

@@ -1,6 +1,7 @@
 // The dev server: plays the service's web host on loopback. It answers the
 // content document (its emailURL pointing back at this server's form sink),
-// the emergency form sink, and the terms page.
+// the emergency form sink, the terms page, and the map's tiles and web
+// services (MapDevRoutes).
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/FormFields.h"
+#include "app/MapDevRoutes.h"
 
 namespace httplib {
 class Server;
@@ -38,6 +40,9 @@ class DevServer {
     std::string BaseUrl() const;
     std::string ContentUrl() const;
     std::string FormUrl() const;
+    // The map's tile template (with {style}) and web-service base.
+    std::string TileUrl() const;
+    std::string MapsWebBase() const;
 
     // Every form received, in order; also handed to the observer (the
     // `serve` command prints them).
@@ -54,6 +59,7 @@ class DevServer {
     std::string segment_;
     std::string content_;
     std::unique_ptr<httplib::Server> server_;
+    MapDevRoutes maps_{platform::RegionData::Quenby()};
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

@@ -58,6 +58,8 @@ int ServeCommand::Run(const CommandLine& commandLine) {
         return 1;
     }
     std::printf("halden serve: content at %s\n", server.ContentUrl().c_str());
+    std::printf("halden serve: map tiles at %s, map services under %s\n", server.TileUrl().c_str(),
+                server.MapsWebBase().c_str());
     std::fflush(stdout);
     while (!interrupted) {
         sigsuspend(&previous);

@@ -49,6 +49,7 @@ void MapWebClient::Send(const std::string& path, const std::string& query, const
                         Answer answer) {
     HttpRequest request;
     request.url = base_ + path + "?" + query + "&key=" + UrlText::Encode(key);
+    request.deadlineSeconds = kDeadlineSeconds;
     pending_.emplace(http_.Send(std::move(request)), std::move(answer));
 }
 

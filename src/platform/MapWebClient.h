@@ -29,6 +29,9 @@ class MapWebClient : public MapWebServices {
     void FindDirection(const std::string& key, engine::Vector2 origin, engine::Vector2 destination,
                        Answer answer) override;
 
+    // A service that has not answered by then counts as unreachable.
+    static constexpr double kDeadlineSeconds = 30;
+
     void Poll();
     int Pending() const { return static_cast<int>(pending_.size()); }
 

@@ -1,6 +1,6 @@
-// Turns the bytes of a raster tile (PNG or JPEG) into a Cairo image surface.
-// Safe to call from any thread; pictures larger than kMaxSide a side are
-// refused before their pixels are allocated.
+// Turns the bytes of a raster tile (PNG or JPEG) into a Cairo image surface,
+// through the bounded picture decoder. Safe to call from any thread; a tile
+// larger than kMaxSide a side is refused.
 #pragma once
 
 #include <cairo.h>
@@ -18,10 +18,6 @@ class TileDecoder {
 
     // Null when the bytes are not a picture that decodes.
     static TileSurface Decode(std::string_view bytes);
-
-  private:
-    static TileSurface DecodePng(std::string_view bytes);
-    static TileSurface DecodeJpeg(std::string_view bytes);
 };
 
 }  // namespace halden::platform

@@ -167,6 +167,7 @@ void TileLoader::Fetch(const TileKey& key, Pending& pending, double now) {
     }
     HttpRequest request;
     request.url = AddressOf(source_.urlTemplate, key);
+    request.deadlineSeconds = options_.fetchTimeout;
     pending.stage = Stage::Fetching;
     pending.id = http_.Send(std::move(request));
     pending.startedAt = now;

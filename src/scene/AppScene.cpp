@@ -15,12 +15,18 @@
 #include "platform/Assets.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "scene/BookMenuTemplate.h"
+#include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
+#include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/MapTemplate.h"
+#include "scene/NotificationMenuTemplate.h"
 #include "scene/OccasionMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -80,7 +86,12 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
-    assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
+    assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
+    assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
+    assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
+    assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
+    assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
+    assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
 

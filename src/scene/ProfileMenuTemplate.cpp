@@ -20,6 +20,7 @@
 #include "scene/MainScreenFrame.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/TextSizing.h"
 #include "scene/UiFactory.h"
 #include "scene/VellCalendarTemplate.h"
 #include "screens/PermitionsiOS.h"
@@ -53,12 +54,7 @@ struct Build {
 };
 
 engine::Text& Sized(engine::Text& text, TextType kind, const Build& build) {
-    auto& size = text.GetNode().AddComponent<ChangeFontSize>();
-    size.appSavedData = &build.context.appSavedData;
-    size.appImageAndColors = &build.context.theme;
-    size.textToUpdate = &text;
-    size.textType = kind;
-    return text;
+    return TextSizing::Follow(text, kind, build.context);
 }
 
 // A text of the theme's size for its kind, filled from a translation key.

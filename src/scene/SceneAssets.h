@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/Template.h"
+#include "map/Map.h"
 #include "scene/Linkers.h"
 #include "scene/SceneContext.h"
 #include "shell/AppImageAndColors.h"
@@ -20,6 +22,8 @@ class SceneAssets : public engine::Component {
     UIData skin;
     Linkers linkers;
     std::optional<SceneContext> context;  // set once the state and manager exist
+    // The map; a screen with a map attaches a copy where its map goes.
+    std::optional<engine::Template<Map>> mapTemplate;
 };
 
 }  // namespace halden

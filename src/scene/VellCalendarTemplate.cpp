@@ -175,17 +175,18 @@ void BuildYearPanel(Node& panels, VellCalendar& calendar, const Looks& looks) {
 
 // An entry of a list of numbers; the list's binder gives it its number.
 engine::Template<VellTimerChild> NumberEntry(const Palette& palette) {
-    return engine::Template<VellTimerChild>("NumberEntry", [palette](Node& root) -> VellTimerChild& {
-        root.Rect().sizeDelta = {300, kListEntry};
-        root.AddComponent<engine::Image>().SetColor(engine::Color::White());
-        auto& button = root.AddComponent<engine::Button>();
-        engine::Text& text = UiFactory::Label(root, "Text", "", 44, palette.Ink());
-        UiFactory::Fill(text.GetNode());
-        auto& child = root.AddComponent<VellTimerChild>();
-        child.text = &text;
-        button.onClick.AddListener([&child] { child.Press_Child(); });
-        return child;
-    });
+    return engine::Template<VellTimerChild>(
+        "NumberEntry", [palette](Node& root) -> VellTimerChild& {
+            root.Rect().sizeDelta = {300, kListEntry};
+            root.AddComponent<engine::Image>().SetColor(engine::Color::White());
+            auto& button = root.AddComponent<engine::Button>();
+            engine::Text& text = UiFactory::Label(root, "Text", "", 44, palette.Ink());
+            UiFactory::Fill(text.GetNode());
+            auto& child = root.AddComponent<VellTimerChild>();
+            child.text = &text;
+            button.onClick.AddListener([&child] { child.Press_Child(); });
+            return child;
+        });
 }
 
 // A scrolling list of the numbers 0 to count - 1, over the value it sets.
