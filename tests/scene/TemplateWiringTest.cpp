@@ -296,7 +296,7 @@ TEST_F(TemplateWiringTest, NotificationsScreenAndItsItem) {
                {"noNotification", screen.noNotification}});
     EXPECT_TRUE(screen.notificationPrefab.has_value());
     EXPECT_EQ(screen.noNotification->Name(), "NoNotification");
-    ExpectButtons(screen.GetNode(), {"AreaMenu/ShareButton"});
+    ExpectButtons(screen.GetNode(), {"Body/AreaMenu/ShareButton"});
 
     NotificationPrefab& item = Built(&NotificationPrefabTemplate::Make);
     ExpectSet({{"appSavedData", item.appSavedData},
@@ -319,9 +319,10 @@ TEST_F(TemplateWiringTest, AboutScreen) {
                {"phoneText", screen.phoneText},
                {"websiteText", screen.websiteText}});
     EXPECT_EQ(screen.version->GetNode().Name(), "VersionText");
-    ExpectButtons(screen.GetNode(), {"AreaMenu/EmailButton", "AreaMenu/PhoneButton",
-                                     "AreaMenu/SiteButton", "AreaMenu/DataProtectionButton",
-                                     "AreaMenu/TermsButton", "AreaMenu/MakerButton"});
+    ExpectButtons(screen.GetNode(),
+                  {"Body/AreaMenu/EmailButton", "Body/AreaMenu/PhoneButton",
+                   "Body/AreaMenu/SiteButton", "Body/AreaMenu/DataProtectionButton",
+                   "Body/AreaMenu/TermsButton", "Body/AreaMenu/MakerButton"});
 }
 
 }  // namespace
