@@ -6,21 +6,18 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/DevServer.h"
 #include "app/ServeCommand.h"
 #include "data/ContentNormaliser.h"
 #include "data/WebRequest.h"
 #include "data/json/JsonReader.h"
 #include "map/EventTexts.h"
 #include "platform/MapCamera.h"
-#include "platform/Settings.h"
-#include "support/TemporaryFolder.h"
+#include "support/EndToEndFixture.h"
 
 namespace halden {
 namespace {
@@ -106,54 +103,30 @@ std::string TapOnTheMarker(const Shown& detailShown) {
     return "drag " + x + " " + y + " " + x + " " + y + " 0.1\n";
 }
 
-class OccasionMenuEndToEndTest : public ::testing::Test {
+class OccasionMenuEndToEndTest : public test::EndToEndFixture {
   protected:
-    test::TemporaryFolder folder;
-    DevServer server{ServeCommand::DefaultContent(),
-                     platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<Shown> dumps;
     std::vector<std::string> analytics;
-    std::vector<std::string> shares;
 
-    void SetUp() override { ASSERT_TRUE(server.Start()); }
-
-    // Runs the script after the start-up and the tab press (the footer
+    // Runs the steps after the start-up and the tab press (the footer
     // answers once the emergency screen has settled).
-    void Run(const std::string& steps) {
+    void RunOnTheScreen(const std::string& steps) {
+        Run("wait 3\ntap name:OccasionTab\nwait 2\n" + steps, ContentUrl());
+        ASSERT_EQ(status, 0);
         dumps.clear();
-        analytics.clear();
-        shares.clear();
-        const auto script = folder / "occasions.script";
-        std::ofstream(script) << "wait 3\ntap name:OccasionTab\nwait 2\n" << steps;
-        const auto out = folder / "out.jsonl";
-        const std::string command =
-            std::string(HALDEN_BINARY) + " run --headless --script " + script.string() +
-            " --content-url " + server.ContentUrl() + " --data-dir " + (folder / "data").string() +
-            " --location 32.65,-16.91 >" + out.string() + " 2>" + (folder / "err").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream stream(out);
-        for (std::string line; std::getline(stream, line);) {
-            if (line.rfind("{\"t\":", 0) == 0 && line.find("\"stack\":") != std::string::npos) {
-                dumps.push_back(ReadDump(line));
-            } else if (line.find("\"kind\":\"analytics\"") != std::string::npos) {
-                analytics.push_back(line);
-            } else if (line.find("\"kind\":\"share\"") != std::string::npos) {
-                shares.push_back(line);
-            }
+        for (const std::string& dump : Dumps()) {
+            dumps.push_back(ReadDump(dump));
         }
+        analytics = Events("analytics");
     }
     bool Reported(const std::string& value) const {
-        for (const std::string& line : analytics) {
-            if (line.find("\"value\":\"" + value + "\"") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return Has("analytics", "\"value\":\"" + value + "\"");
     }
 };
 
 TEST_F(OccasionMenuEndToEndTest, TheListShowsTheCardsAndTheSearchNarrowsThemAtEachKeystroke) {
-    Run("dump\ntap name:ListButton\nwait 1\ndump\n"
+    RunOnTheScreen(
+        "dump\ntap name:ListButton\nwait 1\ndump\n"
         "type name:EventSearch RIBE\nwait 0.2\ndump\n"
         "type name:EventSearch IRA C\nwait 0.2\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
@@ -181,7 +154,7 @@ constexpr const char* kFirstCard =
     "tap name:CloseDetailButton\nwait 0.5\ndump\n";
 
 TEST_F(OccasionMenuEndToEndTest, ACardAndThenItsMarkerOpenTheDetailOnTheMap) {
-    Run(kFirstCard);
+    RunOnTheScreen(kFirstCard);
     ASSERT_EQ(dumps.size(), 3u);
     ASSERT_FALSE(dumps[0].cards.empty());
     const std::string first = dumps[0].cards[0];
@@ -191,7 +164,7 @@ TEST_F(OccasionMenuEndToEndTest, ACardAndThenItsMarkerOpenTheDetailOnTheMap) {
     EXPECT_EQ(dumps[2].detailAlpha, 0);
     const std::string tap = TapOnTheMarker(dumps[1]);
 
-    Run(std::string(kFirstCard) + tap + "wait 1\ndump\n");
+    RunOnTheScreen(std::string(kFirstCard) + tap + "wait 1\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_EQ(dumps[3].detailAlpha, 1) << "a tap on the marker: " << tap;
     EXPECT_EQ(FirstLine(dumps[3].detail), first);
@@ -203,7 +176,7 @@ TEST_F(OccasionMenuEndToEndTest, ACardAndThenItsMarkerOpenTheDetailOnTheMap) {
 }
 
 TEST_F(OccasionMenuEndToEndTest, AFilterRowKeepsOneKindOfCardsAndMarkers) {
-    Run(kFirstCard);
+    RunOnTheScreen(kFirstCard);
     ASSERT_EQ(dumps.size(), 3u);
     const std::string first = dumps[0].cards.at(0);
     ASSERT_EQ(first.find("Incêndio"), std::string::npos) << "the first card is not a fire";
@@ -211,11 +184,11 @@ TEST_F(OccasionMenuEndToEndTest, AFilterRowKeepsOneKindOfCardsAndMarkers) {
 
     // With the fires alone, the first card is gone and its marker, centred
     // above the detail card by that card, no longer answers a tap.
-    Run(std::string(kFirstCard) +
-        "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
-        "tap name:FilterButton\nwait 0.5\ntap name:ListButton\nwait 1\ndump\n"
-        "tap name:ListButton\nwait 1\n" +
-        tap + "wait 1\ndump\n");
+    RunOnTheScreen(std::string(kFirstCard) +
+                   "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
+                   "tap name:FilterButton\nwait 0.5\ntap name:ListButton\nwait 1\ndump\n"
+                   "tap name:ListButton\nwait 1\n" +
+                   tap + "wait 1\ndump\n");
     ASSERT_EQ(dumps.size(), 5u);
     EXPECT_EQ(dumps[3].cards, (std::vector<std::string>{"Incêndio urbano - Porto Novo",
                                                         "Incêndio rural em Serra Verde"}));
@@ -224,8 +197,9 @@ TEST_F(OccasionMenuEndToEndTest, AFilterRowKeepsOneKindOfCardsAndMarkers) {
 }
 
 TEST_F(OccasionMenuEndToEndTest, TheShareButtonHandsAPictureOfTheScreenToTheShareSheet) {
-    Run("tap name:ShareButton\nwait 0.5\n");
+    RunOnTheScreen("tap name:ShareButton\nwait 0.5\n");
     EXPECT_TRUE(Reported("B_Share"));
+    const std::vector<std::string> shares = Events("share");
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_NE(shares[0].find("shared_img.png"), std::string::npos) << shares[0];
     EXPECT_NE(shares[0].find("\"result\":\"shared\""), std::string::npos) << shares[0];
