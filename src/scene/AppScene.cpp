@@ -22,7 +22,9 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/VellDebugTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
@@ -84,6 +86,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
+    assets.linkers.selectDestinationMenu.Constructor(SelectDestinationMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
@@ -104,7 +107,10 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     services.AddComponent<VellNativeShare>();
     root.AddChild(std::move(servicesNode));
 
-    root.AddChild(std::move(managerNode));
+    Node& managerRoot = root.AddChild(std::move(managerNode));
+    if (options.debugPopups) {
+        VellDebugTemplate::Add(root, managerRoot, context);
+    }
 }
 
 }  // namespace halden

@@ -1,0 +1,97 @@
+// The test-build error pop-ups in the app's scene: which log lines show, what
+// they say, lines logged on another thread, a tap dismissing one, and a
+// scene built without them.
+#include "widgets/VellDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "platform/DesktopStorage.h"
+#include "platform/Services.h"
+#include "scene/AppScene.h"
+#include "shell/ErrorPopUp.h"
+#include "support/MemoryPreferences.h"
+#include "support/RecordingAnalytics.h"
+#include "support/RecordingDevice.h"
+#include "support/RecordingMessaging.h"
+#include "support/RecordingNotificationPermission.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+class VellDebugTest : public ::testing::Test {
+  protected:
+    void Build(bool debugPopups) {
+        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php", debugPopups});
+        scene.RunFrames(1);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> texts;
+        const engine::Node& manager = *scene.Root().Find("MenuManager");
+        for (const auto& child : manager.Children()) {
+            if (const auto* popUp = child->GetComponent<ErrorPopUp>()) {
+                texts.push_back(popUp->description->GetText());
+            }
+        }
+        return texts;
+    }
+
+    test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder / "data", folder / "cache"};
+    test::MemoryPreferences preferences;
+    test::RecordingDevice device;
+    test::RecordingMessaging messaging;
+    test::RecordingNotificationPermission permission;
+    test::RecordingAnalytics analytics;
+    platform::ServicesScope services{{.storage = &storage,
+                                      .preferences = &preferences,
+                                      .device = &device,
+                                      .messaging = &messaging,
+                                      .notificationPermission = &permission,
+                                      .analytics = &analytics}};
+    engine::Scene scene;
+};
+
+TEST_F(VellDebugTest, ErrorsShowWithTheirTextExceptRemoteNotificationOnesAndATapDismisses) {
+    Build(true);
+    const size_t before = Shown().size();  // the start-up may log its own
+    engine::Log::Info("Loaded 12 occurrences");
+    engine::Log::Warning("Slow answer");
+    engine::Log::Error("Failed to register for remote notification");
+    engine::Log::Error("The data file could not be saved");
+    std::thread([] { engine::Log::Error("Tile 9/100/200 could not be decoded"); }).join();
+    scene.RunFrames(1);
+    std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(shown[before], "The data file could not be saved\n");
+    EXPECT_EQ(shown[before + 1], "Tile 9/100/200 could not be decoded\n");
+
+    engine::Node& manager = *scene.Root().Find("MenuManager");
+    manager.Children()
+        .back()
+        ->Find("DebugErrorCard")
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    scene.RunFrames(1);
+    EXPECT_EQ(Shown().size(), before + 1);
+}
+
+TEST_F(VellDebugTest, WithoutTheOptionNoErrorShows) {
+    Build(false);
+    engine::Log::Error("The data file could not be saved");
+    scene.RunFrames(2);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(scene.Root().Find("VellDebug"), nullptr);
+}
+
+}  // namespace
+}  // namespace halden
