@@ -186,6 +186,15 @@ void SelectDestinationMenu::SelectLocation() {
     Close();
 }
 
+void SelectDestinationMenu::EditDestination() {
+    engine::InputField& field = Wired(inputField, "inputField");
+    if (currentStatus != Status::LoadingAddressesByInputfield &&
+        currentStatus != Status::ChoosingAddress) {
+        ChangeInputFieldText("");
+    }
+    field.ActivateInputField();
+}
+
 void SelectDestinationMenu::ShowRows(size_t count) {
     for (SearchedLocation& location : searchedLocations) {
         location.obj = nullptr;

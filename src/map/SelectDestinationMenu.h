@@ -74,6 +74,9 @@ class SelectDestinationMenu : public Menu {
     void Search();
     void SearchedLocationClicked(int index);
     void SelectLocation();
+    // A tap on the field: a text the screen wrote there (an address, a
+    // note) gives way to what the user types.
+    void EditDestination();
 
     void SetMenuStatus(Status status);
     void ChangeInputFieldText(const std::string& text);

@@ -86,7 +86,7 @@ void BuildSearchBar(Node& frame, SelectDestinationMenu& screen, const Palette& p
                    "SELECTDESTINATION_PLACEHOLDER");
     UiFactory::Fill(placeholder.GetNode());
     input.placeholder = &placeholder;
-    box.onClick.AddListener([&input] { input.ActivateInputField(); });
+    box.onClick.AddListener([&screen] { screen.EditDestination(); });
     screen.inputField = &input;
 
     engine::Button& close =

@@ -164,8 +164,10 @@ TEST_F(SelectDestinationMenuTest, OpeningCentresOnTheUserAndWritesTheAddressUnde
 
 TEST_F(SelectDestinationMenuTest, TypingStartsOneSearchHalfASecondAfterTheLastKeyAndNotBelowThree) {
     SettleOnHarbourton();
-    screen->inputField->SetText("");
-    scene.RunFor(1);
+    screen->EditDestination();  // the address gives way, silently
+    EXPECT_EQ(FieldText(), "");
+    EXPECT_TRUE(screen->inputField->IsFocused());
+    EXPECT_EQ(screen->currentStatus, Status::OkLocation);
     TypeText("Po", 0.1f);
     EXPECT_EQ(screen->currentStatus, Status::LoadingAddressesByInputfield);
     EXPECT_TRUE(screen->searchLoading->GetNode().ActiveSelf());
