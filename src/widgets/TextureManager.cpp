@@ -41,28 +41,25 @@ TextureSprite TextureManager::Resize(TextureSprite& sprite, int maxWidth, int ma
 
 Texture2D& TextureManager::ThreadedScale(Texture2D& texture, int width, int height,
                                          bool useBilinear) {
+    return ScaleOn(texture, width, height, useBilinear,
+                   static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+Texture2D& TextureManager::ScaleOn(Texture2D& texture, int width, int height, bool useBilinear,
+                                   int cores) {
     if (width < 1 || height < 1 || texture.width < 1 || texture.height < 1) {
         throw std::invalid_argument("TextureManager.ThreadedScale needs sizes of at least 1 x 1");
     }
-    ScaleJob job{
-        ReadPixels(texture),
-        std::vector<engine::Color>(static_cast<size_t>(width) * static_cast<size_t>(height)),
-        texture.width,
-        texture.height,
-        width,
-        0,
-        0};
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    if (useBilinear) {
-        job.ratioX = static_cast<float>(texture.width - 1) / w;
-        job.ratioY = static_cast<float>(texture.height - 1) / h;
-    } else {
-        job.ratioX = static_cast<float>(texture.width) / w;
-        job.ratioY = static_cast<float>(texture.height) / h;
-    }
+    const int shrink = useBilinear ? 1 : 0;
+    ScaleJob job{texture,
+                 std::vector<std::uint8_t>(Index(0, height, width) * 4),
+                 width,
+                 height,
+                 static_cast<float>(texture.width - shrink) / w,
+                 static_cast<float>(texture.height - shrink) / h};
     const auto scale = useBilinear ? &BilinearScale : &PointScale;
-    const std::vector<ThreadData> slices =
-        Slices(height, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const std::vector<ThreadData> slices = Slices(height, std::max(1, cores));
     std::latch finished(static_cast<std::ptrdiff_t>(slices.size()));
     std::vector<std::jthread> workers;
     for (size_t k = 0; k + 1 < slices.size(); ++k) {
@@ -74,8 +71,23 @@ Texture2D& TextureManager::ThreadedScale(Texture2D& texture, int width, int heig
     scale(job, slices.back());
     finished.count_down();
     finished.wait();
-    WritePixels(texture, width, height, job.result);
+    texture.width = width;
+    texture.height = height;
+    texture.rgba = std::move(job.result);
     return texture;
+}
+
+engine::Color TextureManager::ScaleJob::At(int x, int y) const {
+    const std::uint8_t* p = &source.rgba[Index(x, source.height - 1 - y, source.width) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void TextureManager::ScaleJob::Put(int x, int y, const engine::Color& color) {
+    std::uint8_t* p = &result[Index(x, height - 1 - y, width) * 4];
+    p[0] = ToByte(color.r);
+    p[1] = ToByte(color.g);
+    p[2] = ToByte(color.b);
+    p[3] = ToByte(color.a);
 }
 
 std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int cores) {
@@ -92,7 +104,7 @@ std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int c
 void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
     // The neighbour to the right or above is the pixel itself on the last
     // column or row; it is weighted 0 there except on a one-pixel side.
-    const int lastX = job.sourceWidth - 1, lastY = job.sourceHeight - 1;
+    const int lastX = job.source.width - 1, lastY = job.source.height - 1;
     for (int y = rows.start; y < rows.end; ++y) {
         const float fy = static_cast<float>(y) * job.ratioY;
         const auto yFloor = static_cast<int>(std::floor(fy));
@@ -102,27 +114,29 @@ void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
             const auto xFloor = static_cast<int>(std::floor(fx));
             const int xNext = std::min(xFloor + 1, lastX);
             const float xLerp = fx - static_cast<float>(xFloor);
-            const auto at = [&](int px, int py) {
-                return job.source[Index(px, py, job.sourceWidth)];
-            };
-            job.result[Index(x, y, job.width)] =
-                ColorLerpUnclamped(ColorLerpUnclamped(at(xFloor, yFloor), at(xNext, yFloor), xLerp),
-                                   ColorLerpUnclamped(at(xFloor, yNext), at(xNext, yNext), xLerp),
-                                   fy - static_cast<float>(yFloor));
+            job.Put(x, y,
+                    ColorLerpUnclamped(
+                        ColorLerpUnclamped(job.At(xFloor, yFloor), job.At(xNext, yFloor), xLerp),
+                        ColorLerpUnclamped(job.At(xFloor, yNext), job.At(xNext, yNext), xLerp),
+                        fy - static_cast<float>(yFloor)));
         }
     }
 }
 
 void TextureManager::PointScale(ScaleJob& job, ThreadData rows) {
     // Float rounding may land a hair past the last row or pixel; it stays on it.
-    const size_t last = job.source.size() - 1;
+    const int sourceWidth = job.source.width;
+    const auto last = static_cast<size_t>(sourceWidth * job.source.height - 1);
     for (int y = rows.start; y < rows.end; ++y) {
         const int row =
-            std::min(static_cast<int>(static_cast<float>(y) * job.ratioY), job.sourceHeight - 1);
+            std::min(static_cast<int>(static_cast<float>(y) * job.ratioY), job.source.height - 1);
         for (int x = 0; x < job.width; ++x) {
-            const auto index = static_cast<size_t>(static_cast<float>(row * job.sourceWidth) +
-                                                   static_cast<float>(x) * job.ratioX);
-            job.result[Index(x, y, job.width)] = job.source[std::min(index, last)];
+            const auto index = std::min(static_cast<size_t>(static_cast<float>(row * sourceWidth) +
+                                                            static_cast<float>(x) * job.ratioX),
+                                        last);
+            const auto column = static_cast<int>(index % static_cast<size_t>(sourceWidth));
+            const auto sourceRow = static_cast<int>(index / static_cast<size_t>(sourceWidth));
+            job.Put(x, y, job.At(column, sourceRow));
         }
     }
 }
@@ -150,52 +164,19 @@ TextureSprite TextureManager::RotateTexture(const TextureSprite& sprite, float d
 
 Texture2D TextureManager::DrawTexture(const Texture2D& texture, bool clockwise) {
     const int w = texture.width, h = texture.height;
-    const std::vector<engine::Color> source = ReadPixels(texture);
-    std::vector<engine::Color> turned(source.size());
+    Texture2D turned{h, w, std::vector<std::uint8_t>(texture.rgba.size())};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            // Counter-clockwise: (x, y) goes to (h - 1 - y, x); clockwise to
-            // (y, w - 1 - x); the new picture is h wide.
+            // From the bottom: counter-clockwise (x, y) goes to (h - 1 - y, x),
+            // clockwise to (y, w - 1 - x); the new picture is h wide, w high.
             const int nx = clockwise ? y : h - 1 - y;
             const int ny = clockwise ? w - 1 - x : x;
-            turned[Index(nx, ny, h)] = source[Index(x, y, w)];
+            const size_t from = Index(x, h - 1 - y, w) * 4;
+            const size_t to = Index(nx, w - 1 - ny, h) * 4;
+            std::copy_n(&texture.rgba[from], 4, &turned.rgba[to]);
         }
     }
-    Texture2D result;
-    WritePixels(result, h, w, turned);
-    return result;
-}
-
-std::vector<engine::Color> TextureManager::ReadPixels(const Texture2D& texture) {
-    std::vector<engine::Color> pixels(static_cast<size_t>(texture.width) *
-                                      static_cast<size_t>(texture.height));
-    for (int y = 0; y < texture.height; ++y) {
-        const size_t stored = Index(0, texture.height - 1 - y, texture.width) * 4;
-        for (int x = 0; x < texture.width; ++x) {
-            const std::uint8_t* p = &texture.rgba[stored + static_cast<size_t>(x) * 4];
-            pixels[Index(x, y, texture.width)] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f,
-                                                  p[3] / 255.0f};
-        }
-    }
-    return pixels;
-}
-
-void TextureManager::WritePixels(Texture2D& texture, int width, int height,
-                                 const std::vector<engine::Color>& pixels) {
-    texture.width = width;
-    texture.height = height;
-    texture.rgba.assign(pixels.size() * 4, 0);
-    for (int y = 0; y < height; ++y) {
-        const size_t stored = Index(0, height - 1 - y, width) * 4;
-        for (int x = 0; x < width; ++x) {
-            const engine::Color& c = pixels[Index(x, y, width)];
-            std::uint8_t* p = &texture.rgba[stored + static_cast<size_t>(x) * 4];
-            p[0] = ToByte(c.r);
-            p[1] = ToByte(c.g);
-            p[2] = ToByte(c.b);
-            p[3] = ToByte(c.a);
-        }
-    }
+    return turned;
 }
 
 }  // namespace halden

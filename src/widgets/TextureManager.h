@@ -7,9 +7,12 @@
 //
 // Rows are counted from the bottom of the picture in the arithmetic, as
 // the scaling and rotation rules are written that way; the pixels are
-// stored from the top.
+// stored from the top. Each slice reads the stored bytes as colours of four
+// floats and writes its rows' bytes itself, so no step of a scaling runs
+// on one thread alone.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "data/Texture2D.h"
@@ -24,15 +27,18 @@ class TextureManager {
         int start = 0;
         int end = 0;
     };
-    // One scaling's working data: pixels from the bottom row up.
+    // One scaling's working data.
     struct ScaleJob {
-        std::vector<engine::Color> source;
-        std::vector<engine::Color> result;
-        int sourceWidth = 0;
-        int sourceHeight = 0;
+        const Texture2D& source;
+        std::vector<std::uint8_t> result;  // stored from the top, like a texture
         int width = 0;
+        int height = 0;
         float ratioX = 0;
         float ratioY = 0;
+
+        // The source colour at column x, row y from the bottom.
+        engine::Color At(int x, int y) const;
+        void Put(int x, int y, const engine::Color& color);
     };
 
     // Scales the sprite's texture in place to fit maxWidth × maxHeight
@@ -41,6 +47,9 @@ class TextureManager {
     // Scales in place to width × height; throws std::invalid_argument for a
     // size below 1 × 1.
     static Texture2D& ThreadedScale(Texture2D& texture, int width, int height, bool useBilinear);
+    // The same on `cores` slices at most (1: all on the calling thread).
+    static Texture2D& ScaleOn(Texture2D& texture, int width, int height, bool useBilinear,
+                              int cores);
     static void BilinearScale(ScaleJob& job, ThreadData rows);
     static void PointScale(ScaleJob& job, ThreadData rows);
     static engine::Color ColorLerpUnclamped(const engine::Color& c1, const engine::Color& c2,
@@ -52,9 +61,6 @@ class TextureManager {
 
     // The slices of a result `height` rows high on `cores` processors.
     static std::vector<ThreadData> Slices(int height, int cores);
-    static std::vector<engine::Color> ReadPixels(const Texture2D& texture);
-    static void WritePixels(Texture2D& texture, int width, int height,
-                            const std::vector<engine::Color>& pixels);
 };
 
 }  // namespace halden

@@ -281,6 +281,11 @@ TEST(TextureManagerTest, ScaledPixelsEqualASingleThreadedReference) {
         EXPECT_EQ(scaled.height, c.h);
         EXPECT_TRUE(scaled.rgba == reference.rgba)
             << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h;
+        for (int cores : {1, 7}) {
+            Texture2D sliced = source;
+            TextureManager::ScaleOn(sliced, c.w, c.h, c.bilinear, cores);
+            EXPECT_TRUE(sliced.rgba == reference.rgba) << cores << " cores";
+        }
     }
     Texture2D empty = Picture(4, 4);
     EXPECT_THROW(TextureManager::ThreadedScale(empty, 0, 3, true), std::invalid_argument);
