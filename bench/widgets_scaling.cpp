@@ -35,14 +35,17 @@ void Scale(benchmark::State& state) {
     const int cores = state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency())
                                           : static_cast<int>(state.range(1));
     for (auto _ : state) {
+        // The scaling is in place: a fresh copy each time, outside the clock.
+        state.PauseTiming();
         Texture2D picture = source;
+        state.ResumeTiming();
         TextureManager::ScaleOn(picture, width, height, true, cores);
         benchmark::DoNotOptimize(picture.rgba.data());
     }
     state.counters["cores"] = cores;
 }
 BENCHMARK(Scale)
-    ->ArgsProduct({{50, 200}, {1, 0}})
+    ->ArgsProduct({{50, 200}, {1, 4, 8, 0}})
     ->ArgNames({"percent", "cores"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -56,8 +59,6 @@ void CairoScale(benchmark::State& state) {
     std::copy(source.rgba.begin(), source.rgba.end(), pixels);
     cairo_surface_mark_dirty(from);
     for (auto _ : state) {
-        Texture2D picture = source;  // the same copy as the other side makes
-        benchmark::DoNotOptimize(picture.rgba.data());
         cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* context = cairo_create(to);
         cairo_scale(context, static_cast<double>(width) / kWidth,

@@ -101,12 +101,7 @@ void SelectDestinationMenu::CoordenateSearchResults(
         return;
     }
     searchedLocations.front().placeId = searchResults->front().placeId;
-    WiredMap().GetAddressInfo(searchedLocations.front().placeId,
-                              [self = engine::Weak<SelectDestinationMenu>(this)](MapPlace place) {
-                                  if (self) {
-                                      self->AddressInfoResult(place);
-                                  }
-                              });
+    AskAddressInfo(searchedLocations.front().placeId);
 }
 
 void SelectDestinationMenu::Search() {
@@ -157,12 +152,7 @@ void SelectDestinationMenu::SearchedLocationClicked(int index) {
         return;
     }
     moveToDestination = true;
-    WiredMap().GetAddressInfo(row.placeId,
-                              [self = engine::Weak<SelectDestinationMenu>(this)](MapPlace place) {
-                                  if (self) {
-                                      self->AddressInfoResult(place);
-                                  }
-                              });
+    AskAddressInfo(row.placeId);
 }
 
 void SelectDestinationMenu::AddressInfoResult(const MapPlace& mapPlace) {
@@ -193,6 +183,16 @@ void SelectDestinationMenu::EditDestination() {
         ChangeInputFieldText("");
     }
     field.ActivateInputField();
+}
+
+// The screen may be closed and destroyed before the map answers.
+void SelectDestinationMenu::AskAddressInfo(const std::string& placeId) {
+    WiredMap().GetAddressInfo(placeId,
+                              [self = engine::Weak<SelectDestinationMenu>(this)](MapPlace place) {
+                                  if (self) {
+                                      self->AddressInfoResult(place);
+                                  }
+                              });
 }
 
 void SelectDestinationMenu::ShowRows(size_t count) {

@@ -91,6 +91,7 @@ class SelectDestinationMenu : public Menu {
     void OnDestroy() override;
 
   private:
+    void AskAddressInfo(const std::string& placeId);
     void ShowRows(size_t count);
     void BindRow(engine::Button& row, size_t index);
     void FitOverMap();

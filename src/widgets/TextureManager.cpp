@@ -2,6 +2,7 @@
 #include "widgets/TextureManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <latch>
@@ -18,8 +19,11 @@ bool Approximately(float a, float b) {
                                       std::numeric_limits<float>::denorm_min() * 8);
 }
 
+// Rounded half away from zero; in double the sum is exact, so this is the
+// value lround gives, without its cost.
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+    return static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5);
 }
 
 size_t Index(int x, int y, int width) {
@@ -78,8 +82,16 @@ Texture2D& TextureManager::ScaleOn(Texture2D& texture, int width, int height, bo
 }
 
 engine::Color TextureManager::ScaleJob::At(int x, int y) const {
+    // The very quotients byte / 255, looked up.
+    static const std::array<float, 256> kChannel = [] {
+        std::array<float, 256> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            table[i] = static_cast<float>(i) / 255.0f;
+        }
+        return table;
+    }();
     const std::uint8_t* p = &source.rgba[Index(x, source.height - 1 - y, source.width) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    return {kChannel[p[0]], kChannel[p[1]], kChannel[p[2]], kChannel[p[3]]};
 }
 
 void TextureManager::ScaleJob::Put(int x, int y, const engine::Color& color) {

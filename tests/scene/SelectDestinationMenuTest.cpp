@@ -18,18 +18,11 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "map/Map.h"
-#include "platform/DesktopStorage.h"
-#include "platform/Services.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "shell/MenuManager.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingAnalytics.h"
-#include "support/RecordingDevice.h"
+#include "support/AppServices.h"
 #include "support/RecordingMap.h"
-#include "support/RecordingMessaging.h"
-#include "support/RecordingNotificationPermission.h"
-#include "support/TemporaryFolder.h"
 #include "text/PP.h"
 #include "widgets/ListView.h"
 
@@ -55,7 +48,7 @@ const std::string kTwoPredictions = R"({"status":"OK","predictions":[
 class SelectDestinationMenuTest : public ::testing::Test {
   protected:
     SelectDestinationMenuTest() {
-        preferences.SetInt(PP::LANGUAGE, static_cast<int>(DeviceLanguage::English));
+        services.preferences.SetInt(PP::LANGUAGE, static_cast<int>(DeviceLanguage::English));
         AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
         Map::GOOGLE_API_KEY = "test-key";
         component.position = {-16.915f, 32.651f};
@@ -122,19 +115,7 @@ class SelectDestinationMenuTest : public ::testing::Test {
     std::string FieldText() const { return screen->inputField->GetText(); }
     bool Selectable() const { return screen->selectLocationButton->Interactable(); }
 
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission permission;
-    test::RecordingAnalytics analytics;
-    platform::ServicesScope services{{.storage = &storage,
-                                      .preferences = &preferences,
-                                      .device = &device,
-                                      .messaging = &messaging,
-                                      .notificationPermission = &permission,
-                                      .analytics = &analytics}};
+    test::AppServices services;
     test::RecordingMap component;  // outlives the map of the scene
     engine::Scene scene;
     Map* map = nullptr;

@@ -14,16 +14,9 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "platform/DesktopStorage.h"
-#include "platform/Services.h"
 #include "scene/AppScene.h"
 #include "shell/ErrorPopUp.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingAnalytics.h"
-#include "support/RecordingDevice.h"
-#include "support/RecordingMessaging.h"
-#include "support/RecordingNotificationPermission.h"
-#include "support/TemporaryFolder.h"
+#include "support/AppServices.h"
 
 namespace halden {
 namespace {
@@ -45,19 +38,7 @@ class VellDebugTest : public ::testing::Test {
         return texts;
     }
 
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission permission;
-    test::RecordingAnalytics analytics;
-    platform::ServicesScope services{{.storage = &storage,
-                                      .preferences = &preferences,
-                                      .device = &device,
-                                      .messaging = &messaging,
-                                      .notificationPermission = &permission,
-                                      .analytics = &analytics}};
+    test::AppServices services;
     engine::Scene scene;
 };
 
