@@ -1,12 +1,14 @@
 // Processor time the window spends on 10 idle seconds of real time: a small
-// static screen, and the app itself once its start-up has settled. The
-// window ticks the scene at 60 frames a second and draws only when the
-// picture would change, so an idle screen should cost almost nothing; while
-// a clip runs it draws every frame, and the rate it keeps is measured too.
+// static screen, and the app itself once its start-up has settled. Idle, the
+// window sleeps until the next input or due timer, so an idle screen should
+// cost almost nothing; with a timer every quarter second the calls must
+// still run on time; while a clip runs it draws every frame, and the rate it
+// keeps is measured too.
 // Runs on the display of DISPLAY, else on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "engine/Animation.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Component.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
@@ -29,6 +32,7 @@ using halden::CommandLine;
 using halden::PlayerSession;
 using halden::PlayerWindow;
 
+constexpr double kIdleSeconds = 10;
 constexpr long long kIdleFrames = 10 * 60;
 
 double ProcessorSeconds() {
@@ -76,9 +80,36 @@ void BuildSlidingPanel(halden::engine::Scene& scene) {
     animation.Play("Slide");
 }
 
-// Warms up for `settleFrames`, then measures 10 seconds of the window.
+// A delayed call every quarter second, each noting how late in real time it
+// ran: an idle window that sleeps must still wake for them on time.
+class Metronome : public halden::engine::Component {
+  public:
+    static constexpr double kBeat = 0.25;
+    double worstLateness = 0;
+    int beats = 0;
+
+    void Begin() {
+        start_ = std::chrono::steady_clock::now();
+        Schedule();
+    }
+
+  private:
+    void Schedule() {
+        Invoke("Beat", kBeat, [this] {
+            ++beats;
+            const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start_;
+            worstLateness = std::max(worstLateness, since.count() - beats * kBeat);
+            Schedule();
+        });
+    }
+
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Warms up for `settleSeconds`, then measures 10 seconds of the window, with
+// a metronome ticking when `withTimers`.
 void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& build,
-                 long long settleFrames) {
+                 double settleSeconds, bool withTimers = false) {
     ChooseDisplay();
     const CommandLine line = Line("/tmp/halden-bench-idle");
     for (auto _ : state) {
@@ -90,28 +121,49 @@ void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& bui
             state.SkipWithError(("no window: " + error).c_str());
             return;
         }
-        window.Run(settleFrames);
+        window.RunFor(settleSeconds);
+        Metronome* metronome = nullptr;
+        if (withTimers) {
+            metronome = &session.Scene().Root().CreateChild("Metronome").AddComponent<Metronome>();
+            metronome->Begin();
+        }
         const long long drawnBefore = window.FramesDrawn();
+        const long long steppedBefore = window.FramesStepped();
         const double before = ProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
-        window.Run(kIdleFrames);
+        window.RunFor(kIdleSeconds);
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        const double cpu = ProcessorSeconds() - before;
         const auto drawn = static_cast<double>(window.FramesDrawn() - drawnBefore);
-        state.counters["cpu_s_per_10s"] = ProcessorSeconds() - before;
+        state.counters["cpu_s_per_10s"] = cpu * kIdleSeconds / wall.count();
+        state.counters["core_percent"] = 100 * cpu / wall.count();
         state.counters["frames_drawn"] = drawn;
+        state.counters["frames_stepped"] =
+            static_cast<double>(window.FramesStepped() - steppedBefore);
         state.counters["drawn_per_s"] = drawn / wall.count();
+        if (metronome) {
+            state.counters["timer_beats"] = metronome->beats;
+            state.counters["timer_worst_late_ms"] = 1000 * metronome->worstLateness;
+        }
     }
 }
 
 void BM_IdleStaticScreen(benchmark::State& state) {
-    MeasureIdle(state, BuildStaticScreen, 60);
+    MeasureIdle(state, BuildStaticScreen, 1);
 }
 
 void BM_IdleAppAfterStartUp(benchmark::State& state) {
     const CommandLine line = Line("/tmp/halden-bench-idle");
     halden::AppLauncher launcher(line);
     MeasureIdle(
-        state, [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); }, 15 * 60);
+        state, [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); }, 15);
+}
+
+void BM_IdleAppWithTimers(benchmark::State& state) {
+    const CommandLine line = Line("/tmp/halden-bench-idle");
+    halden::AppLauncher launcher(line);
+    MeasureIdle(
+        state, [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); }, 15, true);
 }
 
 // The same frames without the window: the scene's tick and the renderer's
@@ -134,7 +186,7 @@ void BM_IdleStaticScreenFramesOnly(benchmark::State& state) {
 }
 
 void BM_ClipRunning(benchmark::State& state) {
-    MeasureIdle(state, BuildSlidingPanel, 60);
+    MeasureIdle(state, BuildSlidingPanel, 1);
 }
 
 BENCHMARK(BM_IdleStaticScreenFramesOnly)
@@ -144,5 +196,6 @@ BENCHMARK(BM_IdleStaticScreenFramesOnly)
 BENCHMARK(BM_IdleStaticScreen)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ClipRunning)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAppAfterStartUp)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleAppWithTimers)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 }  // namespace

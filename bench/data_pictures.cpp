@@ -3,7 +3,6 @@
 // must be refused at once, whatever they claim), against real pictures of
 // 512 x 512.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -27,22 +26,12 @@ std::string ForgedChunkPng() {
 }
 
 std::string RealPng() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
-    cairo_t* context = cairo_create(surface);
-    cairo_set_source_rgba(context, 0.2, 0.5, 0.8, 0.9);
-    cairo_arc(context, 256, 256, 200, 0, 6.3);
-    cairo_fill(context);
-    cairo_destroy(context);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
+    Texture2D picture{512, 512, {}};
+    picture.rgba.resize(512 * 512 * 4);
+    for (size_t i = 0; i < picture.rgba.size(); ++i) {
+        picture.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 7 % 251);
+    }
+    return picture.EncodePng();
 }
 
 std::string RealJpeg(int side) {

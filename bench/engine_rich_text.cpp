@@ -11,28 +11,19 @@
 namespace halden::engine {
 namespace {
 
-void ParseOfUnclosedOpenings(benchmark::State& state) {
-    const std::string markup(static_cast<size_t>(state.range(0)), '<');
+// A run of '<', closed by one '>' at its end when the second argument is 1.
+void ParseOfOpenings(benchmark::State& state) {
+    std::string markup(static_cast<size_t>(state.range(0)), '<');
+    if (state.range(1) == 1) {
+        markup += '>';
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(RichTextParser::Parse(markup));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(ParseOfUnclosedOpenings)
-    ->Arg(400 * 1024)
-    ->Arg(1600 * 1024)
-    ->Unit(benchmark::kMillisecond);
-
-void ParseOfOpeningsClosedAtTheEnd(benchmark::State& state) {
-    const std::string markup = std::string(static_cast<size_t>(state.range(0)), '<') + ">";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(RichTextParser::Parse(markup));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(ParseOfOpeningsClosedAtTheEnd)
-    ->Arg(400 * 1024)
-    ->Arg(1600 * 1024)
+BENCHMARK(ParseOfOpenings)
+    ->ArgsProduct({{400 * 1024, 1600 * 1024}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void MarkupOfAnUnchangedLabel(benchmark::State& state) {

@@ -71,6 +71,10 @@ const std::initializer_list<OptionRule>& Rules() {
              c.port = port;
          }},
         {"--content", {Serve}, true, [](CommandLine& c, const std::string& v) { c.content = v; }},
+        {"--fixed-dates",
+         {Serve},
+         false,
+         [](CommandLine& c, const std::string&) { c.fixedDates = true; }},
         {"--json",
          {ContentCheck},
          false,
@@ -235,7 +239,7 @@ std::string CommandLine::Usage() {
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
            "             [--size WxH] [--android] [--headless] [--script FILE]\n"
            "             [--debug-popups]\n"
-           "  halden serve [--port N] [--content FILE]\n"
+           "  halden serve [--port N] [--content FILE] [--fixed-dates]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n";
 }

@@ -62,6 +62,7 @@ class CommandLine {
     // serve
     int port = 8080;
     std::optional<std::filesystem::path> content;
+    bool fixedDates = false;  // serve the document's dates as they stand
 
     // content check
     std::string source;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -10,6 +12,8 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "platform/Http.h"
+#include "platform/Services.h"
 
 namespace halden {
 
@@ -95,17 +99,23 @@ bool PlayerWindow::Open(WindowSize size, std::string& error) {
     return true;
 }
 
-// Sleeps to the next frame, then takes every event that came meanwhile: the
-// scene reads input once a frame anyway, and SDL's own timed wait polls in
-// one-millisecond steps, which costs an idle window more than its frames.
 void PlayerWindow::Run(long long maxFrames) {
+    Loop([maxFrames](long long frames) { return maxFrames <= 0 || frames < maxFrames; },
+         std::numeric_limits<double>::infinity());
+}
+
+void PlayerWindow::RunFor(double seconds) {
+    const double until = Seconds() + seconds;
+    Loop([until](long long) { return Seconds() < until; }, until);
+}
+
+void PlayerWindow::Loop(const std::function<bool(long long frames)>& more, double until) {
     running_ = true;
+    idle_ = false;
     double next = Seconds();
-    for (long long frames = 0; running_ && (maxFrames <= 0 || frames < maxFrames); ++frames) {
-        const double wait = next - Seconds();
-        if (wait > 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
+    lastStep_ = next - kFrameLength;
+    for (long long frames = 0; running_ && more(frames); ++frames) {
+        WaitForFrame(next, until);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             Handle(event);
@@ -113,24 +123,68 @@ void PlayerWindow::Run(long long maxFrames) {
         if (!running_) {
             break;
         }
-        Step();
+        const double now = Seconds();
+        // After a sleep the scene catches up with the real time that passed,
+        // so what fell due meanwhile runs now.
+        Step(idle_ ? now - lastStep_ : kFrameLength);
+        lastStep_ = now;
         // A frame that ran late is not made up for with a burst of frames.
-        next = std::max(next + kFrameLength, Seconds() - kFrameLength);
+        next = std::max(next + kFrameLength, now - kFrameLength);
+        if (idle_) {
+            next = now + kFrameLength;
+        }
     }
 }
 
-void PlayerWindow::Step() {
-    scene_.Tick(kFrameLength);
+// Busy, it sleeps to the next frame and takes the events that came meanwhile
+// afterwards (the scene reads input once a frame anyway). Idle, it waits in
+// SDL for the first event, at most until the scene's next due work.
+void PlayerWindow::WaitForFrame(double next, double until) {
+    const double now = Seconds();
+    if (!idle_) {
+        if (next > now) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        }
+        return;
+    }
+    const double due = lastStep_ + (scene_.NextDueTime() - scene_.Time());
+    const double wake = std::min({due, now + kLongestSleep, until});
+    if (wake <= now) {
+        return;
+    }
+    SDL_Event event;
+    const int milliseconds = static_cast<int>(std::ceil((wake - now) * 1000));
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+        Handle(event);
+    }
+}
+
+void PlayerWindow::Step(double deltaTime) {
+    scene_.Tick(deltaTime);
+    ++framesStepped_;
     if (afterFrame_) {
         afterFrame_();
     }
-    Present();
+    idle_ = IsIdle(Present());
 }
 
-void PlayerWindow::Present() {
+// Nothing changed on screen, no finger is down, no transfer is in flight and
+// the scene has nothing due before the next frame.
+bool PlayerWindow::IsIdle(bool drew) const {
+    if (drew || needsPresent_ || pressed_) {
+        return false;
+    }
+    const platform::Http* http = platform::Services::Current().http;
+    if (http && http->InFlight()) {
+        return false;
+    }
+    return scene_.NextDueTime() > scene_.Time() + kFrameLength / 2;
+}
+
+bool PlayerWindow::Present() {
     const bool drew = renderer_.RenderIfChanged(scene_);
     if (!drew && !needsPresent_) {
-        return;
+        return false;
     }
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(renderer_.Surface()),
                       cairo_image_surface_get_stride(renderer_.Surface()));
@@ -139,6 +193,7 @@ void PlayerWindow::Present() {
     SDL_RenderPresent(sdlRenderer_);
     needsPresent_ = false;
     framesDrawn_ += drew ? 1 : 0;
+    return drew;
 }
 
 void PlayerWindow::Handle(const SDL_Event& event) {

@@ -52,6 +52,9 @@ int ServeCommand::Run(const CommandLine& commandLine) {
     const std::filesystem::path content = commandLine.content.value_or(DefaultContent());
     DevServer server(content, platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
     server.SetFormObserver(PrintForm);
+    if (!commandLine.fixedDates) {
+        server.MoveDatesAround(&DateTime::Now);
+    }
     if (!server.Start(commandLine.port)) {
         std::fprintf(stderr, "halden serve: cannot serve %s on 127.0.0.1:%d\n", content.c_str(),
                      commandLine.port);

@@ -132,8 +132,10 @@ std::optional<std::string> TileRenderer::Png(std::string_view style, const platf
 std::string TileRenderer::Render(std::string_view style, const platform::TileKey& key) const {
     const Palette& palette = *PaletteOf(style);
     const TileCanvas canvas(key);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256 * kPixelRatio, 256 * kPixelRatio);
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kPixelRatio, kPixelRatio);
     Source(cr, palette.sea);
     cairo_paint(cr);
     for (const platform::RegionArea& area : region_.areas) {

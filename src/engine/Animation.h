@@ -29,6 +29,8 @@ class Animation : public Component {
 
     void AddEventHandler(const std::string& functionName, std::function<void()> handler);
 
+    bool NeedsFrames() const override { return IsPlaying(); }
+
   protected:
     void Update() override;
 

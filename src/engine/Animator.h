@@ -29,6 +29,8 @@ class Animator : public Component {
 
     void AddEventHandler(const std::string& functionName, std::function<void()> handler);
 
+    bool NeedsFrames() const override { return IsPlaying(); }
+
   protected:
     void OnEnable() override;
     void Update() override;

@@ -61,6 +61,10 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Whether the component has work in the coming frames that nothing else
+    // announces (a clip playing, a view gliding): a player that sleeps while
+    // the scene is idle keeps stepping it then.
+    virtual bool NeedsFrames() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

@@ -1,6 +1,10 @@
 // Delayed calls by name, run in the frame loop's delayed-call phase.
 #include "engine/DelayedCalls.h"
 
+#include <limits>
+
+#include <algorithm>
+
 #include <exception>
 
 #include "engine/Component.h"
@@ -42,6 +46,16 @@ bool DelayedCalls::IsPending(const Component& owner, const std::string& name) co
         }
     }
     return false;
+}
+
+double DelayedCalls::NextDueTime() const {
+    double first = std::numeric_limits<double>::infinity();
+    for (const Call& call : calls_) {
+        if (!call.cancelled && !call.ownerAlive.expired()) {
+            first = std::min(first, call.dueTime);
+        }
+    }
+    return first;
 }
 
 void DelayedCalls::RunDue(long long frame, double now) {

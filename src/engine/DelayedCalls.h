@@ -21,6 +21,8 @@ class DelayedCalls {
 
     // Runs, in the order they were asked, the calls due at this frame.
     void RunDue(long long frame, double now);
+    // The clock time the first pending call is due at; infinity when none is.
+    double NextDueTime() const;
 
   private:
     struct Call {

@@ -1,6 +1,10 @@
 // The routines of a scene: starting, resuming at their waits, stopping.
 #include "engine/RoutineRunner.h"
 
+#include <limits>
+
+#include <algorithm>
+
 #include <exception>
 #include <string>
 
@@ -94,6 +98,20 @@ int RoutineRunner::CountFor(const Component& owner) const {
         }
     }
     return count;
+}
+
+double RoutineRunner::NextResumeTime(double now) const {
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& task : tasks_) {
+        if (task->finished || task->stopped) {
+            continue;
+        }
+        if (task->wait.kind != RoutineWait::Kind::Seconds) {
+            return now;
+        }
+        first = std::min(first, task->wait.resumeAt);
+    }
+    return first;
 }
 
 void RoutineRunner::ResumeDue() {

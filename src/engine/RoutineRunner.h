@@ -46,6 +46,9 @@ class RoutineRunner {
     // The frame loop's two routine phases.
     void ResumeDue();
     void ResumeEndOfFrame();
+    // The clock time the first routine may resume at: `now` when one waits for
+    // a frame, a condition or the end of a frame; infinity when none waits.
+    double NextResumeTime(double now) const;
 
     Scene& GetScene() const { return scene_; }
     bool InEndOfFramePhase() const { return inEndOfFrame_; }

@@ -1,6 +1,7 @@
 // The frame loop and the life of components: hooks, updates, destruction.
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -56,6 +57,19 @@ void Scene::RunFrames(int count) {
 
 void Scene::RunFor(double seconds) {
     RunFrames(static_cast<int>(std::llround(seconds * targetFrameRate_)));
+}
+
+double Scene::NextDueTime() const {
+    if (!marked_.empty()) {
+        return time_;
+    }
+    for (const Component* component : components_) {
+        if (component && component->IsActiveAndEnabled() &&
+            (!component->started_ || component->NeedsFrames())) {
+            return time_;
+        }
+    }
+    return std::min(delayed_.NextDueTime(), routines_.NextResumeTime(time_));
 }
 
 void Scene::Guard(const char* what, const std::function<void()>& call) {

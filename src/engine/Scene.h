@@ -60,6 +60,12 @@ class Scene {
     // (the web-request service advances its transfers there).
     void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
 
+    // The clock time the next frame has work at: now when a frame is needed
+    // at once (a start step, a destruction, a component that needs frames, a
+    // routine waiting for a frame or a condition), else the first delayed
+    // call or timed routine; infinity when nothing waits.
+    double NextDueTime() const;
+
     RoutineRunner& Routines() { return routines_; }
     DelayedCalls& Delayed() { return delayed_; }
 

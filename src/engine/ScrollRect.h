@@ -50,6 +50,9 @@ class ScrollRect : public Component {
 
     virtual void SetContentAnchoredPosition(Vector2 position);
 
+    // Held by a finger, or gliding after one let go.
+    bool NeedsFrames() const override { return dragging_ || velocity_ != Vector2{}; }
+
   protected:
     void Update() override;
 

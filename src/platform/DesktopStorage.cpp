@@ -3,13 +3,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +98,9 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
     if (!file.IsOpen()) {
         return false;
     }
+    // Held until the file is closed or its writer dies: a temporary nobody
+    // holds is one a save cut short left behind.
+    ::flock(file.Get(), LOCK_EX);
     const bool written = fchmod(file.Get(), static_cast<mode_t>(mode)) == 0 &&
                          WriteAll(file.Get(), bytes) && Sync(file.Get()) && file.Close() &&
                          Rename(temporary, path);
@@ -175,16 +178,19 @@ std::vector<std::string> DesktopStorage::FileNames(const fs::path& folder) const
 void DesktopStorage::RemoveStaleTemporaries(const fs::path& path) {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const std::string prefix = "." + path.filename().string() + ".";
-    const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::seconds(kStaleSeconds);
     for (const std::string& name : FileNames(folder)) {
         // mkostemp puts six letters or digits in place of the XXXXXX.
         const bool temporary =
             name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                         [](unsigned char c) { return std::isalnum(c); });
-        std::error_code error;
-        if (temporary && fs::last_write_time(folder / name, error) < staleBefore && !error &&
-            fs::remove(folder / name, error)) {
+        if (!temporary) {
+            continue;
+        }
+        const fs::path file = folder / name;
+        FileDescriptor held(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (held.IsOpen() && ::flock(held.Get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(file.c_str()) == 0) {
             engine::Log::Info("Removed " + name + ", left by a save that was cut short");
         }
     }

@@ -25,9 +25,9 @@ class DesktopStorage : public Storage {
 
     std::optional<std::string> ReadFile(const std::filesystem::path& path,
                                         std::size_t maxBytes) const override;
-    // Temporary file in the same folder, write, fsync, rename over the old
-    // file, fsync of the folder. False when the old file was left, or when
-    // the new one may not have reached the disk (the folder's fsync failed).
+    // Temporary file in the same folder (locked while it is written), write,
+    // fsync, rename over the old file, fsync of the folder. False when the old file was left, or
+    // when the new one may not have reached the disk (the folder's fsync failed).
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
@@ -36,11 +36,9 @@ class DesktopStorage : public Storage {
     bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::filesystem::perms mode) override;
     std::vector<std::string> FileNames(const std::filesystem::path& folder) const override;
-    // The temporaries of `path` (".NAME.XXXXXX" beside it) not written to
-    // for kStaleSeconds: no save takes that long.
+    // The temporaries of `path` (".NAME.XXXXXX" beside it) whose writer is
+    // gone: a save holds a lock on its temporary until it ends.
     void RemoveStaleTemporaries(const std::filesystem::path& path) override;
-
-    static constexpr int kStaleSeconds = 60;
 
     // Test hook: counts and fails the writes, fsyncs and renames (of saves
     // and moves).

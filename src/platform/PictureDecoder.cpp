@@ -38,8 +38,10 @@ int PngChannels(unsigned colourType) {
     return colourType < std::size(kChannels) ? kChannels[colourType] : 0;
 }
 
+// Each side is checked first, so the product cannot overflow.
 bool PixelCountAllowed(long long width, long long height) {
-    return width >= 1 && height >= 1 && width * height <= PictureDecoder::kMaxPixels;
+    constexpr long long kMax = PictureDecoder::kMaxPixels;
+    return width >= 1 && height >= 1 && width <= kMax && height <= kMax && width * height <= kMax;
 }
 
 struct PngSource {

@@ -16,15 +16,21 @@
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "scene/BookMenuTemplate.h"
+#include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
+#include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
 #include "scene/MapTemplate.h"
+#include "scene/NotificationMenuTemplate.h"
+#include "scene/OccasionMenuTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "scene/SelectDestinationMenuTemplate.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "scene/VellDebugTemplate.h"
+#include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
@@ -83,9 +89,15 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.loadingPop.Constructor(LoadingPopUpTemplate::Make(context));
     assets.linkers.splashMenu.Constructor(SplashMenuTemplate::Make(context));
     assets.linkers.emergencyMenu.Constructor(EmergencyMenuTemplate::Make(context));
+    assets.linkers.haldenMenu.Constructor(HaldenMenuTemplate::Make(context));
+    assets.linkers.contactsMenu.Constructor(ContactsMenuTemplate::Make(context));
+    assets.linkers.notificationMenu.Constructor(NotificationMenuTemplate::Make(context));
     assets.linkers.bookMenu.Constructor(BookMenuTemplate::Make(context));
+    assets.linkers.sideMenu.Constructor(SideMenuTemplate::Make(context));
     assets.mapTemplate.emplace(MapTemplate::Make(context));
+    assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
+    assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
     assets.linkers.selectDestinationMenu.Constructor(SelectDestinationMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.

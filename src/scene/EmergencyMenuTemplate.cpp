@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
 #include "scene/MainScreenFrame.h"
@@ -36,31 +37,53 @@ constexpr std::array<Kind, 4> kKinds = {{
 }};
 
 constexpr float kTileWidth = 470;
-constexpr float kTileHeight = 400;
-constexpr float kTilesTop = 230;
+constexpr float kTilesTop = 230;     // under the header text
+constexpr float kTilesBottom = 400;  // over the create-profile button and the note
+constexpr float kGap = 40;
+constexpr float kProfileBottom = 230;  // from the area's bottom edge
+constexpr float kNoteHeight = 190;
+
+// A rectangle `width` wide at `x`, whose lower and upper edges sit at a
+// fraction of the area's height plus an offset upwards: the tiles share what
+// the area has between the texts, however the marker and the banner above
+// the area shrink it.
+void Between(Node& node, float x, float width, float lowAnchor, float lowOffset, float highAnchor,
+             float highOffset) {
+    engine::RectTransform& rect = node.Rect();
+    rect.anchorMin = {0, lowAnchor};
+    rect.anchorMax = {0, highAnchor};
+    rect.pivot = {0, 0.5f};
+    rect.sizeDelta = {width, highOffset - lowOffset};
+    rect.anchoredPosition = {x, (lowOffset + highOffset) / 2};
+}
 
 void BuildTile(Node& area, EmergencyMenu& screen, const Palette& palette, int argument) {
     const Kind& kind = kKinds[static_cast<size_t>(argument)];
     engine::Button& tile = UiFactory::ButtonPanel(
         area, "EmergencyButton_" + std::to_string(argument), palette.Emergency());
-    const float x = 50 + static_cast<float>(argument % 2) * (kTileWidth + 40);
-    const float y = kTilesTop + static_cast<float>(argument / 2) * (kTileHeight + 40);
-    UiFactory::Box(tile.GetNode(), x, y, kTileWidth, kTileHeight);
+    const float x = 50 + static_cast<float>(argument % 2) * (kTileWidth + kGap);
+    // The two rows split the room between kTilesTop and kTilesBottom at its middle.
+    const float middle = (kTilesBottom - kTilesTop) / 2;
+    if (argument < 2) {
+        Between(tile.GetNode(), x, kTileWidth, 0.5f, middle + kGap / 2, 1, -kTilesTop);
+    } else {
+        Between(tile.GetNode(), x, kTileWidth, 0, kTilesBottom, 0.5f, middle - kGap / 2);
+    }
     engine::Image& art = UiFactory::Panel(tile.GetNode(), "Art", engine::Color::White());
     art.SetSprite(palette.Picture(kind.art));
     art.SetPreserveAspect(true);
     art.SetRaycastTarget(false);
-    UiFactory::Box(art.GetNode(), (kTileWidth - 200) / 2, 50, 200, 200);
+    UiFactory::Fill(art.GetNode(), 0, 40, 0, 150);
     engine::Text& label = UiFactory::Label(tile.GetNode(), "Label", "", 46, engine::Color::White());
     label.SetStyle(engine::FontStyle::Bold);
-    UiFactory::Box(label.GetNode(), 20, 270, kTileWidth - 40, 110);
+    UiFactory::BottomBand(label.GetNode(), 20, 110, 20);
     label.GetNode().AddComponent<TranslateText>().translationTag = kind.labelKey;
     tile.onClick.AddListener([&screen, argument] { screen.Press_EmergencyNumber(argument); });
 }
 
 void BuildCreateProfile(Node& area, EmergencyMenu& screen, const Palette& palette) {
     engine::Button& button = UiFactory::ButtonPanel(area, "CreateProfileButton", palette.Accent());
-    UiFactory::Box(button.GetNode(), 50, kTilesTop + 2 * (kTileHeight + 40), 980, 130);
+    UiFactory::BottomBand(button.GetNode(), kProfileBottom, 130, 50);
     engine::Text& icon =
         UiFactory::Icon(button.GetNode(), "Icon", 0xF004, 80, engine::Color::White());
     UiFactory::Box(icon.GetNode(), 30, 15, 100, 100);
@@ -95,8 +118,8 @@ engine::Template<EmergencyMenu> EmergencyMenuTemplate::Make(const SceneContext& 
             BuildCreateProfile(area, screen, palette);
             screen.footerLabel = &UiFactory::RichLabel(area, "FooterLabel", 32, palette.Ink(),
                                                        TextAnchor::MiddleCenter);
-            UiFactory::Box(screen.footerLabel->GetNode(), 60,
-                           kTilesTop + 2 * (kTileHeight + 40) + 160, 960, 220);
+            UiFactory::BottomBand(screen.footerLabel->GetNode(),
+                                  kProfileBottom - kGap / 2 - kNoteHeight, kNoteHeight, 60);
             MainScreenFrame::Finish(root, screen, context);
             return screen;
         });

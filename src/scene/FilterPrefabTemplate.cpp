@@ -62,7 +62,9 @@ engine::Template<FilterPrefab> FilterPrefabTemplate::Make(const SceneContext& co
         auto& size = root.AddComponent<engine::LayoutElement>();
         size.minHeight = kRowHeight;
         size.preferredHeight = kRowHeight;
-        engine::Image& icon = UiFactory::Panel(root, "Icon", engine::Color::White());
+        // The kinds' pictures are white for the cards; on the light rows they
+        // take the service's colour.
+        engine::Image& icon = UiFactory::Panel(root, "Icon", palette.Main());
         icon.SetPreserveAspect(true);
         icon.SetRaycastTarget(false);
         UiFactory::Box(icon.GetNode(), 30, 15, 80, 80);

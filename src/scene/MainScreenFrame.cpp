@@ -7,9 +7,13 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Image.h"
+#include "engine/LayoutElement.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Text.h"
+#include "engine/VerticalLayoutGroup.h"
 #include "scene/Linkers.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
@@ -18,6 +22,7 @@
 #include "shell/Footer.h"
 #include "shell/Header.h"
 #include "shell/MainMenu.h"
+#include "shell/SideMenuButton.h"
 #include "text/TranslateText.h"
 
 namespace halden {
@@ -28,14 +33,23 @@ using engine::Node;
 using engine::TextAnchor;
 
 constexpr float kBarButton = 130;
+constexpr float kBarPadding = 24;  // the bar's edges and the gap between its items
 constexpr float kFlagWidth = 110;
 constexpr float kFlagHeight = 74;
+constexpr float kBannerPadding = 12;  // above and below a banner's text
 
-engine::Button& BarButton(Node& bar, const char* name, float x, char32_t glyph,
-                          const engine::Color& fill) {
+// The item takes exactly this size in its row or column.
+void Sized(Node& node, float width, float height) {
+    auto& element = node.AddComponent<engine::LayoutElement>();
+    element.preferredWidth = width;
+    element.preferredHeight = height;
+    element.flexibleWidth = 0;
+    element.flexibleHeight = 0;
+}
+
+engine::Button& BarButton(Node& bar, const char* name, char32_t glyph, const engine::Color& fill) {
     engine::Button& button = UiFactory::ButtonPanel(bar, name, fill);
-    UiFactory::Box(button.GetNode(), x, (MainScreenFrame::kHeaderHeight - kBarButton) / 2,
-                   kBarButton, kBarButton);
+    Sized(button.GetNode(), kBarButton, kBarButton);
     UiFactory::Fill(
         UiFactory::Icon(button.GetNode(), "Icon", glyph, 76, engine::Color::White()).GetNode());
     return button;
@@ -47,19 +61,24 @@ engine::Image& Flag(Node& parent, const char* name) {
     return flag;
 }
 
-void BuildLanguageList(Node& bar, Header& header, const Palette& palette, float x) {
+// The current flag in the bar; the others in a list that drops down under it,
+// right-aligned with it whatever the bar shows on its left.
+void BuildLanguageList(Node& bar, Header& header, const Palette& palette) {
     engine::Button& current = UiFactory::ButtonPanel(bar, "LanguageButton", engine::Color::Clear());
-    UiFactory::Box(current.GetNode(), x, (MainScreenFrame::kHeaderHeight - kFlagHeight) / 2,
-                   kFlagWidth, kFlagHeight);
+    Sized(current.GetNode(), kFlagWidth, kFlagHeight);
     engine::Image& currentFlag = Flag(current.GetNode(), "Flag");
     UiFactory::Fill(currentFlag.GetNode());
     current.onClick.AddListener([&header] { header.Press_SelectLanguage(0); });
     header.flagsImages.push_back(&currentFlag);
 
     Node& list = bar.CreateChild("LanguageList");
+    list.AddComponent<engine::LayoutElement>().ignoreLayout = true;
     list.AddComponent<engine::Image>().SetColor(palette.Main());
-    UiFactory::Box(list, x - 20, MainScreenFrame::kHeaderHeight, kFlagWidth + 40,
-                   3 * (kFlagHeight + 30) + 30);
+    engine::RectTransform& rect = list.Rect();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+    const float rightOfFlag = kBarPadding + 2 * (kBarButton + kBarPadding);
+    rect.anchoredPosition = {-(rightOfFlag - 20), -MainScreenFrame::kHeaderHeight};
+    rect.sizeDelta = {kFlagWidth + 40, 3 * (kFlagHeight + 30) + 30};
     auto& group = list.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     group.SetInteractable(false);
@@ -81,17 +100,59 @@ void BuildLanguageList(Node& bar, Header& header, const Palette& palette, float 
     header.laguageAnimation = &clips;
 }
 
-Node& Banner(Node& root, const char* name, float top, const engine::Color& color) {
-    engine::Image& banner = UiFactory::Panel(root, name, color);
-    UiFactory::TopBand(banner.GetNode(), top, 70);
-    return banner.GetNode();
+// A band of the body over the content, as high as its text needs in the
+// current language: while shown it pushes the content down.
+Node& Banner(Node& body, const char* name, const engine::Color& color) {
+    engine::Image& banner = UiFactory::Panel(body, name, color);
+    Node& node = banner.GetNode();
+    auto& column = node.AddComponent<engine::VerticalLayoutGroup>();
+    column.padding = {kBarPadding, kBarPadding, kBannerPadding, kBannerPadding};
+    column.childForceExpandHeight = false;
+    node.SetActive(false);
+    return node;
 }
 
+// Between the header and the footer, from the top: the stored-content
+// marker, the update banner and the content area, which takes the rest.
+Node& BuildBody(Node& root, const Palette& palette, Node*& local, Node*& update,
+                engine::RichText*& updateText) {
+    Node& body = root.CreateChild("Body");
+    UiFactory::Fill(body, 0, MainScreenFrame::kHeaderHeight, 0, MainScreenFrame::kFooterHeight);
+    auto& column = body.AddComponent<engine::VerticalLayoutGroup>();
+    column.childForceExpandHeight = false;
+
+    local = &Banner(body, "LocalDataMarker", palette.Accent());
+    engine::Text& localText = UiFactory::Label(*local, "Label", "", 30, engine::Color::White());
+    localText.GetNode().AddComponent<TranslateText>().translationTag = "HEADER_LOCAL_DATA";
+
+    update = &Banner(body, "UpdateBanner", palette.Main());
+    updateText = &UiFactory::RichLabel(*update, "Label", 30, engine::Color::White(),
+                                       TextAnchor::MiddleCenter);
+
+    Node& area = body.CreateChild("AreaMenu");
+    UiFactory::Fill(area);
+    auto& rest = area.AddComponent<engine::LayoutElement>();
+    rest.minHeight = 0;
+    rest.preferredHeight = 0;
+    rest.flexibleHeight = 1;
+    return area;
+}
+
+// Left to right, evenly spaced: the side-menu button, the back arrow (only on
+// screens with a way back: hidden, it takes no room), the name, which takes
+// what is left, the current flag, reload and emergency.
 Header& BuildHeader(Node& root, MainMenu& screen, const SceneContext& context,
                     const Palette& palette) {
     engine::Image& bar = UiFactory::Panel(root, "Header", palette.Main());
     UiFactory::TopBand(bar.GetNode(), 0, MainScreenFrame::kHeaderHeight);
     Node& node = bar.GetNode();
+    auto& row = node.AddComponent<engine::HorizontalLayoutGroup>();
+    row.padding = {kBarPadding, kBarPadding, 0, 0};
+    row.spacing = kBarPadding;
+    row.childAlignment = TextAnchor::MiddleLeft;
+    row.childForceExpandWidth = false;
+    row.childForceExpandHeight = false;
+
     Header& header = node.AddComponent<Header>();
     header.appSavedData = &context.appSavedData;
     header.appImageAndColors = &context.theme;
@@ -101,41 +162,35 @@ Header& BuildHeader(Node& root, MainMenu& screen, const SceneContext& context,
     header.loadingPop = &context.linkers.loadingPop;
     header.currentMenu = &screen;
 
-    engine::Button& back = BarButton(node, "BackButton", 20, 0xF04D, engine::Color::Clear());
+    engine::Button& side = BarButton(node, "SideMenuButton", 0xF35C, engine::Color::Clear());
+    auto& opener = side.GetNode().AddComponent<SideMenuButton>();
+    opener.fromMenu = &screen;
+    opener.sideMenu = &context.linkers.sideMenu;
+    side.onClick.AddListener([&opener] { opener.OpenSideMenu(); });
+
+    engine::Button& back = BarButton(node, "BackButton", 0xF04D, engine::Color::Clear());
     back.onClick.AddListener([&header] { header.Press_OnBack(); });
     back.GetNode().SetActive(false);  // screens with a way back show it
     header.backButton = &back.GetNode();
 
     engine::Button& logo = UiFactory::ButtonPanel(node, "LogoButton", engine::Color::Clear());
-    UiFactory::Box(logo.GetNode(), 170, 30, 380, kBarButton);
+    auto& rest = logo.GetNode().AddComponent<engine::LayoutElement>();
+    rest.preferredWidth = 0;
+    rest.flexibleWidth = 1;
+    rest.preferredHeight = kBarButton;
     engine::Text& name = UiFactory::Label(logo.GetNode(), "Label", "Halden", 64,
                                           engine::Color::White(), TextAnchor::MiddleLeft);
     name.SetStyle(engine::FontStyle::Bold);
     UiFactory::Fill(name.GetNode());
     logo.onClick.AddListener([&header] { header.Press_Halden(); });
 
-    BuildLanguageList(node, header, palette, 600);
-    BarButton(node, "ReloadButton", 760, 0xF453, engine::Color::Clear())
-        .onClick.AddListener([&header] { header.Press_LoadOnlineData(); });
-    BarButton(node, "EmergencyButton", 920, 0xF3F2, palette.Emergency())
-        .onClick.AddListener([&header] { header.Press_Emergency(); });
-
-    Node& local = Banner(root, "LocalDataMarker", MainScreenFrame::kHeaderHeight, palette.Accent());
-    engine::Text& localText = UiFactory::Label(local, "Label", "", 32, engine::Color::White());
-    UiFactory::Fill(localText.GetNode());
-    localText.GetNode().AddComponent<TranslateText>().translationTag = "HEADER_LOCAL_DATA";
-    local.SetActive(false);
-    header.warningLocalDate = &local;
-
-    Node& update =
-        Banner(root, "UpdateBanner", MainScreenFrame::kHeaderHeight + 70, palette.Accent());
-    update.AddComponent<engine::Button>().onClick.AddListener(
-        [&header] { header.Press_UpdateApp(); });
-    header.updateWarningText = &UiFactory::RichLabel(update, "Label", 32, engine::Color::White(),
-                                                     TextAnchor::MiddleCenter);
-    UiFactory::Fill(header.updateWarningText->GetNode());
-    update.SetActive(false);
-    header.updateWarning = &update;
+    BuildLanguageList(node, header, palette);
+    BarButton(node, "ReloadButton", 0xF453, engine::Color::Clear()).onClick.AddListener([&header] {
+        header.Press_LoadOnlineData();
+    });
+    BarButton(node, "EmergencyButton", 0xF3F2, palette.Emergency()).onClick.AddListener([&header] {
+        header.Press_Emergency();
+    });
     return header;
 }
 
@@ -252,9 +307,16 @@ Node& MainScreenFrame::Build(Node& root, MainMenu& screen, const SceneContext& c
         root.AddComponent<engine::Canvas>();
     }
     UiFactory::Fill(UiFactory::Panel(root, "Page", palette.Page()).GetNode());
-    Node& area = root.CreateChild("AreaMenu");
-    UiFactory::Fill(area, 0, kHeaderHeight, 0, kFooterHeight);
+    Node* local = nullptr;
+    Node* update = nullptr;
+    engine::RichText* updateText = nullptr;
+    Node& area = BuildBody(root, palette, local, update, updateText);
     Header& header = BuildHeader(root, screen, context, palette);
+    header.warningLocalDate = local;
+    header.updateWarning = update;
+    header.updateWarningText = updateText;
+    update->AddComponent<engine::Button>().onClick.AddListener(
+        [&header] { header.Press_UpdateApp(); });
     Footer& footer = BuildFooter(root, screen, context, palette);
     header.footer = &footer;
     screen.appImageAndColors = &context.theme;

@@ -90,6 +90,15 @@ engine::RichText& UiFactory::RichLabel(Node& parent, const std::string& name, in
     return label;
 }
 
+engine::Image& UiFactory::Picture(Node& parent, const std::string& name,
+                                  const engine::Sprite& sprite, const engine::Color& color) {
+    engine::Image& picture = Panel(parent, name, color);
+    picture.SetSprite(sprite);
+    picture.SetPreserveAspect(true);
+    picture.SetRaycastTarget(false);
+    return picture;
+}
+
 engine::Text& UiFactory::Icon(Node& parent, const std::string& name, char32_t glyph, int size,
                               const engine::Color& color) {
     engine::Text& icon = Label(parent, name, Utf8(glyph), size, color);

@@ -47,6 +47,10 @@ class UiFactory {
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
     static engine::RichText& RichLabel(engine::Node& parent, const std::string& name, int size,
                                        const engine::Color& color, engine::TextAnchor alignment);
+    // A picture tinted in `color`, keeping its proportions, that lets
+    // touches through to what is under it.
+    static engine::Image& Picture(engine::Node& parent, const std::string& name,
+                                  const engine::Sprite& sprite, const engine::Color& color);
     // A glyph of the icon font (code point), drawn as text.
     static engine::Text& Icon(engine::Node& parent, const std::string& name, char32_t glyph,
                               int size, const engine::Color& color);

@@ -30,7 +30,7 @@ class MainMenu : public Menu {
     void FixSizes();
     void HideMenu();
     void ShowMenu();
-    void HideBackgroundFix();
+    virtual void HideBackgroundFix();
 
     // For screens that redraw in place (a reload, a change of language): the
     // cover is made opaque at once, the content redrawn, the layout settled.

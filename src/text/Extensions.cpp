@@ -17,6 +17,7 @@
 
 #include "engine/LayoutRebuilder.h"
 #include "engine/ScrollRect.h"
+#include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "text/CompositeFormat.h"
@@ -49,7 +50,7 @@ std::optional<double> ParseNumber(std::string_view text) {
     return number;
 }
 
-// A cursor over a date text in year-first order.
+// A cursor over a date text.
 class DateReader {
   public:
     explicit DateReader(std::string_view text) : text_(text) {}
@@ -61,6 +62,7 @@ class DateReader {
             ++at_;
         }
         if (at_ - start < static_cast<size_t>(minDigits)) {
+            at_ = start;  // nothing read: another form may be tried from here
             return false;
         }
         std::from_chars(text_.data() + start, text_.data() + at_, value);
@@ -85,13 +87,55 @@ class DateReader {
     size_t at_ = 0;
 };
 
-// The general reader behind ConvertToDateTime: year-month-day with "-" or
-// "/", optionally followed by hour:minute[:second[.fraction]].
+// Which of day and month a date that does not start with its year names
+// first: the device culture's convention. The neutral culture ("C", "POSIX")
+// and US English write the month first; the app's cultures (pt, fr, de,
+// en-GB) and the others it may run under write the day first.
+enum class DateOrder { DayFirst, MonthFirst };
+
+DateOrder CultureDateOrder() {
+    const platform::Device* device = platform::Services::Current().device;
+    const std::string locale = device ? device->SystemLocale() : std::string();
+    const std::string_view name(locale);
+    const size_t languageEnd = name.find_first_of("_-.@");
+    const std::string_view language = name.substr(0, languageEnd);
+    std::string_view region;
+    if (languageEnd != std::string_view::npos && name[languageEnd] != '.' &&
+        name[languageEnd] != '@') {
+        region = name.substr(languageEnd + 1);
+        region = region.substr(0, region.find_first_of(".@"));
+    }
+    const bool neutral = language.empty() || language == "C" || language == "POSIX";
+    const bool usEnglish = language == "en" && (region.empty() || region == "US");
+    return neutral || usEnglish ? DateOrder::MonthFirst : DateOrder::DayFirst;
+}
+
+// The date part: year-month-day, or the culture's day and month before a
+// four-digit year, with "-", "/" or "." between the numbers.
+bool ReadDate(DateReader& reader, int& year, int& month, int& day) {
+    int first = 0;
+    if (reader.Number(4, 4, first)) {
+        year = first;
+        return reader.Take("-/.") && reader.Number(1, 2, month) && reader.Take("-/.") &&
+               reader.Number(1, 2, day);
+    }
+    int second = 0;
+    if (!reader.Number(1, 2, first) || !reader.Take("-/.") || !reader.Number(1, 2, second) ||
+        !reader.Take("-/.") || !reader.Number(4, 4, year)) {
+        return false;
+    }
+    const bool dayFirst = CultureDateOrder() == DateOrder::DayFirst;
+    day = dayFirst ? first : second;
+    month = dayFirst ? second : first;
+    return true;
+}
+
+// The general reader behind ConvertToDateTime: a date (ReadDate), optionally
+// followed by hour:minute[:second[.fraction]].
 std::optional<DateTime> ParseDateTime(std::string_view text) {
     DateReader reader(TextEdits::Trimmed(text));
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!reader.Number(4, 4, year) || !reader.Take("-/") || !reader.Number(1, 2, month) ||
-        !reader.Take("-/") || !reader.Number(1, 2, day)) {
+    if (!ReadDate(reader, year, month, day)) {
         return std::nullopt;
     }
     if (reader.Take(" T")) {

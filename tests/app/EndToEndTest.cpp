@@ -1,126 +1,16 @@
 // The whole app, end to end: `halden run --headless --script` against the dev
 // server on loopback, checked through its event stream and UI dumps.
 #include <gtest/gtest.h>
-#include <simdjson.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/DevServer.h"
-#include "app/ServeCommand.h"
-#include "platform/Settings.h"
-#include "support/TemporaryFolder.h"
+#include "support/EndToEndFixture.h"
 
 namespace halden {
 namespace {
 
-// One JSON line of the event stream, or a dump.
-struct Line {
-    std::string kind;
-    std::string text;  // the raw line
-};
-
-class EndToEndTest : public ::testing::Test {
-  protected:
-    test::TemporaryFolder folder;
-    DevServer server{ServeCommand::DefaultContent(),
-                     platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
-    std::vector<std::string> lines;
-    int status = -1;
-
-    void SetUp() override { ASSERT_TRUE(server.Start()); }
-
-    // Runs the app at a position in Quenby. Until the user picks another
-    // language the app speaks its stored default, Portuguese.
-    void Run(const std::string& script, const std::string& contentUrl) {
-        const auto scriptFile = folder / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string command =
-            "LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= " + std::string(HALDEN_BINARY) +
-            " run --headless --script " + scriptFile.string() + " --content-url " + contentUrl +
-            " --data-dir " + (folder / "data").string() + " --location 32.65,-16.91 2>" +
-            (folder / "err").string();
-        lines.clear();
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buffer[65536];
-        std::string pending;
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            pending.append(buffer, n);
-        }
-        status = WEXITSTATUS(pclose(pipe));
-        for (size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos;
-             start = end + 1) {
-            lines.push_back(pending.substr(start, end - start));
-        }
-    }
-    std::string ContentUrl() const { return server.ContentUrl(); }
-    // An address where nothing answers.
-    static std::string DeadUrl() { return "http://127.0.0.1:9/app/x/Get_AllData.php"; }
-
-    std::vector<std::string> Events(const std::string& kind) const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find("\"kind\":\"" + kind + "\"") != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-    bool Has(const std::string& kind, const std::string& piece) const {
-        for (const std::string& line : Events(kind)) {
-            if (line.find(piece) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // The dumps, in order.
-    std::vector<std::string> Dumps() const {
-        std::vector<std::string> found;
-        for (const std::string& line : lines) {
-            if (line.find("\"stack\":") != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-    // The top of the stack and every text on screen of a dump.
-    struct Screen {
-        std::string top;
-        std::vector<std::string> texts;
-        std::vector<std::string> names;
-    };
-    static Screen Read(const std::string& dump) {
-        simdjson::dom::parser parser;
-        simdjson::dom::element doc = parser.parse(dump);
-        Screen screen;
-        for (simdjson::dom::element entry : doc["stack"].get_array()) {
-            if (bool(entry["active"])) {
-                screen.top = std::string(std::string_view(entry["class"]));
-            }
-        }
-        for (simdjson::dom::element node : doc["nodes"].get_array()) {
-            const std::string path{std::string_view(node["path"])};
-            screen.names.push_back(path.substr(path.rfind('/') + 1));
-            std::string_view text;
-            if (node["text"].get(text) == simdjson::SUCCESS) {
-                screen.texts.emplace_back(text);
-            }
-        }
-        return screen;
-    }
-    static bool Contains(const std::vector<std::string>& all, const std::string& piece) {
-        for (const std::string& one : all) {
-            if (one.find(piece) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
+using EndToEndTest = test::EndToEndFixture;
 
 TEST_F(EndToEndTest, StartsUpToTheEmergencyScreenWithTheDownloadedContent) {
     Run("wait 0.2\ndump\nwait 3\ndump\n", ContentUrl());

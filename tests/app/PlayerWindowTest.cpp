@@ -209,13 +209,29 @@ TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{1, 0, 0, 1}))
         << "the reference canvas fills the window";
 
-    window->Run(20);
+    const long long stepped = window->FramesStepped();
+    window->RunFor(1);
     EXPECT_EQ(window->FramesDrawn(), 1) << "an idle screen is not drawn again";
+    EXPECT_LE(window->FramesStepped() - stepped, 1 / PlayerWindow::kLongestSleep + 2)
+        << "an idle screen sleeps instead of stepping 60 frames a second";
 
     fill->SetColor({0, 0, 1, 1});
     window->Run(2);
     EXPECT_EQ(window->FramesDrawn(), 2);
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+}
+
+TEST_F(PlayerWindowTest, AsleepItStillRunsADelayedCallOnceItIsDue) {
+    window->Run(3);
+    double ranAt = -1;
+    recorder->Invoke("Later", 0.3, [&] { ranAt = scene.Time(); });
+    const long long stepped = window->FramesStepped();
+    const double start = scene.Time();
+    window->RunFor(0.8);
+    ASSERT_GE(ranAt, 0) << "the call ran";
+    EXPECT_GE(ranAt - start, 0.3 - 1e-9);
+    EXPECT_LE(window->FramesStepped() - stepped, 6) << "it slept before and after the call";
+    EXPECT_EQ(window->FramesDrawn(), 1);
 }
 
 TEST_F(PlayerWindowTest, TheMouseIsAFingerTheWheelScrollsAndEscapeIsTheBackKey) {

@@ -92,6 +92,15 @@ class SelectDestinationEndToEndTest : public ::testing::Test {
         return (shots / name).string();
     }
     std::string Field() const { return search->inputField->GetText(); }
+    // The services answer in real time, the script runs on the virtual
+    // clock: frames until the search reaches `status` (at most 20 s of them).
+    bool Until(SelectDestinationMenu::Status status) {
+        for (int i = 0; i < 200 && search->currentStatus != status; ++i) {
+            Run("wait 0.1\n");
+        }
+        return search->currentStatus == status;
+    }
+    bool UntilPlaceShown() { return Until(SelectDestinationMenu::Status::OkLocation); }
 
     test::TemporaryFolder folder;
     std::filesystem::path shots;
@@ -123,20 +132,19 @@ TEST_F(SelectDestinationEndToEndTest, FindATownByNameChooseItAndTheMapCentresThe
     ASSERT_NO_FATAL_FAILURE(OpenOverMap());
 
     // Opening goes to the user and writes the address under the centre.
-    ASSERT_EQ(Run("wait 1\n"), 0) << errors.str();
+    ASSERT_TRUE(UntilPlaceShown());
     Settle();
     EXPECT_NEAR(map->GetMapLocationCoordenates().x, -16.915f, 1e-4);
-    EXPECT_EQ(search->currentStatus, SelectDestinationMenu::Status::OkLocation);
     EXPECT_NE(Field().find("Harbourton"), std::string::npos) << Field();
     ASSERT_EQ(Run("screenshot " + Shot("destination-open.png") + "\n"), 0) << errors.str();
 
-    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\nwait 1\n"), 0) << errors.str();
-    EXPECT_EQ(search->currentStatus, SelectDestinationMenu::Status::ChoosingAddress);
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
     ASSERT_EQ(Run("screenshot " + Shot("destination-suggestions.png") + "\n"), 0) << errors.str();
-    ASSERT_EQ(Run("tap text:Santa Luzia, Quenby\nwait 1\n"), 0) << errors.str();
+    ASSERT_EQ(Run("tap text:Santa Luzia, Quenby\n"), 0) << errors.str();
+    ASSERT_TRUE(UntilPlaceShown());
     EXPECT_NEAR(map->GetMapLocationCoordenates().x, kSantaLuzia.x, 1e-4);
     EXPECT_NEAR(map->GetMapLocationCoordenates().y, kSantaLuzia.y, 1e-4);
-    EXPECT_EQ(search->currentStatus, SelectDestinationMenu::Status::OkLocation);
     Settle();
     ASSERT_EQ(Run("screenshot " + Shot("destination-chosen.png") + "\n"), 0) << errors.str();
 
@@ -154,14 +162,13 @@ TEST_F(SelectDestinationEndToEndTest, ADragThatComesToRestShowsLoadingThenTheNew
     ASSERT_TRUE(started);
     ASSERT_EQ(Run("wait 4\n"), 0) << errors.str();
     ASSERT_NO_FATAL_FAILURE(OpenOverMap());
-    ASSERT_EQ(Run("wait 2\n"), 0) << errors.str();
-    ASSERT_EQ(search->currentStatus, SelectDestinationMenu::Status::OkLocation);
+    ASSERT_TRUE(UntilPlaceShown());
     map->SetZoom(15);  // a short way within the town's streets
     const engine::Vector2 before = map->GetMapLocationCoordenates();
 
     // Across the middle of the map, clear of the bar and the buttons. The
     // field says it is loading from the stop until the address comes.
-    ASSERT_EQ(Run("drag 640 1000 560 1040 0.5\n"), 0) << errors.str();
+    ASSERT_EQ(Run("drag 500 1000 800 1200 1\n"), 0) << errors.str();
     using Status = SelectDestinationMenu::Status;
     std::vector<std::string> texts{Field()};
     for (int i = 0; i < 600 && (texts.size() < 3 || search->currentStatus != Status::OkLocation);
@@ -173,7 +180,8 @@ TEST_F(SelectDestinationEndToEndTest, ADragThatComesToRestShowsLoadingThenTheNew
     }
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1], "A carregar…");  // the stored language of a first start
-    EXPECT_NE(texts[2], texts[0]);
+    EXPECT_NE(texts[2], texts[0]) << map->GetMapLocationCoordenates().x << ","
+                                  << map->GetMapLocationCoordenates().y;
     EXPECT_NE(map->GetMapLocationCoordenates(), before);
     EXPECT_EQ(search->currentStatus, Status::OkLocation);
     Settle();

@@ -236,11 +236,9 @@ TEST_F(AppSavedDataTest, AFileThatCannotBeMovedAsideIsNotSavedOver) {
 }
 
 TEST_F(AppSavedDataTest, TemporariesOfSavesCutShortAreRemovedAtTheStart) {
-    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
     const fs::path folder = DataFile().parent_path();
     for (const char* name : {".AppSavedData.data.Ab12Cd", ".preferences.json.Ab12Cd"}) {
         std::ofstream(folder / name) << "torn";
-        fs::last_write_time(folder / name, old);
     }
     Start();
     const platform::DesktopPreferences preferences(storage_);
@@ -385,6 +383,10 @@ TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
         ASSERT_GE(n, acked) << "round " << round << ": a finished save was lost";
         lastSaved = n;
     }
+    // The next start clears what the cut saves left, and keeps the state.
+    EXPECT_EQ(Start().userForm.userName, "user-" + std::to_string(lastSaved));
+    EXPECT_EQ(storage_.FileNames(DataFile().parent_path()),
+              std::vector<std::string>{"AppSavedData.data"});
 }
 
 }  // namespace

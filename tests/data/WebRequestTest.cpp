@@ -1,7 +1,5 @@
 // The HTTP helper against a real server on loopback: the decoded GET, the
 // form POST on the wire, failures, addresses and images.
-#include <cairo.h>
-#include <turbojpeg.h>
 
 #include <memory>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "data/WebRequest.h"
 #include "data/json/Field.h"
 #include "support/RecordingDevice.h"
+#include "support/TestPictures.h"
 #include "support/TricklingAnswer.h"
 
 namespace halden {
@@ -21,38 +20,7 @@ namespace {
 
 using test::NetworkFixture;
 
-std::string Png(int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgba(cr, 1, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
-
-std::string Jpeg(int width, int height) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 0);
-    for (size_t i = 2; i < pixels.size(); i += 3) {
-        pixels[i] = 255;  // blue
-    }
-    tjhandle encoder = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    tjFree(out);
-    tjDestroy(encoder);
-    return bytes;
-}
+using test::TestPictures;
 
 class WebRequestTest : public NetworkFixture {
   protected:
@@ -71,9 +39,9 @@ class WebRequestTest : public NetworkFixture {
         Serve("/missing", 404, "{}");
         Serve("/broken", 500, R"({"emailURL":"x"})");
         Serve("/notjson", 200, "<html>no</html>", "text/html");
-        Serve("/png", 200, Png(16, 9), "image/png");
-        Serve("/tiny", 200, Png(8, 8), "image/png");
-        Serve("/jpeg", 200, Jpeg(20, 10), "image/jpeg");
+        Serve("/png", 200, TestPictures::Png(16, 9), "image/png");
+        Serve("/tiny", 200, TestPictures::Png(8, 8), "image/png");
+        Serve("/jpeg", 200, TestPictures::Jpeg(20, 10), "image/jpeg");
         server.Server().Post("/form",
                              [this](const httplib::Request& request, httplib::Response& response) {
                                  posted.push_back(request.body);
@@ -271,7 +239,7 @@ TEST_F(WebRequestTest, SpritesGoAsPngFilePartsThatTheServerReceives) {
     });
     ServeAndStart();
     WithSprites form;
-    form.photo.texture = *Texture2D::Decode(Png(16, 9));
+    form.photo.texture = *Texture2D::Decode(TestPictures::Png(16, 9));
     form.pages = {form.photo, form.photo};
     host.StartCoroutine(WebRequest::Call(server.Url("/upload"), form));
     RunUntil([&] { return !files.empty(); });

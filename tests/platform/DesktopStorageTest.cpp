@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/FileDescriptor.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden::platform {
@@ -111,25 +114,26 @@ TEST_F(DesktopStorageTest, ReadRespectsTheCap) {
     EXPECT_FALSE(storage_.ReadFile(folder_.Path(), 1000)) << "a folder is not a file";
 }
 
-TEST_F(DesktopStorageTest, OnlyStaleTemporariesOfTheFileAreRemoved) {
-    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+TEST_F(DesktopStorageTest, OnlyTemporariesOfTheFileThatNoSaveHoldsAreRemoved) {
     const struct {
         const char* name;
-        bool stale;
+        bool held;
         bool kept;
     } cases[] = {
-        {".AppSavedData.data.Ab12Cd", true, false},  {".AppSavedData.data.zz9ZZ9", true, false},
-        {".AppSavedData.data.Ab12Cd.x", true, true},  // not one of ours
-        {".AppSavedData.data.Ab12C", true, true},    {".AppSavedData.data.Ab-2Cd", true, true},
-        {".preferences.json.Ab12Cd", true, true},    // another file's
-        {".AppSavedData.data.Young1", false, true},  // a save in progress
-        {"AppSavedData.data", true, true},
+        {".AppSavedData.data.Ab12Cd", false, false},  {".AppSavedData.data.zz9ZZ9", false, false},
+        {".AppSavedData.data.Young1", true, true},     // a save in progress
+        {".AppSavedData.data.Ab12Cd.x", false, true},  // not one of ours
+        {".AppSavedData.data.Ab12C", false, true},    {".AppSavedData.data.Ab-2Cd", false, true},
+        {".preferences.json.Ab12Cd", false, true},  // another file's
+        {"AppSavedData.data", false, true},
     };
+    std::vector<FileDescriptor> holders;
     for (const auto& c : cases) {
         const fs::path path = storage_.PersistentDataPath() / c.name;
         std::ofstream(path) << "x";
-        if (c.stale) {
-            fs::last_write_time(path, old);
+        if (c.held) {
+            holders.emplace_back(::open(path.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(holders.back().Get(), LOCK_EX), 0);
         }
     }
     storage_.RemoveStaleTemporaries(file_);

@@ -9,37 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/TestPictures.h"
+
 namespace halden::platform {
 namespace {
 
 using Size = PictureDecoder::Size;
 
-std::string Png(int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
-
-std::string Jpeg(int width, int height, int subsampling, int flags) {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 128);
-    tjhandle encoder = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(encoder, pixels.data(), width, 0, height, TJPF_RGB, &out, &size, subsampling, 90,
-                flags);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    tjFree(out);
-    tjDestroy(encoder);
-    return bytes;
-}
+using test::TestPictures;
 
 std::string BigEndian32(std::uint32_t value) {
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
@@ -74,13 +51,15 @@ TEST(PictureDecoderTest, RealPicturesDecodeAtTheirSize) {
         std::string bytes;
         Size size;
     } cases[] = {
-        {"png", Png(16, 9), {16, 9}},
-        // Blank pictures compress as well as anything can: the bounds hold
+        {"png", TestPictures::Png(16, 9), {16, 9}},
+        // Uniform pictures compress as well as anything can: the bounds hold
         // for them.
-        {"blank png", Png(2048, 2048), {2048, 2048}},
-        {"jpeg", Jpeg(20, 10, TJSAMP_444, 0), {20, 10}},
-        {"blank grey jpeg", Jpeg(1024, 1024, TJSAMP_GRAY, 0), {1024, 1024}},
-        {"blank progressive jpeg", Jpeg(1024, 1024, TJSAMP_GRAY, TJFLAG_PROGRESSIVE), {1024, 1024}},
+        {"uniform png", TestPictures::Png(2048, 2048), {2048, 2048}},
+        {"jpeg", TestPictures::Jpeg(20, 10), {20, 10}},
+        {"uniform grey jpeg", TestPictures::Jpeg(1024, 1024, TJSAMP_GRAY), {1024, 1024}},
+        {"uniform progressive jpeg",
+         TestPictures::Jpeg(1024, 1024, TJSAMP_GRAY, TJFLAG_PROGRESSIVE),
+         {1024, 1024}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureDecoder::Measure(c.bytes), c.size) << c.name;
@@ -92,8 +71,8 @@ TEST(PictureDecoderTest, RealPicturesDecodeAtTheirSize) {
 }
 
 TEST(PictureDecoderTest, HostilePicturesAreRefusedFromTheirStructure) {
-    const std::string png = Png(16, 9);
-    const std::string jpeg = Jpeg(64, 64, TJSAMP_420, 0);
+    const std::string png = TestPictures::Png(16, 9);
+    const std::string jpeg = TestPictures::Jpeg(64, 64, TJSAMP_420);
     const size_t scan = jpeg.find("\xFF\xDA");
     const struct {
         const char* name;
@@ -109,6 +88,8 @@ TEST(PictureDecoderTest, HostilePicturesAreRefusedFromTheirStructure) {
         {"more pixels than the data can carry", kSignature + Header(4096, 4096) +
                                                     Chunk("IDAT", std::string(1000, 'x')) +
                                                     Chunk("IEND", "")},
+        {"sides whose product overflows",
+         kSignature + Header(0xFFFFFFFF, 0xFFFFFFFF) + TestPictures::Png(1, 1).substr(33)},
         {"above the pixel cap", kSignature + Header(65536, 65536) +
                                     Chunk("IDAT", std::string(1 << 20, 'x')) + Chunk("IEND", "")},
         {"jpeg segment longer than the file", jpeg.substr(0, 30)},

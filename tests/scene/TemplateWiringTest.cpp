@@ -11,12 +11,22 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
+#include "engine/RichText.h"
+#include "engine/Text.h"
+#include "scene/ContactsMenuTemplate.h"
 #include "scene/EmergencyMenuTemplate.h"
+#include "scene/FirstContactPrefabTemplate.h"
+#include "scene/HaldenMenuTemplate.h"
 #include "scene/LoadingPopUpTemplate.h"
+#include "scene/NotificationMenuTemplate.h"
+#include "scene/NotificationPrefabTemplate.h"
 #include "scene/PopUpTemplate.h"
+#include "scene/SecoundContactPrefabTemplate.h"
 #include "scene/SelectDestinationMenuTemplate.h"
+#include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
 #include "scene/VellDebugTemplate.h"
+#include "screens/Area3Content.h"
 #include "screens/EmergencyMenu.h"
 #include "shell/ErrorPopUp.h"
 #include "shell/FixBackground.h"
@@ -24,6 +34,8 @@
 #include "shell/Header.h"
 #include "shell/LoadingPopUp.h"
 #include "shell/PopUp.h"
+#include "shell/SideMenu.h"
+#include "shell/SideMenuButton.h"
 #include "shell/SplashMenu.h"
 #include "support/MainScreenFixture.h"
 
@@ -118,10 +130,10 @@ class TemplateWiringTest : public test::MainScreenFixture {
                        {"cover.canvasGroup", footer.fixBackground->canvasGroup}});
         }
         ExpectButtons(screen.GetNode(),
-                      {"Header/BackButton", "Header/LogoButton", "Header/LanguageButton",
-                       "Header/ReloadButton", "Header/EmergencyButton", "Footer/WeatherTab",
-                       "Footer/OccasionTab", "Footer/NotificationTab", "Footer/ContactTab",
-                       "Footer/BookTab", "Footer/ProfileTab"});
+                      {"Header/SideMenuButton", "Header/BackButton", "Header/LogoButton",
+                       "Header/LanguageButton", "Header/ReloadButton", "Header/EmergencyButton",
+                       "Footer/WeatherTab", "Footer/OccasionTab", "Footer/NotificationTab",
+                       "Footer/ContactTab", "Footer/BookTab", "Footer/ProfileTab"});
     }
 
   private:
@@ -136,9 +148,10 @@ TEST_F(TemplateWiringTest, EmergencyScreenAndItsFrame) {
                {"footerLabel", screen.footerLabel},
                {"createProfileButton", screen.createProfileButton}});
     EXPECT_TRUE(screen.resetMenuStackOnStart) << "a main screen replaces the stack";
-    ExpectButtons(screen.GetNode(), {"AreaMenu/EmergencyButton_0", "AreaMenu/EmergencyButton_1",
-                                     "AreaMenu/EmergencyButton_2", "AreaMenu/EmergencyButton_3",
-                                     "AreaMenu/CreateProfileButton"});
+    ExpectButtons(screen.GetNode(),
+                  {"Body/AreaMenu/EmergencyButton_0", "Body/AreaMenu/EmergencyButton_1",
+                   "Body/AreaMenu/EmergencyButton_2", "Body/AreaMenu/EmergencyButton_3",
+                   "Body/AreaMenu/CreateProfileButton"});
 }
 
 TEST_F(TemplateWiringTest, StartUpScreen) {
@@ -189,6 +202,26 @@ TEST_F(TemplateWiringTest, MessagePopUp) {
                {"upperRightButton", popUp.upperRightButton}});
 }
 
+TEST_F(TemplateWiringTest, SideMenuAndTheHeaderButtonThatOpensIt) {
+    SideMenu& drawer = Built(&SideMenuTemplate::Make);
+    EXPECT_EQ(drawer.loginMenu, &linkers.splashMenu) << "starting again opens the start-up screen";
+    EXPECT_EQ(drawer.haldenMenu, &linkers.haldenMenu);
+    EXPECT_EQ(drawer.profileMenu, &linkers.profileMenu);
+    EXPECT_EQ(drawer.emergencyMenu, &linkers.emergencyMenu);
+    EXPECT_EQ(drawer.sessionData, session);
+    EXPECT_FALSE(drawer.disableMenusUnder) << "the screen stays visible under the drawer";
+    ExpectButtons(drawer.GetNode(), {"Background", "Drawer/AboutEntry", "Drawer/ProfileEntry",
+                                     "Drawer/StartAgainEntry"});
+
+    EmergencyMenu& screen = Built(&EmergencyMenuTemplate::Make);
+    const Node* button = screen.GetNode().Find("Header/SideMenuButton");
+    ASSERT_NE(button, nullptr);
+    const auto* opener = button->GetComponent<SideMenuButton>();
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->fromMenu, &screen);
+    EXPECT_EQ(opener->sideMenu, &linkers.sideMenu);
+}
+
 TEST_F(TemplateWiringTest, LoadingPopUpSpinsWhenOpened) {
     LoadingPopUp& loading = Built(&LoadingPopUpTemplate::Make);
     const Node* spinner = loading.GetNode().Find("Card/Spinner");
@@ -197,6 +230,102 @@ TEST_F(TemplateWiringTest, LoadingPopUpSpinsWhenOpened) {
     ASSERT_NE(clips, nullptr);
     loading.onOpenAnimation.Invoke();
     EXPECT_TRUE(clips->IsPlaying("Loading")) << "the spinner starts with the pop-up";
+}
+
+TEST_F(TemplateWiringTest, ContactsScreenItsAreasAndItsRows) {
+    ContactsMenu& screen = Built(&ContactsMenuTemplate::Make);
+    ExpectFrame(screen, *context);
+    ExpectSet({{"appSavedData", screen.appSavedData},
+               {"backbotton", screen.backbotton},
+               {"area1", screen.area1},
+               {"area2", screen.area2},
+               {"area3", screen.area3},
+               {"contentArea1", screen.contentArea1},
+               {"contentArea2", screen.contentArea2},
+               {"area2Title", screen.area2Title},
+               {"area2Icon", screen.area2Icon},
+               {"area3Content", screen.area3Content}});
+    EXPECT_EQ(screen.backbotton, screen.header->backButton) << "the header's arrow is the way back";
+    EXPECT_TRUE(screen.firstContactPrefab.has_value());
+    EXPECT_TRUE(screen.secoundContactPrefab.has_value());
+    EXPECT_TRUE(screen.resetMenuStackOnStart);
+    for (const engine::Animation* area : {screen.area1, screen.area2, screen.area3}) {
+        EXPECT_NE(area->GetClip("ShowNoEvent"), nullptr);
+        EXPECT_NE(area->GetClip("HideNoEvent"), nullptr);
+    }
+    const Area3Content& detail = *screen.area3Content;
+    ExpectSet({{"detail.appSavedData", detail.appSavedData},
+               {"detail.appImageAndColors", detail.appImageAndColors},
+               {"detail.sessionData", detail.sessionData},
+               {"detail.titleIcon", detail.titleIcon},
+               {"detail.titleText", detail.titleText},
+               {"detail.titleSubText", detail.titleSubText},
+               {"detail.phoneObject", detail.phoneObject},
+               {"detail.phoneText", detail.phoneText},
+               {"detail.phoneBackground", detail.phoneBackground},
+               {"detail.emailObject", detail.emailObject},
+               {"detail.emailText", detail.emailText},
+               {"detail.emailBackground", detail.emailBackground},
+               {"detail.addressObject", detail.addressObject},
+               {"detail.addressText", detail.addressText},
+               {"detail.addressBackground", detail.addressBackground},
+               {"detail.infoObject", detail.infoObject},
+               {"detail.infoText", detail.infoText},
+               {"detail.infoBackground", detail.infoBackground}});
+    ExpectButtons(detail.GetNode(), {"Rows/PhoneRow", "Rows/EmailRow", "Rows/DirectionsButton"});
+    EXPECT_NE(detail.GetNode().Find("Rows/AddressRow"), nullptr);
+    EXPECT_NE(detail.GetNode().Find("Rows/InfoRow"), nullptr);
+
+    FirstContactPrefab& kind = Built(&FirstContactPrefabTemplate::Make);
+    ExpectSet({{"kind.appSavedData", kind.appSavedData},
+               {"kind.appImageAndColors", kind.appImageAndColors},
+               {"kind.icon", kind.icon},
+               {"kind.text", kind.text},
+               {"kind.background", kind.background}});
+    EXPECT_GT(kind.GetNode().GetComponent<engine::Button>()->onClick.Count(), 0u);
+    SecoundContactPrefab& contact = Built(&SecoundContactPrefabTemplate::Make);
+    ExpectSet({{"contact.appSavedData", contact.appSavedData},
+               {"contact.appImageAndColors", contact.appImageAndColors},
+               {"contact.text", contact.text},
+               {"contact.background", contact.background}});
+    EXPECT_GT(contact.GetNode().GetComponent<engine::Button>()->onClick.Count(), 0u);
+}
+
+TEST_F(TemplateWiringTest, NotificationsScreenAndItsItem) {
+    NotificationMenu& screen = Built(&NotificationMenuTemplate::Make);
+    ExpectFrame(screen, *context);
+    ExpectSet({{"appSavedData", screen.appSavedData},
+               {"notificationScroolContent", screen.notificationScroolContent},
+               {"noNotification", screen.noNotification}});
+    EXPECT_TRUE(screen.notificationPrefab.has_value());
+    EXPECT_EQ(screen.noNotification->Name(), "NoNotification");
+    ExpectButtons(screen.GetNode(), {"Body/AreaMenu/ShareButton"});
+
+    NotificationPrefab& item = Built(&NotificationPrefabTemplate::Make);
+    ExpectSet({{"appSavedData", item.appSavedData},
+               {"appImageAndColors", item.appImageAndColors},
+               {"titleNotification", item.titleNotification},
+               {"textNotification", item.textNotification},
+               {"dateNotification", item.dateNotification},
+               {"backgroundNotification", item.backgroundNotification}});
+    EXPECT_EQ(item.titleNotification->GetNode().Name(), "NotificationTitle");
+    EXPECT_EQ(item.textNotification->GetNode().Name(), "NotificationText");
+    EXPECT_EQ(item.dateNotification->GetNode().Name(), "NotificationDate");
+}
+
+TEST_F(TemplateWiringTest, AboutScreen) {
+    HaldenMenu& screen = Built(&HaldenMenuTemplate::Make);
+    ExpectFrame(screen, *context);
+    ExpectSet({{"appSavedData", screen.appSavedData},
+               {"version", screen.version},
+               {"emailText", screen.emailText},
+               {"phoneText", screen.phoneText},
+               {"websiteText", screen.websiteText}});
+    EXPECT_EQ(screen.version->GetNode().Name(), "VersionText");
+    ExpectButtons(screen.GetNode(),
+                  {"Body/AreaMenu/EmailButton", "Body/AreaMenu/PhoneButton",
+                   "Body/AreaMenu/SiteButton", "Body/AreaMenu/DataProtectionButton",
+                   "Body/AreaMenu/TermsButton", "Body/AreaMenu/MakerButton"});
 }
 
 TEST_F(TemplateWiringTest, DestinationSearch) {

@@ -78,7 +78,7 @@ class EmergencyMenuTest : public test::MainScreenFixture {
     }
 
     EmergencyMenu& Screen() const { return Current<EmergencyMenu>(); }
-    Node& Part(const std::string& path) const { return *Screen().GetNode().Find(path); }
+    Node& Part(const std::string& path) const { return *Screen().areaMenu->Find(path); }
     float CoverAlpha() const { return Screen().footer->fixBackground->canvasGroup->Alpha(); }
 
     void RunUntilForms(size_t count) {
@@ -94,9 +94,7 @@ TEST_F(EmergencyMenuTest, EachButtonReportsItsKindSendsTheFormAndDials112) {
     for (int i = 0; i < 4; ++i) {
         analytics.events.clear();
         device.openedUrls.clear();
-        Part("AreaMenu/EmergencyButton_" + std::to_string(i))
-            .GetComponent<engine::Button>()
-            ->Click();
+        Part("EmergencyButton_" + std::to_string(i)).GetComponent<engine::Button>()->Click();
         EXPECT_EQ(analytics.events, (std::vector<platform::AnalyticsEvent>{
                                         {"APP_Menu", "EmergencyNumber", "B_" + kinds[i]}}));
         EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"}) << "button " << i;
@@ -131,23 +129,22 @@ TEST_F(EmergencyMenuTest, ArgumentsOutsideTheThreeKindsAreTheGeneralEmergency) {
 
 TEST_F(EmergencyMenuTest, CreateProfileButtonShowsOnlyWithoutAProfile) {
     StartApp();
-    EXPECT_TRUE(Part("AreaMenu/CreateProfileButton").ActiveSelf());
+    EXPECT_TRUE(Part("CreateProfileButton").ActiveSelf());
     saved->userForm.userName = "Ana";
     scene.RunFor(0.5);
-    EXPECT_TRUE(Part("AreaMenu/CreateProfileButton").ActiveSelf())
-        << "decided when the screen starts";
+    EXPECT_TRUE(Part("CreateProfileButton").ActiveSelf()) << "decided when the screen starts";
 
     manager->ResetStack();
     manager->OpenMenu(screenLink);
     scene.RunFrames(2);
-    EXPECT_FALSE(Part("AreaMenu/CreateProfileButton").ActiveSelf());
+    EXPECT_FALSE(Part("CreateProfileButton").ActiveSelf());
 }
 
 TEST_F(EmergencyMenuTest, CreateProfileLeadsToTheProfileScreenThroughTheFooter) {
     StartApp();
     scene.RunFor(0.5);
     analytics.events.clear();
-    Part("AreaMenu/CreateProfileButton").GetComponent<engine::Button>()->Click();
+    Part("CreateProfileButton").GetComponent<engine::Button>()->Click();
     EXPECT_EQ(analytics.events,
               (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Footer", "B_ProfileMenu"}}));
     scene.RunFor(0.6);

@@ -1,13 +1,15 @@
 // Conversions of server texts and the display formats, on tables of cases.
 #include "text/Extensions.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <locale>
 #include <stdexcept>
+#include <string>
 
 #include "engine/ContentSizeFitter.h"
 #include "engine/LayoutElement.h"
@@ -16,6 +18,7 @@
 #include "engine/VerticalLayoutGroup.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "support/RecordingDevice.h"
 #include "support/TemporaryFolder.h"
 #include "text/Translate.h"
 
@@ -47,12 +50,55 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"2026-12-18 09:05", DateTime::Of(2026, 12, 18, 9, 5)},
                       DateCase{"2026/12/18 09:05:07.250", DateTime::Of(2026, 12, 18, 9, 5, 7)},
                       DateCase{"  2026-12-18 09:05:07 ", DateTime::Of(2026, 12, 18, 9, 5, 7)},
-                      // The seconds form is not rebuilt, and the reader is year-first.
+                      // The seconds form is not rebuilt; without a device the
+                      // neutral culture reads the month first.
                       DateCase{"18-12-2026 09:05:07", kSentinel}, DateCase{"letters", kSentinel},
                       DateCase{"", kSentinel}, DateCase{"31-02-2026", kSentinel},
                       DateCase{"18-12-2026 24:00", kSentinel},
                       DateCase{"18-13-2026 10:00", kSentinel},
                       DateCase{"2026-12-18 09:05+01:00", kSentinel}));
+
+struct CultureDateCase {
+    const char* locale;
+    const char* text;
+    DateTime expected;
+};
+
+class ConvertToDateTimeByCulture : public ::testing::TestWithParam<CultureDateCase> {
+  protected:
+    test::RecordingDevice device;
+    platform::ServicesScope services{{.device = &device}};
+};
+
+TEST_P(ConvertToDateTimeByCulture, ReadsTheDeviceCulturesOwnForms) {
+    const CultureDateCase& c = GetParam();
+    device.locale = c.locale;
+    EXPECT_EQ(Extensions::ConvertToDateTime(c.text), c.expected) << c.locale << " " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ConvertToDateTimeByCulture,
+    ::testing::Values(
+        CultureDateCase{"pt_PT.UTF-8", "18-12-2026 09:05:30", DateTime::Of(2026, 12, 18, 9, 5, 30)},
+        CultureDateCase{"pt_PT.UTF-8", "18/12/2026 09:05", DateTime::Of(2026, 12, 18, 9, 5)},
+        CultureDateCase{"pt_PT.UTF-8", "18/12/2026", DateTime::Of(2026, 12, 18)},
+        CultureDateCase{"pt_PT.UTF-8", "2026-12-18 09:05:07", DateTime::Of(2026, 12, 18, 9, 5, 7)},
+        CultureDateCase{"pt_PT.UTF-8", "12/18/2026 09:05", kSentinel},
+        CultureDateCase{"fr_FR.UTF-8", "05/03/2026 07:08:09", DateTime::Of(2026, 3, 5, 7, 8, 9)},
+        CultureDateCase{"de_DE.UTF-8", "18.12.2026 09:05:30", DateTime::Of(2026, 12, 18, 9, 5, 30)},
+        CultureDateCase{"en_GB.UTF-8", "18/12/2026 09:05:30", DateTime::Of(2026, 12, 18, 9, 5, 30)},
+        CultureDateCase{"C", "12/18/2026 09:05:30", DateTime::Of(2026, 12, 18, 9, 5, 30)},
+        CultureDateCase{"C", "18/12/2026 09:05", kSentinel},
+        CultureDateCase{"POSIX", "03/05/2026", DateTime::Of(2026, 3, 5)},
+        CultureDateCase{"en_US.UTF-8", "03/05/2026 10:00:00", DateTime::Of(2026, 3, 5, 10)},
+        CultureDateCase{"pt_PT.UTF-8", "18/12/2026 09:05:61", kSentinel},
+        CultureDateCase{"pt_PT.UTF-8", "18/12/26 09:05", kSentinel}),
+    [](const ::testing::TestParamInfo<CultureDateCase>& info) {
+        std::string name = std::string(info.param.locale) + "_" + info.param.text;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name + "_" + std::to_string(info.index);
+    });
 
 struct FloatCase {
     const char* text;

@@ -1,0 +1,377 @@
+// The occurrences screen on the tree its own template builds, with the map
+// its template makes: cards, markers and filter rows, the kind selection and
+// the search, the detail card from a card or a marker, the back key, the
+// map type and a reload.
+#include "scene/OccasionMenuTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/AppSavedData.h"
+#include "data/SessionData.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "map/EventPrefab.h"
+#include "map/EventTexts.h"
+#include "map/FilterPrefab.h"
+#include "map/Map.h"
+#include "platform/CurlHttp.h"
+#include "platform/MapMarker.h"
+#include "platform/MapMarkerManager.h"
+#include "platform/MapView.h"
+#include "platform/Services.h"
+#include "shell/Header.h"
+#include "shell/ThemeFile.h"
+#include "support/MainScreenFixture.h"
+#include "text/EnumNames.h"
+#include "text/Translate.h"
+#include "widgets/ListView.h"
+
+namespace halden {
+namespace {
+
+using engine::Node;
+
+API::MapEvents Occurrence(const char* type, const char* name, const char* local, const char* parish,
+                          engine::Vector2 at, DateTime start) {
+    API::MapEvents event;
+    event.eventType = type;
+    event.eventName = name;
+    event.eventLocal = local;
+    event.eventParish = parish;
+    event.eventCoordinateVector2 = at;
+    event.eventStartingDateTime = start;
+    event.eventEndingDateTime = DateTime::Of(9999, 1, 1, 1, 1, 1);
+    event.eventState = "Em curso";
+    return event;
+}
+
+std::vector<API::MapEvents> Sample() {
+    return {
+        Occurrence("Incêndios", "Incêndio rural", "Sítio da Lombada", "Serra Verde",
+                   {-16.95f, 32.76f}, DateTime::Of(2026, 12, 1, 9, 0)),
+        Occurrence("Acidente", "Despiste", "Via Rápida, SÃO JOÃO", "Santa Luzia", {-16.90f, 32.66f},
+                   DateTime::Of(2026, 12, 1, 9, 15)),
+        Occurrence("Inundações", "Cheia na Ribeira", "", "Ribeira Seca", {-16.81f, 32.73f},
+                   DateTime::Of(2026, 12, 2, 14, 30)),
+        Occurrence("QuedadeGranizo", "Granizo", "Câmara Velha", "", {-16.94f, 32.70f},
+                   DateTime::Of(2026, 12, 3)),
+    };
+}
+
+class OccasionMenuTest : public test::MainScreenFixture {
+  protected:
+    // The map's web services answer through it; no tile address is set, so
+    // the map draws the region's outline and asks for nothing.
+    platform::CurlHttp http;
+    platform::ServicesScope withHttp{WithHttp()};
+    MenuLinker& screenLink = occasionLink;
+
+    OccasionMenuTest() {
+        ThemeFile::ReadAtStart(theme, skin);
+        theme.languages.clear();  // the fixture gives the four of its own
+        screenLink.Constructor(
+            AppTemplate<OccasionMenu>("OccasionMenu", &OccasionMenuTemplate::Make));
+    }
+
+    platform::ServiceSet WithHttp() {
+        platform::ServiceSet set = platform::Services::Current();
+        set.http = &http;
+        return set;
+    }
+
+    void Start(std::vector<API::MapEvents> events = Sample()) {
+        StartWith(screenLink);
+        saved->mapEvents = std::move(events);
+        scene.RunFor(0.5);  // the screen starts, fills and settles behind the cover
+        TakeEvents();
+    }
+
+    OccasionMenu& Screen() const { return Current<OccasionMenu>(); }
+    Map& TheMap() const { return *Map::Instance; }
+    std::vector<size_t> Shown() const { return Screen().eventsContent->ShownItems(); }
+    std::vector<float> MarkerScales() const {
+        std::vector<float> scales;
+        for (const platform::MapMarker* marker : Screen().Markers()) {
+            scales.push_back(marker->GetScale());
+        }
+        return scales;
+    }
+    FilterPrefab& Row(const std::string& name) const {
+        for (FilterPrefab* row : Screen().filterPrefabs) {
+            if (row->GetNode().Name() == name) {
+                return *row;
+            }
+        }
+        throw std::runtime_error("no filter row " + name);
+    }
+    EventPrefab& Card(int index) const {
+        for (EventPrefab* card : Screen().eventPrefabs) {
+            if (card->eventIndex == index) {
+                return *card;
+            }
+        }
+        throw std::runtime_error("no card " + std::to_string(index));
+    }
+    static void Press(const engine::Component& part) {
+        part.GetNode().GetComponent<engine::Button>()->Click();
+    }
+    void OpenList() {
+        Screen().Press_SetList();
+        scene.RunFor(0.3);
+    }
+};
+
+TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
+    Start();
+    OccasionMenu& screen = Screen();
+    ASSERT_EQ(screen.Markers().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const platform::MapMarker& marker = *screen.Markers()[static_cast<size_t>(i)];
+        EXPECT_EQ(marker.Geo_Num, i);
+        EXPECT_EQ(marker.GetScale(), 1);
+        EXPECT_EQ(marker.GetPosition(), Sample()[static_cast<size_t>(i)].eventCoordinateVector2);
+    }
+    EXPECT_EQ(screen.Markers()[0]->Texture()->name, theme.Get_EventTexture("Incêndios").name);
+    EXPECT_EQ(screen.Markers()[3]->Texture()->name, theme.eventTypeImages[0].texture.name)
+        << "a kind the theme does not know takes its first entry";
+    EXPECT_EQ(TheMap().markers->Count(), 4);
+
+    std::vector<std::string> rows;
+    for (const FilterPrefab* row : screen.filterPrefabs) {
+        rows.push_back(row->GetNode().Name());
+    }
+    std::vector<std::string> expected = {"FilterRow_none"};
+    for (const EventTypeImages& entry : theme.eventTypeImages) {
+        if (entry.eventType != API::EventType::none) {
+            expected.push_back("FilterRow_" + std::string(NameOf(entry.eventType)));
+        }
+    }
+    EXPECT_EQ(rows, expected);
+    EXPECT_FALSE(Row("FilterRow_none").selectFilterBox->ActiveSelf());
+    EXPECT_EQ(Row("FilterRow_none").nameFilter->GetText(),
+              Translate::This("OCCASION_MENU_YOUAREHERE"));
+    EXPECT_EQ(Row("FilterRow_Incêndios").nameFilter->GetText(),
+              Translate::This("OCCASION_MENU_INCÊNDIOS"));
+    EXPECT_NE(Row("FilterRow_Incêndios").nameFilter->GetText(), "OCCASION_MENU_INCÊNDIOS");
+    EXPECT_EQ(Row("FilterRow_none").background->GetColor(), theme.evenLine);
+    EXPECT_EQ(Row("FilterRow_EncerramentoCondicionamentodeTrânsito").background->GetColor(),
+              theme.oddLine);
+
+    EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
+    EXPECT_FALSE(screen.noEventsNote->ActiveSelf());
+    OpenList();
+    EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 1);
+    ASSERT_EQ(screen.eventPrefabs.size(), 4u);
+    EXPECT_EQ(screen.eventPrefabs[0]->GetNode().Name(), "EventCard");
+}
+
+TEST_F(OccasionMenuTest, CardsShowAParishAloneAndATimeOnlyWithItsMinutes) {
+    Start();
+    OpenList();
+    EXPECT_EQ(Card(2).eventLocal->GetText(), "Ribeira Seca");
+    EXPECT_TRUE(Card(2).eventLocal->GetNode().ActiveSelf());
+    EXPECT_EQ(Card(0).eventLocal->GetText(), "Sítio da Lombada, Serra Verde");
+    const std::string noOpening = Translate::This("OCCASION_MENU_NOOPENINGDATE");
+    EXPECT_EQ(Card(0).eventDuration->GetText(),
+              Translate::This("OCCASION_MENU_CLOSINGDATE", "01/12/2026") + "\n" + noOpening);
+    EXPECT_EQ(Card(1).eventDuration->GetText(),
+              Translate::This("OCCASION_MENU_CLOSINGDATE", "09:15 01/12/2026") + "\n" + noOpening);
+    EXPECT_EQ(Card(0).icon->GetSprite()->name, theme.Get_EventImage("Incêndios").name);
+}
+
+TEST_F(OccasionMenuTest, TwoSelectedKindsShowOnlyTheirsUntilBothAreDeselected) {
+    Start();
+    Screen().Press_OpenCloseFilter();
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Incêndios"));
+    Press(Row("FilterRow_Acidente"));
+    scene.RunFor(0.3);
+    EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(MarkerScales(), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_EQ(Row("FilterRow_Incêndios").canvasFilter->Alpha(), 1);
+    EXPECT_EQ(Row("FilterRow_Inundações").canvasFilter->Alpha(), 0);
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<platform::AnalyticsEvent>{{"APP_Menu", "Occasion", "F_Incêndios"},
+                                                     {"APP_Menu", "Occasion", "F_Acidente"}}));
+
+    Press(Row("FilterRow_Incêndios"));
+    EXPECT_EQ(Shown(), (std::vector<size_t>{1}));
+    Press(Row("FilterRow_Acidente"));
+    scene.RunFor(0.3);
+    EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(MarkerScales(), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(Row("FilterRow_Incêndios").canvasFilter->Alpha(), 0);
+    EXPECT_TRUE(session->eventTypesFilter.empty());
+}
+
+TEST_F(OccasionMenuTest, EachKeystrokeNarrowsCardsAndMarkersInAnyLetterCase) {
+    Start();
+    engine::InputField& search = *Screen().eventSearchInput;
+    EXPECT_EQ(search.GetNode().Name(), "EventSearch");
+    search.ActivateInputField();
+    const struct {
+        const char* typed;
+        std::vector<size_t> shown;
+    } steps[] = {
+        {"S", {0, 1}},  // the parish ("Ribeira Seca") is not searched
+        {"Ã", {1}},
+        {"O", {1}},
+    };
+    std::string sofar;
+    for (const auto& step : steps) {
+        search.Type(step.typed);
+        sofar += step.typed;
+        EXPECT_EQ(Shown(), step.shown) << sofar;
+    }
+    EXPECT_EQ(MarkerScales(), (std::vector<float>{0, 1, 0, 0}));
+    search.SetText("câmara");
+    EXPECT_EQ(Shown(), (std::vector<size_t>{3}));
+    search.SetText("CHEIA");
+    EXPECT_EQ(Shown(), (std::vector<size_t>{2})) << "no local: the name is searched";
+    search.SetText("nothing like it");
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(Screen().noEventsObject->ActiveSelf());
+    search.SetText("");
+    EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(Screen().noEventsObject->ActiveSelf());
+}
+
+TEST_F(OccasionMenuTest, AMarkerTapClosesTheListZoomsInAndOpensTheDetail) {
+    Start();
+    OpenList();
+    TheMap().GeoPoint_clicked(2);  // what the component calls for a tapped marker
+    scene.RunFor(0.3);
+    OccasionMenu& screen = Screen();
+    EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 0);
+    EXPECT_EQ(TheMap().map->GetZoom(), 15);
+    const engine::Vector2 centre = TheMap().GetMapLocationCoordenates();
+    EXPECT_FLOAT_EQ(centre.x, -16.81f);
+    EXPECT_NEAR(centre.y, 32.73f - 0.006f, 1e-5);
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1);
+    EXPECT_EQ(screen.eventPrefabSelect->GetNode().Name(), "DetailCard");
+    EXPECT_EQ(screen.eventPrefabSelect->eventTitle->GetText(), EventTexts::Detail(Sample()[2]));
+    EXPECT_TRUE(TakeEvents().empty()) << "a marker tap reports nothing";
+}
+
+TEST_F(OccasionMenuTest, ACardPressReportsItsKindAndMarksItSelected) {
+    Start();
+    OpenList();
+    Press(Card(1));
+    scene.RunFor(0.3);
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<platform::AnalyticsEvent>{{"APP_Menu", "Occasion", "B_Acidente"}}));
+    EXPECT_EQ(Screen().SelectedIndex(), 1);
+    EXPECT_EQ(Screen().eventSelectCanvasGroup->Alpha(), 1);
+    EXPECT_EQ(Screen().eventsListCanvasGroup->Alpha(), 0);
+    EXPECT_EQ(Card(1).background->GetColor(), theme.selectColor);
+    EXPECT_EQ(Card(0).background->GetColor(), theme.mainColor);
+    Press(*Screen().eventPrefabSelect);
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<platform::AnalyticsEvent>{{"APP_Menu", "Occasion", "B_Acidente"}}))
+        << "the detail card only reports";
+    EXPECT_EQ(Screen().SelectedIndex(), 1);
+}
+
+TEST_F(OccasionMenuTest, BackClosesTheFirstOpenPanelOnly) {
+    Start();
+    OccasionMenu& screen = Screen();
+    screen.Select_Event(0);
+    screen.Press_OpenCloseFilter();
+    scene.RunFor(0.3);
+    const auto back = [&] {
+        scene.GetInput().QueueKeyDown(engine::Key::Escape);
+        scene.RunFor(0.3);
+    };
+    back();
+    EXPECT_FALSE(screen.eventsFilterCanvasGroup->Interactable());
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1) << "the detail card stays";
+    back();
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 0);
+    OpenList();
+    back();
+    EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 0);
+    back();
+    EXPECT_EQ(&Screen(), &screen);
+    EXPECT_EQ(TakeEvents(),
+              std::vector<platform::AnalyticsEvent>(4, {"APP_UI", "Header", "B_Back"}));
+}
+
+TEST_F(OccasionMenuTest, TheMapTypeIsStoredAndSurvivesARestart) {
+    Start();
+    EXPECT_EQ(TheMap().map->GetMapType(), "google.terrain");
+    EXPECT_EQ(Screen().iconMap->GetSprite()->name, theme.iconStreet.name);
+    Screen().Press_MapType();
+    EXPECT_EQ(TheMap().map->GetMapType(), "google.satellite");
+    EXPECT_EQ(Screen().iconMap->GetSprite()->name, theme.iconSatellite.name);
+
+    // A new run reads the data file the press saved.
+    auto& restarted = scene.Root().CreateChild("Restarted").AddComponent<AppSavedData>();
+    EXPECT_TRUE(restarted.mapUseSatellite);
+    saved->mapUseSatellite = false;
+    saved->LoadData();
+    manager->ResetStack();
+    scene.RunFrames(1);
+    manager->OpenMenu(screenLink);
+    scene.RunFor(0.5);
+    EXPECT_EQ(TheMap().map->GetMapType(), "google.satellite");
+    EXPECT_EQ(Screen().iconMap->GetSprite()->name, theme.iconSatellite.name);
+}
+
+TEST_F(OccasionMenuTest, TheOpenListCoversTheMapWhichComesBackAsItFades) {
+    Start();
+    engine::Node& map = TheMap().GetNode();
+    Screen().Press_SetList();
+    scene.RunFor(0.1);
+    EXPECT_TRUE(map.ActiveInHierarchy()) << "still showing through the fading list";
+    scene.RunFor(0.3);
+    EXPECT_FALSE(map.ActiveInHierarchy());
+    Screen().Press_SetList();
+    scene.RunFrames(1);
+    EXPECT_TRUE(map.ActiveInHierarchy());
+    Screen().Press_SetList();
+    scene.RunFor(0.4);
+    Screen().Press_Event(1);  // as a card of the open list does
+    scene.RunFrames(1);
+    EXPECT_TRUE(map.ActiveInHierarchy());
+    EXPECT_EQ(TheMap().map->GetZoom(), 15);
+}
+
+TEST_F(OccasionMenuTest, WithoutOccurrencesThereAreNoCardsNorMarkers) {
+    Start({});
+    EXPECT_TRUE(Screen().Markers().empty());
+    EXPECT_EQ(TheMap().markers->Count(), 0);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(Screen().noEventsObject->ActiveSelf());
+    OpenList();
+    EXPECT_TRUE(Screen().eventPrefabs.empty());
+    EXPECT_TRUE(Screen().noEventsNote->ActiveInHierarchy());
+}
+
+TEST_F(OccasionMenuTest, AReloadEmptiesTheSelectionAndRebuildsBehindTheCover) {
+    Start();
+    Screen().Press_OpenCloseFilter();
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Acidente"));
+    scene.RunFor(0.3);
+    saved->mapEvents.pop_back();
+    CurrentHeader().reloadAction();
+    EXPECT_TRUE(session->eventTypesFilter.empty());
+    scene.RunFor(0.6);
+    EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_EQ(TheMap().markers->Count(), 3) << "the old markers went";
+    EXPECT_EQ(Row("FilterRow_Acidente").canvasFilter->Alpha(), 0);
+    EXPECT_FALSE(Screen().eventsFilterCanvasGroup->Interactable()) << "closed as the cover went";
+}
+
+}  // namespace
+}  // namespace halden
