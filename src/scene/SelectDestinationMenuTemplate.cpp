@@ -7,6 +7,8 @@
 #include "engine/InputField.h"
 #include "engine/LayoutElement.h"
 #include "engine/Text.h"
+#include "map/DestinationFinder.h"
+#include "scene/Linkers.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
@@ -26,6 +28,7 @@ constexpr float kRowHeight = 130;
 constexpr float kButtonHeight = 140;
 constexpr float kRoundButton = 140;
 constexpr float kPin = 120;
+constexpr float kFindButton = 110;
 constexpr char32_t kMagnify = 0xF349;
 constexpr char32_t kClose = 0xF156;
 constexpr char32_t kMarker = 0xF34E;
@@ -55,6 +58,9 @@ engine::Template<engine::Button> RowTemplate(const Palette& palette) {
                 UiFactory::Label(root, "Label", "", 38, palette.Ink(), TextAnchor::MiddleLeft);
             UiFactory::Fill(label.GetNode(), 40, 0, 40, 0);
             label.SetRaycastTarget(false);
+            engine::Image& line = UiFactory::Panel(root, "Line", palette.Page());
+            UiFactory::BottomBand(line.GetNode(), 0, 2);
+            line.SetRaycastTarget(false);
             return row;
         });
 }
@@ -98,9 +104,9 @@ void BuildSearchBar(Node& frame, SelectDestinationMenu& screen, const Palette& p
 }
 
 void BuildSuggestions(Node& frame, SelectDestinationMenu& screen, const Palette& palette) {
-    ListView& list = ListView::Build(frame, "DestinationRows", 2, {0, 0, 0, 0});
+    ListView& list = ListView::Build(frame, "DestinationRows", 0, {0, 0, 0, 0});
     UiFactory::TopBand(list.GetNode(), kMargin + kBarHeight + 10,
-                       SelectDestinationMenuTemplate::kSuggestionRows * (kRowHeight + 2), kMargin);
+                       SelectDestinationMenuTemplate::kSuggestionRows * kRowHeight, kMargin);
     screen.searchResultsLayout = &list;
     screen.searchedLocations.resize(SelectDestinationMenuTemplate::kSuggestionRows);
     screen.rowTemplate = RowTemplate(palette);
@@ -149,6 +155,22 @@ engine::Template<SelectDestinationMenu> SelectDestinationMenuTemplate::Make(
             BuildSuggestions(frame, screen, palette);
             return screen;
         });
+}
+
+DestinationFinder& SelectDestinationMenuTemplate::AddFindPlaceButton(engine::Node& area,
+                                                                     Menu& screen, float top,
+                                                                     const SceneContext& context) {
+    const Palette palette(context.theme, context.skin);
+    engine::Button& button = UiFactory::ButtonPanel(area, "FindPlaceButton", palette.Main());
+    // Where the search bar goes, so the open search covers it.
+    Corner(button.GetNode(), {1, 1}, {-kMargin, -(top + kMargin)}, kFindButton);
+    UiFactory::Fill(
+        UiFactory::Icon(button.GetNode(), "Icon", kMagnify, 64, engine::Color::White()).GetNode());
+    auto& finder = button.GetNode().AddComponent<DestinationFinder>();
+    finder.screen = &screen;
+    finder.selectDestinationMenu = &context.linkers.selectDestinationMenu;
+    button.onClick.AddListener([&finder] { finder.Press_FindPlace(); });
+    return finder;
 }
 
 }  // namespace halden

@@ -8,6 +8,7 @@
 
 namespace halden {
 
+class DestinationFinder;
 struct SceneContext;
 
 class SelectDestinationMenuTemplate {
@@ -16,6 +17,11 @@ class SelectDestinationMenuTemplate {
     static constexpr float kFade = 0.15f;
 
     static engine::Template<SelectDestinationMenu> Make(const SceneContext& context);
+    // The "find a place" button of a screen's map, whose top is `top` below
+    // the top of `area`: at the map's top right, opening the search over
+    // `screen`.
+    static DestinationFinder& AddFindPlaceButton(engine::Node& area, Menu& screen, float top,
+                                                 const SceneContext& context);
 };
 
 }  // namespace halden

@@ -1,9 +1,9 @@
-// The destination search end to end: the app's own scene with the map in the
-// lower part of the working screen, its tiles and services from the dev
-// server, the search opened over it and driven by automation scripts
-// through the headless player: the address under the centre on opening, a
-// town found by name and chosen, the map centred there, and a drag that
-// comes to rest looking up the new centre. The pictures go to
+// The destination search end to end: the app's own scene, its tiles and
+// services from the dev server, driven by automation scripts through the
+// headless player: from the occurrences map's "find a place" button, a town
+// found by name and chosen, the map centred there with its marker; over a
+// map in the lower part of a screen, the address under the centre on
+// opening, and a drag that comes to rest looking up the new centre. The pictures go to
 // $HALDEN_DESTINATION_SCREENS when set (the docs' screenshots), else to a
 // temporary folder.
 #include <gtest/gtest.h>
@@ -19,6 +19,8 @@
 #include "engine/Node.h"
 #include "map/Map.h"
 #include "map/SelectDestinationMenu.h"
+#include "platform/MapMarker.h"
+#include "platform/MapMarkerManager.h"
 #include "platform/TileLoader.h"
 #include "platform/TileMap.h"
 #include "scene/AppScene.h"
@@ -125,6 +127,41 @@ class SelectDestinationEndToEndTest : public ::testing::Test {
                             "32.651,-16.915", "--data-dir", (folder / "data").string()}),
         out, errors, [this](engine::Scene& scene) { Build(scene); }};
 };
+
+TEST_F(SelectDestinationEndToEndTest, FromTheOccurrencesMapATownFoundByNameCentresTheMapThere) {
+    ASSERT_TRUE(started);
+    Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+    ASSERT_EQ(Run("wait 4\ntap name:OccasionTab\nwait 2\ntap name:FindPlaceButton\nwait 0.5\n"), 0)
+        << errors.str();
+    manager = scene_->Root().Find("MenuManager")->GetComponent<MenuManager>();
+    search = dynamic_cast<SelectDestinationMenu*>(manager->GetCurrentShowingMenu());
+    ASSERT_NE(search, nullptr) << "the button opened no search";
+    map = Map::Instance.Get();
+    ASSERT_TRUE(UntilPlaceShown());
+    Settle();
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
+    ASSERT_EQ(Run("screenshot " + Shot("occurrences-find-place.png") + "\n"), 0) << errors.str();
+    ASSERT_EQ(Run("tap text:Santa Luzia, Quenby\n"), 0) << errors.str();
+    ASSERT_TRUE(UntilPlaceShown());
+    ASSERT_EQ(Run("tap name:SelectLocationButton\nwait 1\n"), 0) << errors.str();
+    Settle();
+    ASSERT_EQ(Run("screenshot " + Shot("occurrences-place-found.png") + "\n"), 0) << errors.str();
+
+    EXPECT_FALSE(search->GetNode().ActiveSelf());
+    EXPECT_EQ(map->map->GetZoom(), 15);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().x, kSantaLuzia.x, 1e-4);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, kSantaLuzia.y, 1e-4);
+    int silentMarkers = 0;
+    for (int i = 0; i < map->markers->Count(); ++i) {
+        const platform::MapMarker& marker = map->markers->At(i);
+        if (marker.Geo_Num == Map::kSilentIndex) {
+            ++silentMarkers;
+            EXPECT_NEAR(marker.GetPosition().x, kSantaLuzia.x, 1e-4);
+        }
+    }
+    EXPECT_EQ(silentMarkers, 1);
+}
 
 TEST_F(SelectDestinationEndToEndTest, FindATownByNameChooseItAndTheMapCentresThere) {
     ASSERT_TRUE(started);

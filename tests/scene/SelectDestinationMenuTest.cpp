@@ -17,7 +17,9 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "map/DestinationFinder.h"
 #include "map/Map.h"
+#include "platform/MapMarker.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "shell/MenuManager.h"
@@ -272,6 +274,18 @@ TEST_F(SelectDestinationMenuTest, ClosingStopsTheLookupsAndDestroyingClearsTheSt
     scene.Destroy(screen->GetNode());
     scene.RunFrames(1);
     EXPECT_TRUE(component.onStop.empty());
+}
+
+TEST_F(SelectDestinationMenuTest, EachChosenPlaceCentresTheMapWithOneSilentMarker) {
+    auto& finder = scene.Root().CreateChild("Finder").AddComponent<DestinationFinder>();
+    for (const engine::Vector2 place : {engine::Vector2{-17.03f, 32.667f}, {-16.774f, 32.7f}}) {
+        finder.OnDestinationSelected(place);
+        EXPECT_EQ(component.zoom, 15);
+        EXPECT_EQ(component.centre, place);
+        ASSERT_EQ(component.Count(), 1) << "the earlier choice's marker is gone";
+        EXPECT_EQ(component.At(0).Geo_Num, Map::kSilentIndex);
+        EXPECT_EQ(component.At(0).GetPosition(), place);
+    }
 }
 
 }  // namespace
