@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/AppSavedData.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
@@ -20,12 +19,11 @@
 #include "map/DestinationFinder.h"
 #include "map/Map.h"
 #include "platform/MapMarker.h"
-#include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "shell/MenuManager.h"
-#include "support/AppServices.h"
+#include "support/AppSceneFixture.h"
 #include "support/RecordingMap.h"
-#include "text/PP.h"
+#include "text/Translate.h"
 #include "widgets/ListView.h"
 
 namespace halden {
@@ -47,11 +45,10 @@ const std::string kTwoPredictions = R"({"status":"OK","predictions":[
     {"place_id":"porto-novo","description":"Porto Novo, Quenby"},
     {"place_id":"porto-velho","description":"Porto Velho, Quenby"}]})";
 
-class SelectDestinationMenuTest : public ::testing::Test {
+class SelectDestinationMenuTest : public test::AppSceneFixture {
   protected:
     SelectDestinationMenuTest() {
-        services.preferences.SetInt(PP::LANGUAGE, static_cast<int>(DeviceLanguage::English));
-        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
+        Translate::instance->SetLanguage(DeviceLanguage::English);
         Map::GOOGLE_API_KEY = "test-key";
         component.position = {-16.915f, 32.651f};
         map = &scene.Root().CreateChild("Map").AddComponent<Map>();
@@ -60,20 +57,21 @@ class SelectDestinationMenuTest : public ::testing::Test {
         map->markers = &component;
         map->dragAndZoomInertia = &component;
         map->webServices = &component;
-        // The start-up screen applies the stored language.
-        scene.Root().Find("State")->GetComponent<AppSavedData>()->language =
-            DeviceLanguage::English;
-        scene.RunFrames(1);
-        SceneAssets& assets = *scene.Root().Find("Assets")->GetComponent<SceneAssets>();
-        manager = scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
-        screen = &dynamic_cast<SelectDestinationMenu&>(
-            manager->OpenMenu(assets.linkers.selectDestinationMenu));
+        // Over a screen, as it opens in the app.
+        Open(assets->linkers.emergencyMenu);
+        Open(assets->linkers.selectDestinationMenu);
+        screen = &dynamic_cast<SelectDestinationMenu&>(Top());
         screen->Show([this](engine::Vector2 p, std::string text) {
             chosen.push_back({p, std::move(text)});
         });
         scene.RunFrames(2);
     }
-    ~SelectDestinationMenuTest() override { Map::GOOGLE_API_KEY.clear(); }
+    // The map goes before the component it drives.
+    ~SelectDestinationMenuTest() override {
+        scene.Destroy(map->GetNode());
+        scene.RunFrames(1);
+        Map::GOOGLE_API_KEY.clear();
+    }
 
     // Answers the request at `index` and lets the waiting routines resume.
     void Answer(size_t index, const std::string& body) {
@@ -117,11 +115,8 @@ class SelectDestinationMenuTest : public ::testing::Test {
     std::string FieldText() const { return screen->inputField->GetText(); }
     bool Selectable() const { return screen->selectLocationButton->Interactable(); }
 
-    test::AppServices services;
-    test::RecordingMap component;  // outlives the map of the scene
-    engine::Scene scene;
+    test::RecordingMap component;
     Map* map = nullptr;
-    MenuManager* manager = nullptr;
     SelectDestinationMenu* screen = nullptr;
     std::vector<std::pair<engine::Vector2, std::string>> chosen;
 };

@@ -1,6 +1,6 @@
 // The test-build error pop-ups in the app's scene: which log lines show, what
-// they say, lines logged on another thread, a tap dismissing one, and a
-// scene built without them.
+// they say, lines logged on another thread, a tap dismissing one, and the
+// scene's default, without them.
 #include "widgets/VellDebug.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +14,35 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
-#include "scene/AppScene.h"
+#include "scene/SceneAssets.h"
+#include "scene/VellDebugTemplate.h"
 #include "shell/ErrorPopUp.h"
-#include "support/AppServices.h"
+#include "support/AppSceneFixture.h"
 
 namespace halden {
 namespace {
 
-class VellDebugTest : public ::testing::Test {
+class VellDebugTest : public test::AppSceneFixture {
   protected:
-    void Build(bool debugPopups) {
-        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php", debugPopups});
+    engine::Node& Manager() const { return *scene.Root().Find("MenuManager"); }
+    // The object the scene gets with --debug-popups.
+    void AddDebugPopUps() {
+        VellDebugTemplate::Add(scene.Root(), Manager(), *assets->context);
         scene.RunFrames(1);
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
-        const engine::Node& manager = *scene.Root().Find("MenuManager");
-        for (const auto& child : manager.Children()) {
+        for (const auto& child : Manager().Children()) {
             if (const auto* popUp = child->GetComponent<ErrorPopUp>()) {
                 texts.push_back(popUp->description->GetText());
             }
         }
         return texts;
     }
-
-    test::AppServices services;
-    engine::Scene scene;
 };
 
 TEST_F(VellDebugTest, ErrorsShowWithTheirTextExceptRemoteNotificationOnesAndATapDismisses) {
-    Build(true);
+    AddDebugPopUps();
     const size_t before = Shown().size();  // the start-up may log its own
     engine::Log::Info("Loaded 12 occurrences");
     engine::Log::Warning("Slow answer");
@@ -56,8 +55,8 @@ TEST_F(VellDebugTest, ErrorsShowWithTheirTextExceptRemoteNotificationOnesAndATap
     EXPECT_EQ(shown[before], "The data file could not be saved\n");
     EXPECT_EQ(shown[before + 1], "Tile 9/100/200 could not be decoded\n");
 
-    engine::Node& manager = *scene.Root().Find("MenuManager");
-    manager.Children()
+    Manager()
+        .Children()
         .back()
         ->Find("DebugErrorCard")
         ->GetComponent<engine::Button>()
@@ -67,7 +66,7 @@ TEST_F(VellDebugTest, ErrorsShowWithTheirTextExceptRemoteNotificationOnesAndATap
 }
 
 TEST_F(VellDebugTest, WithoutTheOptionNoErrorShows) {
-    Build(false);
+    scene.RunFrames(1);
     engine::Log::Error("The data file could not be saved");
     scene.RunFrames(2);
     EXPECT_TRUE(Shown().empty());
