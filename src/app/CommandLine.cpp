@@ -47,6 +47,10 @@ const std::initializer_list<OptionRule>& Rules() {
          [](CommandLine& c, const std::string& v) { c.size = CommandLine::ParseSize(v); }},
         {"--android", {Run}, false, [](CommandLine& c, const std::string&) { c.android = true; }},
         {"--headless", {Run}, false, [](CommandLine& c, const std::string&) { c.headless = true; }},
+        {"--debug-popups",
+         {Run},
+         false,
+         [](CommandLine& c, const std::string&) { c.debugPopups = true; }},
         // A script can only drive the player without a window.
         {"--script",
          {Run},
@@ -234,6 +238,7 @@ std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
            "             [--size WxH] [--android] [--headless] [--script FILE]\n"
+           "             [--debug-popups]\n"
            "  halden serve [--port N] [--content FILE] [--fixed-dates]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n";

@@ -56,6 +56,7 @@ class CommandLine {
     WindowSize size;
     bool android = false;
     bool headless = false;
+    bool debugPopups = false;
     std::optional<std::filesystem::path> script;
 
     // serve

@@ -21,6 +21,7 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
         {{}, [](CommandLine&) {}},
         {{"run"}, [](CommandLine&) {}},
         {{"--headless"}, [](CommandLine& c) { c.headless = true; }},
+        {{"run", "--debug-popups"}, [](CommandLine& c) { c.debugPopups = true; }},
         {{"run", "--data-dir", "/tmp/d", "--content-url", "https://h.example/a.php"},
          [](CommandLine& c) {
              c.dataDir = "/tmp/d";
