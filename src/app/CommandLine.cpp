@@ -55,6 +55,7 @@ const std::initializer_list<OptionRule>& Rules() {
              c.script = v;
              c.headless = true;
          }},
+        {"--stats", {Run}, false, [](CommandLine& c, const std::string&) { c.stats = true; }},
         {"--port",
          {Serve},
          true,
@@ -229,7 +230,7 @@ GeoPosition CommandLine::ParseLocation(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless] [--script FILE]\n"
+           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
            "  halden serve [--port N] [--content FILE]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n";

@@ -57,6 +57,7 @@ class CommandLine {
     bool android = false;
     bool headless = false;
     std::optional<std::filesystem::path> script;
+    bool stats = false;  // the frame-time distribution at the end (headless)
 
     // serve
     int port = 8080;
