@@ -21,6 +21,11 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
         {{}, [](CommandLine&) {}},
         {{"run"}, [](CommandLine&) {}},
         {{"--headless"}, [](CommandLine& c) { c.headless = true; }},
+        {{"run", "--headless", "--stats"},
+         [](CommandLine& c) {
+             c.headless = true;
+             c.stats = true;
+         }},
         {{"run", "--data-dir", "/tmp/d", "--content-url", "https://h.example/a.php"},
          [](CommandLine& c) {
              c.dataDir = "/tmp/d";
