@@ -3,6 +3,7 @@
 // text that says what was wrong, and the binary exits with status 2.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -62,6 +63,7 @@ class CommandLine {
     // serve
     int port = 8080;
     std::optional<std::filesystem::path> content;
+    std::optional<std::uint64_t> flapSeed;
 
     // content check
     std::string source;
