@@ -22,6 +22,7 @@ AppLauncher::AppLauncher(const CommandLine& line) {
     }
     devServer_ = std::make_unique<DevServer>(ServeCommand::DefaultContent(),
                                              platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
+    devServer_->MoveDatesAround(&DateTime::Now);
     if (devServer_->Start()) {
         contentUrl_ = devServer_->ContentUrl();
         // The map draws the dev server's tiles and asks its services, unless

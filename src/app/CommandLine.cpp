@@ -84,6 +84,10 @@ const std::initializer_list<OptionRule>& Rules() {
              c.flapSeed = seed;
          }},
         {"--content", {Serve}, true, [](CommandLine& c, const std::string& v) { c.content = v; }},
+        {"--fixed-dates",
+         {Serve},
+         false,
+         [](CommandLine& c, const std::string&) { c.fixedDates = true; }},
         {"--json",
          {ContentCheck},
          false,
@@ -240,8 +244,10 @@ GeoPosition CommandLine::ParseLocation(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
-           "  halden serve [--port N] [--content FILE] [--flap SEED]\n"
+           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]
+"
+           "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]
+"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n";
 }

@@ -64,6 +64,7 @@ class CommandLine {
     int port = 8080;
     std::optional<std::filesystem::path> content;
     std::optional<std::uint64_t> flapSeed;
+    bool fixedDates = false;  // serve the document's dates as they stand
 
     // content check
     std::string source;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/SampleDates.h"
+
 namespace halden {
 
 namespace {
@@ -104,7 +106,9 @@ void DevServer::Stop() {
 void DevServer::Routes() {
     server_->Get("/app/" + segment_ + "/Get_AllData.php",
                  [this](const httplib::Request&, httplib::Response& response) {
-                     response.set_content(RewriteEmailUrl(content_, FormUrl()),
+                     const std::string document =
+                         clock_ ? SampleDates::MoveAround(content_, clock_()) : content_;
+                     response.set_content(RewriteEmailUrl(document, FormUrl()),
                                           "application/json; charset=utf-8");
                  });
     server_->Post(kFormPath, [this](const httplib::Request& request, httplib::Response& response) {
@@ -127,6 +131,10 @@ void DevServer::Routes() {
     server_->Get("/disclaimer", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(kTermsPage, "text/html; charset=utf-8");
     });
+}
+
+void DevServer::MoveDatesAround(std::function<DateTime()> clock) {
+    clock_ = std::move(clock);
 }
 
 std::string DevServer::TileUrl() const {

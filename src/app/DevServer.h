@@ -16,6 +16,7 @@
 #include "app/FlapMode.h"
 #include "app/FormFields.h"
 #include "app/MapDevRoutes.h"
+#include "text/DateTime.h"
 
 namespace httplib {
 class Server;
@@ -47,6 +48,10 @@ class DevServer {
     std::string TileUrl() const;
     std::string MapsWebBase() const;
 
+    // From now on the content document is served with its dates moved
+    // around the moment of each request, as the clock tells it.
+    void MoveDatesAround(std::function<DateTime()> clock);
+
     // Every form received, in order; also handed to the observer (the
     // `serve` command prints them).
     std::vector<Form> Forms() const;
@@ -69,6 +74,7 @@ class DevServer {
     mutable std::mutex mutex_;
     std::vector<Form> forms_;
     std::function<void(const Form&)> observer_;
+    std::function<DateTime()> clock_;
 };
 
 }  // namespace halden

@@ -57,6 +57,9 @@ int ServeCommand::Run(const CommandLine& commandLine) {
         std::printf("halden serve: flapping from seed %llu\n",
                     static_cast<unsigned long long>(*commandLine.flapSeed));
     }
+    if (!commandLine.fixedDates) {
+        server.MoveDatesAround(&DateTime::Now);
+    }
     if (!server.Start(commandLine.port)) {
         std::fprintf(stderr, "halden serve: cannot serve %s on 127.0.0.1:%d\n", content.c_str(),
                      commandLine.port);

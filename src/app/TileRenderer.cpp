@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/PngBytes.h"
 #include "platform/WebMercator.h"
 
 namespace halden {
@@ -132,8 +133,10 @@ std::optional<std::string> TileRenderer::Png(std::string_view style, const platf
 std::string TileRenderer::Render(std::string_view style, const platform::TileKey& key) const {
     const Palette& palette = *PaletteOf(style);
     const TileCanvas canvas(key);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256 * kPixelRatio, 256 * kPixelRatio);
     cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kPixelRatio, kPixelRatio);
     Source(cr, palette.sea);
     cairo_paint(cr);
     for (const platform::RegionArea& area : region_.areas) {
@@ -179,14 +182,7 @@ std::string TileRenderer::Render(std::string_view style, const platform::TileKey
         }
     }
     cairo_destroy(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::string png = platform::PngBytes::Of(surface);
     cairo_surface_destroy(surface);
     return png;
 }

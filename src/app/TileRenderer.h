@@ -1,7 +1,8 @@
-// Renders the dev server's map tiles from the region data with Cairo: 256 ×
-// 256 PNG tiles of the XYZ scheme in three styles (terrain, satellite,
-// relief): sea, land coloured by sub-region, roads, places and their names
-// from zoom 11. What it rendered is kept, so a tile costs its drawing once.
+// Renders the dev server's map tiles from the region data with Cairo: PNG
+// tiles of the XYZ scheme drawn at twice the density (512 pixels for a
+// 256-pixel tile, as phone map clients ask for), in three styles (terrain,
+// satellite, relief): sea, land coloured by sub-region, roads, places and
+// their names from zoom 11. What it rendered is kept, so a tile costs its drawing once.
 // Safe to call from the server's threads.
 #pragma once
 
@@ -20,6 +21,7 @@ namespace halden {
 class TileRenderer {
   public:
     static constexpr std::size_t kKeptTiles = 4096;
+    static constexpr int kPixelRatio = 2;
 
     explicit TileRenderer(const platform::RegionData& region) : region_(region) {}
 

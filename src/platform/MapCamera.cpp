@@ -24,7 +24,8 @@ void MapCamera::SetZoom(double zoom) {
 // little at every step of a pinch.
 void MapCamera::ZoomAround(double zoom, engine::Vector2 anchor) {
     const WorldPoint centre = CenterWorld();
-    const double offsetX = anchor.x - size_.x / 2, offsetY = anchor.y - size_.y / 2;
+    const double offsetX = (anchor.x - size_.x / 2) / kViewScale;
+    const double offsetY = (anchor.y - size_.y / 2) / kViewScale;
     const double before = zoom_;
     SetZoom(zoom);
     const double scale = std::exp2(zoom_ - before);
@@ -35,7 +36,8 @@ void MapCamera::ZoomAround(double zoom, engine::Vector2 anchor) {
 
 void MapCamera::Pan(engine::Vector2 delta) {
     const WorldPoint centre = CenterWorld();
-    WebMercator::ToPosition({centre.x - delta.x, centre.y - delta.y}, zoom_, longitude_, latitude_);
+    WebMercator::ToPosition({centre.x - delta.x / kViewScale, centre.y - delta.y / kViewScale},
+                            zoom_, longitude_, latitude_);
     Clamp();
 }
 
@@ -72,16 +74,16 @@ void MapCamera::Clamp() {
 engine::Vector2 MapCamera::ToView(engine::Vector2 position) const {
     const WorldPoint centre = CenterWorld();
     const WorldPoint point = WebMercator::ToWorld(position, zoom_);
-    return {static_cast<float>(point.x - centre.x + size_.x / 2),
-            static_cast<float>(point.y - centre.y + size_.y / 2)};
+    return {static_cast<float>((point.x - centre.x) * kViewScale + size_.x / 2),
+            static_cast<float>((point.y - centre.y) * kViewScale + size_.y / 2)};
 }
 
 engine::Vector2 MapCamera::ToPosition(engine::Vector2 viewPoint) const {
     const WorldPoint centre = CenterWorld();
     double longitude = 0, latitude = 0;
-    WebMercator::ToPosition(
-        {centre.x + viewPoint.x - size_.x / 2, centre.y + viewPoint.y - size_.y / 2}, zoom_,
-        longitude, latitude);
+    WebMercator::ToPosition({centre.x + (viewPoint.x - size_.x / 2) / kViewScale,
+                             centre.y + (viewPoint.y - size_.y / 2) / kViewScale},
+                            zoom_, longitude, latitude);
     return {static_cast<float>(longitude), static_cast<float>(latitude)};
 }
 
@@ -90,12 +92,12 @@ int MapCamera::TileZoom() const {
 }
 
 double MapCamera::TileSide() const {
-    return WebMercator::kTileSize * std::exp2(zoom_ - TileZoom());
+    return WebMercator::kTileSize * std::exp2(zoom_ - TileZoom()) * kViewScale;
 }
 
 engine::Vector2 MapCamera::TileOrigin(const TileKey& key) const {
     const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, TileZoom());
-    const double scale = std::exp2(zoom_ - TileZoom());
+    const double scale = std::exp2(zoom_ - TileZoom()) * kViewScale;
     return {static_cast<float>((key.x * WebMercator::kTileSize - centre.x) * scale + size_.x / 2),
             static_cast<float>((key.y * WebMercator::kTileSize - centre.y) * scale + size_.y / 2)};
 }

@@ -1,6 +1,8 @@
 // What a map view shows: its centre, its zoom (fractional while a pinch is
 // under way), the size of the view, and the ranges that bound both. Points
-// of the view are reference units from its top left.
+// of the view are reference units from its top left. A world pixel takes
+// kViewScale reference units: the 1080-unit screen is a phone of about
+// twice the density of a 256-pixel tile, so tiles are shown 512 units wide.
 #pragma once
 
 #include <vector>
@@ -14,6 +16,8 @@ namespace halden::platform {
 
 class MapCamera {
   public:
+    static constexpr double kViewScale = 2;
+
     void SetViewSize(engine::Vector2 size) { size_ = size; }
     engine::Vector2 ViewSize() const { return size_; }
 

@@ -79,8 +79,11 @@ bool TileDiskCache::Open() {
         std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (healthy && mode_ == Mode::Cache) {
-        healthy = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr) ==
-                      SQLITE_OK &&
+        // Write-ahead logging: a commit appends to the log without waiting
+        // for the disk, so storing a tile never holds up the reads of the
+        // others, and a killed app still leaves the last commits readable.
+        healthy = sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;",
+                               nullptr, nullptr, nullptr) == SQLITE_OK &&
                   sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     if (!healthy || !Prepare()) {

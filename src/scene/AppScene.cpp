@@ -28,6 +28,7 @@
 #include "scene/SceneAssets.h"
 #include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/ThemeFile.h"
@@ -94,6 +95,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.mapTemplate.emplace(MapTemplate::Make(context));
     assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
+    assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");

@@ -98,7 +98,7 @@ engine::Button& FieldBox(Node& row, const char* name, const char* key, const Bui
     return box;
 }
 
-struct InputSpec {
+struct InputKind {
     const char* name;
     API::ProfileText profileText;
     InputField* ProfileMenu::*field;
@@ -111,7 +111,7 @@ struct InputSpec {
 constexpr InputField::ContentType kStandard = InputField::ContentType::Standard;
 constexpr InputField::LineType kLine = InputField::LineType::SingleLine;
 constexpr InputField::LineType kLines = InputField::LineType::MultiLine;
-const std::array<InputSpec, 9> kInputs = {{
+const std::array<InputKind, 9> kInputs = {{
     {"userNameInput", API::ProfileText::USER_NAME, &ProfileMenu::userNameInput, kStandard, 80,
      kLine},
     {"phoneNumberInput", API::ProfileText::USER_PHONE, &ProfileMenu::phoneNumberInput,
@@ -132,16 +132,16 @@ const std::array<InputSpec, 9> kInputs = {{
      &ProfileMenu::emergencyPhoneNumberInput, InputField::ContentType::PhoneNumber, 20, kLine},
 }};
 
-void InputRow(Node& content, const InputSpec& spec, const Build& build) {
-    Node& row = Row(content, std::string(spec.name) + "Row", kFieldRow);
-    const std::string key = "PROFILE_MENU_" + std::string(NameOf(spec.profileText));
-    engine::Button& box = FieldBox(row, spec.name, key.c_str(), build);
+void InputRow(Node& content, const InputKind& kind, const Build& build) {
+    Node& row = Row(content, std::string(kind.name) + "Row", kFieldRow);
+    const std::string key = "PROFILE_MENU_" + std::string(NameOf(kind.profileText));
+    engine::Button& box = FieldBox(row, kind.name, key.c_str(), build);
     auto& input = box.GetNode().AddComponent<InputField>();
     // The form shows the text; it is typed in the field pop-up.
     input.SetInteractable(false);
-    input.contentType = spec.contentType;
-    input.characterLimit = spec.characterLimit;
-    input.lineType = spec.lineType;
+    input.contentType = kind.contentType;
+    input.characterLimit = kind.characterLimit;
+    input.lineType = kind.lineType;
     engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "Text", "", 36, build.palette.Ink(),
                                                 TextAnchor::MiddleLeft),
                                TextType::Text, build);
@@ -152,7 +152,7 @@ void InputRow(Node& content, const InputSpec& spec, const Build& build) {
                 build.palette.Muted(), TextAnchor::MiddleLeft, build);
     UiFactory::Fill(placeholder.GetNode(), 24, 0, 24, 0);
     input.placeholder = &placeholder;
-    build.screen.*spec.field = &input;
+    build.screen.*kind.field = &input;
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen, &input] { screen.Press_InputField(input); });
 }
@@ -176,7 +176,7 @@ void BirthDateRow(Node& content, const Build& build) {
     UiFactory::Box(icon.GetNode(), kInner - 120, 0, 100, kFieldRow - kFieldLabel - 14);
 }
 
-struct RegionSpec {
+struct RegionKind {
     int argument;  // of Press_Notification
     const char* key;
     engine::CanvasGroup* ProfileMenu::*canvas;
@@ -184,7 +184,7 @@ struct RegionSpec {
 };
 
 // North to south, then the outer isle.
-constexpr std::array<RegionSpec, 4> kRegions = {{
+constexpr std::array<RegionKind, 4> kRegions = {{
     {3, "PROFILE_MENU_REGION_NORTHSHORE", &ProfileMenu::northCoastWarningCanvas,
      &ProfileMenu::northCoastWarningAnimation},
     {0, "PROFILE_MENU_REGION_SOUTHSHORE", &ProfileMenu::southRegionWarningCanvas,
@@ -197,7 +197,7 @@ constexpr std::array<RegionSpec, 4> kRegions = {{
 
 // A switch: a grey track with its knob on the left, covered while on by an
 // accent track with its knob on the right.
-void Switch(Node& parent, const RegionSpec& spec, const Build& build) {
+void Switch(Node& parent, const RegionKind& kind, const Build& build) {
     constexpr float kTrackWidth = 150;
     constexpr float kTrackHeight = 76;
     constexpr float kKnob = 60;
@@ -221,8 +221,8 @@ void Switch(Node& parent, const RegionSpec& spec, const Build& build) {
     auto& clips = on.GetNode().AddComponent<engine::Animation>();
     clips.AddClip(UiFactory::Fade("ShowNoEvent", 0, 1, ProfileMenuTemplate::kPanelClip));
     clips.AddClip(UiFactory::Fade("HideNoEvent", 1, 0, ProfileMenuTemplate::kPanelClip));
-    build.screen.*spec.canvas = &group;
-    build.screen.*spec.animation = &clips;
+    build.screen.*kind.canvas = &group;
+    build.screen.*kind.animation = &clips;
 }
 
 void RegionRows(Node& content, const Build& build) {
@@ -235,17 +235,17 @@ void RegionRows(Node& content, const Build& build) {
                        .GetNode(),
                    0, 0, kInner, 110);
     ProfileMenu& screen = build.screen;
-    for (const RegionSpec& spec : kRegions) {
-        Node& row = Row(content, "RegionRow_" + std::to_string(spec.argument), kToggleRow);
+    for (const RegionKind& kind : kRegions) {
+        Node& row = Row(content, "RegionRow_" + std::to_string(kind.argument), kToggleRow);
         engine::Button& toggle = UiFactory::ButtonPanel(
-            row, "RegionToggle_" + std::to_string(spec.argument), engine::Color::White());
+            row, "RegionToggle_" + std::to_string(kind.argument), engine::Color::White());
         UiFactory::Box(toggle.GetNode(), 0, 0, kInner, kToggleRow - 8);
-        UiFactory::Box(Caption(toggle.GetNode(), "Label", spec.key, TextType::Text,
+        UiFactory::Box(Caption(toggle.GetNode(), "Label", kind.key, TextType::Text,
                                build.palette.Ink(), TextAnchor::MiddleLeft, build)
                            .GetNode(),
                        24, 0, kInner - 220, kToggleRow - 8);
-        Switch(toggle.GetNode(), spec, build);
-        toggle.onClick.AddListener([&screen, i = spec.argument] { screen.Press_Notification(i); });
+        Switch(toggle.GetNode(), kind, build);
+        toggle.onClick.AddListener([&screen, i = kind.argument] { screen.Press_Notification(i); });
     }
 }
 
@@ -416,31 +416,31 @@ void BuildTermsPopUp(Node& root, const Build& build) {
     Node& panel =
         OverlayPanel(root, "TermsPopUp", screen.popTCCanvas, screen.popTCAnimation, build);
     constexpr float kCardWidth = 980;
-    constexpr float kCardHeight = 1300;
+    constexpr float kCardHeight = 1010;
     engine::Image& card = UiFactory::Panel(panel, "Card", engine::Color::White());
     UiFactory::Centred(card.GetNode(), kCardWidth, kCardHeight);
     Node& node = card.GetNode();
     engine::Text& title = Caption(node, "Title", "PROFILE_MENU_TERMS_TITLE", TextType::Title,
                                   build.palette.Main(), TextAnchor::MiddleLeft, build);
     title.SetStyle(engine::FontStyle::Bold);
-    UiFactory::Box(title.GetNode(), 60, 40, kCardWidth - 120, 150);
+    UiFactory::Box(title.GetNode(), 60, 30, kCardWidth - 120, 140);
     engine::Text& text = Caption(node, "Text", "PROFILE_MENU_TERMS_TEXT", TextType::Text,
                                  build.palette.Ink(), TextAnchor::UpperLeft, build);
-    UiFactory::Box(text.GetNode(), 60, 210, kCardWidth - 120, 620);
+    UiFactory::Box(text.GetNode(), 60, 180, kCardWidth - 120, 450);
 
     engine::Button& link = WideButton(node, "TermsLinkButton", "PROFILE_MENU_TERMS_LINK",
                                       engine::Color::White(), build.palette.Main(), build);
-    UiFactory::Box(link.GetNode(), 60, 850, kCardWidth - 120, 120);
+    UiFactory::Box(link.GetNode(), 60, 650, kCardWidth - 120, 120);
     link.onClick.AddListener([&screen] { screen.Press_GoToTermsAndCondition(); });
 
     constexpr float kHalf = (kCardWidth - 160) / 2;
     engine::Button& refuse = WideButton(node, "RefuseTermsButton", "PROFILE_MENU_REFUSE",
                                         build.palette.Muted(), engine::Color::White(), build);
-    UiFactory::Box(refuse.GetNode(), 60, 1010, kHalf, kButtonRow);
+    UiFactory::Box(refuse.GetNode(), 60, 810, kHalf, kButtonRow);
     refuse.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
     engine::Button& accept = WideButton(node, "AcceptTermsButton", "ACCEPT", build.palette.Main(),
                                         engine::Color::White(), build);
-    UiFactory::Box(accept.GetNode(), 100 + kHalf, 1010, kHalf, kButtonRow);
+    UiFactory::Box(accept.GetNode(), 100 + kHalf, 810, kHalf, kButtonRow);
     accept.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
 }
 

@@ -10,13 +10,7 @@
 namespace halden {
 namespace {
 
-// One JSON line of the event stream, or a dump.
-struct Line {
-    std::string kind;
-    std::string text;  // the raw line
-};
-
-class EndToEndTest : public test::EndToEndFixture {};
+using EndToEndTest = test::EndToEndFixture;
 
 TEST_F(EndToEndTest, StartsUpToTheEmergencyScreenWithTheDownloadedContent) {
     Run("wait 0.2\ndump\nwait 3\ndump\n", ContentUrl());

@@ -49,7 +49,7 @@ TEST_F(MapDevServerTest, TilesAreRenderedInEachStyleAndKeptForADay) {
         EXPECT_EQ(answer->get_header_value("Cache-Control"), "max-age=86400");
         const platform::TileSurface surface = platform::TileDecoder::Decode(answer->body);
         ASSERT_NE(surface, nullptr) << style;
-        EXPECT_EQ(cairo_image_surface_get_width(surface.get()), 256);
+        EXPECT_EQ(cairo_image_surface_get_width(surface.get()), 512);
         pictures.push_back(answer->body);
     }
     EXPECT_NE(pictures[0], pictures[1]);

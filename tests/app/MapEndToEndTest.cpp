@@ -166,7 +166,7 @@ TEST_F(MapEndToEndTest, TheWholeRegionInEachMapType) {
     for (const MapType type : {MapType::terrain, MapType::satellite, MapType::relief}) {
         map->ChangeMapType(type);
         map->SetZoom(9);
-        map->GoToTheseCoordinates({-16.8f, 32.82f});
+        map->GoToTheseCoordinates({-16.75f, 32.86f});
         Settle();
         const std::string file = Shot("map-region-" + std::string(MapTypeName(type)) + ".png");
         ASSERT_EQ(Run("screenshot " + file + "\n"), 0) << errors.str();

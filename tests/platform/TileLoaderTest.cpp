@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteCache.h"
 #include "platform/CurlHttp.h"
+#include "platform/PngBytes.h"
 #include "platform/Services.h"
 #include "platform/TileLoader.h"
 #include "platform/TileMap.h"
@@ -34,14 +35,7 @@ std::string PngTile(double r, double g, double b) {
     cairo_set_source_rgb(cr, r, g, b);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::string png = PngBytes::Of(surface);
     cairo_surface_destroy(surface);
     return png;
 }
@@ -298,22 +292,16 @@ TEST_F(TileLoaderTest, NeverMoreThanSixInFlightAndTilesThatLeaveAreCancelled) {
 // Painted maps: a tile that fails shows its parent's part, or the outline.
 class TileFallbackTest : public TileLoaderTest {
   protected:
-    TileMap& MakeMap(const std::string& url) {
+    TileMap& MakeMap(const std::string& url, int zoom = 13) {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::Node& node = canvas.CreateChild("Map");
-        node.Rect().anchorMin = {0, 0};
-        node.Rect().anchorMax = {1, 1};
-        node.Rect().sizeDelta = {0, 0};
-        node.SetActive(false);
-        TileMap& map = node.AddComponent<TileMap>();
-        map.setup = TileMap::Setup{};
-        map.setup.tileUrl = url;
-        map.setup.cacheFolder = folder / "cache";
-        node.SetActive(true);
+        TileMap::Setup setup;
+        setup.tileUrl = url;
+        setup.cacheFolder = folder / "cache";
+        TileMap& map = TileMap::AttachTo(canvas, setup);
         map.SetZoomRange({1, 20, 1, 20.999f});
-        map.SetZoom(13);
+        map.SetZoom(zoom);
         map.SetPosition({-16.91f, 32.65f});
         return map;
     }
@@ -330,6 +318,14 @@ class TileFallbackTest : public TileLoaderTest {
         const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[540] & 0xFFFFFF;
         cairo_surface_destroy(surface);
         return pixel;
+    }
+    // Frames until `done`, or a few real seconds: the workers write to disk
+    // and a busy machine may make them slow.
+    void FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+        }
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -348,21 +344,15 @@ TEST_F(TileFallbackTest, AMissingTileShowsItsParentScaledUp) {
         return z == 12 ? TileServer::Answer{200, PngTile(1, 0, 0), ""}
                        : TileServer::Answer{404, "", ""};
     });
-    TileMap& map = MakeMap(server.Template());
-    scene.RunFrames(1);
-    EXPECT_NE(CentrePixel(map), 0xFF0000u);  // nothing loaded yet: the outline
     // The parent's tiles are asked for by the view at zoom 12 first.
-    map.SetZoom(12);
-    for (int i = 0; i < 400 && !map.Tiles()->Find({12, 1855, 1654}); ++i) {
-        Frames(1);
-    }
+    TileMap& map = MakeMap(server.Template(), 12);
+    EXPECT_NE(CentrePixel(map), 0xFF0000u);  // nothing loaded yet: the outline
+    FramesUntil([&] { return map.Tiles()->Find({12, 1855, 1654}) != nullptr; });
     ASSERT_NE(map.Tiles()->Find({12, 1855, 1654}), nullptr);
     map.SetZoom(13);
-    for (int i = 0; i < 400 && server.Hits(13) < 40; ++i) {
-        Frames(1);
-    }
-    Frames(10);
-    EXPECT_GE(server.Hits(13), 40);  // every tile of the view was asked for, and failed
+    const int inView = static_cast<int>(map.Camera().VisibleTiles().size());
+    FramesUntil([&] { return server.Hits(13) >= inView && !map.Tiles()->Busy(); });
+    EXPECT_GE(server.Hits(13), inView);  // every tile of the view was asked for, and failed
     EXPECT_EQ(map.Tiles()->Find(tile), nullptr);
     EXPECT_EQ(CentrePixel(map), 0xFF0000u);
 }

@@ -57,10 +57,11 @@ TEST(MapCameraTest, ViewPointsFollowCentreAndZoom) {
         const Vector2 centre = camera.ToView({-16.91f, 32.65f});
         EXPECT_NEAR(centre.x, 540, 0.1);  // positions are floats
         EXPECT_NEAR(centre.y, 960, 0.1);
-        // One tile's width of longitude east is 256 units to the right.
+        // One tile's width of longitude east is a tile's side to the right.
         const float tileDegrees = 360.0f / static_cast<float>(1 << zoom);
         const Vector2 east = camera.ToView({-16.91f + tileDegrees, 32.65f});
-        EXPECT_NEAR(east.x - centre.x, 256, 0.5) << zoom;
+        EXPECT_NEAR(east.x - centre.x, 256 * MapCamera::kViewScale, 0.5) << zoom;
+        EXPECT_EQ(camera.TileSide(), 256 * MapCamera::kViewScale);
         const Vector2 back = camera.ToPosition({300, 200});
         const Vector2 again = camera.ToView(back);
         EXPECT_NEAR(again.x, 300, 0.05) << zoom;
@@ -68,10 +69,10 @@ TEST(MapCameraTest, ViewPointsFollowCentreAndZoom) {
         // The tiles cover the view, the centre's tile first.
         const auto tiles = camera.VisibleTiles();
         EXPECT_EQ(tiles.front(), WebMercator::TileAt(-16.91, 32.65, zoom));
-        EXPECT_GE(tiles.size(), 5u * 8u);
+        EXPECT_GE(tiles.size(), 3u * 4u);
         const Vector2 first = camera.TileOrigin(tiles.front());
         EXPECT_LE(first.x, 540);
-        EXPECT_GT(first.x + 256, 540);
+        EXPECT_GT(first.x + camera.TileSide(), 540);
     }
 }
 
@@ -127,15 +128,9 @@ class TileMapTest : public ::testing::Test {
     TileMapTest() {
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::Node& node = canvas.CreateChild("Map");
-        node.Rect().anchorMin = {0, 0};
-        node.Rect().anchorMax = {1, 1};
-        node.Rect().sizeDelta = {0, 0};
-        node.SetActive(false);
-        map = &node.AddComponent<TileMap>();
-        map->setup = TileMap::Setup{};
-        map->setup.webBase = "http://127.0.0.1:9/maps";
-        node.SetActive(true);
+        TileMap::Setup setup;
+        setup.webBase = "http://127.0.0.1:9/maps";
+        map = &TileMap::AttachTo(canvas, setup);
         engine::Node& bar = canvas.CreateChild("Bar");
         bar.Rect().anchorMin = {0, 0};
         bar.Rect().anchorMax = {1, 0};

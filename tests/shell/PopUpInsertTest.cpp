@@ -77,5 +77,17 @@ TEST_F(PopUpInsertTest, SaveCopiesTheTypedTextAndCloses) {
     EXPECT_EQ(group->Alpha(), 0.0f);
 }
 
+TEST_F(PopUpInsertTest, TheBoxTakesTheEditedFieldsKeyboardAndLengthAndLetsGoOfTheFocus) {
+    profileField->contentType = engine::InputField::ContentType::PhoneNumber;
+    profileField->characterLimit = 12;
+    profileField->SetText("+351");
+    EditAndType(" 91x2 345 678 999");
+    EXPECT_EQ(popUp->textInput->contentType, engine::InputField::ContentType::PhoneNumber);
+    EXPECT_EQ(popUp->textInput->GetText(), "+351 912 345");
+    EXPECT_TRUE(popUp->textInput->IsFocused());
+    popUp->Press_Close();
+    EXPECT_FALSE(popUp->textInput->IsFocused());
+}
+
 }  // namespace
 }  // namespace halden

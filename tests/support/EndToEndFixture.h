@@ -27,16 +27,18 @@ class EndToEndFixture : public ::testing::Test {
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<std::string> lines;
     int status = -1;
+    std::string locale = "en_US.UTF-8";  // the device's
 
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
     // Runs the app at a position in Quenby. Until the user picks another
-    // language the app speaks its stored default, Portuguese.
+    // language the app speaks its stored default, Portuguese, whatever the
+    // device's locale.
     void Run(const std::string& script, const std::string& contentUrl) {
         const auto scriptFile = folder / "script.txt";
         std::ofstream(scriptFile) << script;
         const std::string command =
-            "LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= " + std::string(HALDEN_BINARY) +
+            "LANG=" + locale + " LC_ALL= LC_MESSAGES= " + std::string(HALDEN_BINARY) +
             " run --headless --script " + scriptFile.string() + " --content-url " + contentUrl +
             " --data-dir " + (folder / "data").string() + " --location 32.65,-16.91 2>" +
             (folder / "err").string();
