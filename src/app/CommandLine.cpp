@@ -244,10 +244,8 @@ GeoPosition CommandLine::ParseLocation(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]
-"
-           "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]
-"
+           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
+           "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n";
 }
