@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <typeindex>
 
 #include "data/AppSavedData.h"
 #include "data/FirebaseControler.h"
@@ -112,7 +113,15 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     firebase.appImageAndColors = &assets.theme;
     firebase.sessionData = &sessionData;
     firebase.splashMenu = &assets.linkers.splashMenu;
-    firebase.menuManager = [&manager](const MenuLinker& linker) { manager.OpenMenu(linker); };
+    // A notification tapped while the start-up screen is up joins the run in
+    // progress: a second one on top would leave the first, covered and
+    // inactive, unable to finish.
+    firebase.menuManager = [&manager](const MenuLinker& linker) {
+        const Menu* top = manager.GetCurrentShowingMenu();
+        if (!top || std::type_index(typeid(*top)) != linker.Menu().Type()) {
+            manager.OpenMenu(linker);
+        }
+    };
     auto& location = services.AddComponent<GetGPSLocation>();
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;
