@@ -23,6 +23,7 @@
 #include "platform/Services.h"
 #include "platform/TileDecoder.h"
 #include "platform/TileMap.h"
+#include "platform/WebMercator.h"
 
 namespace halden {
 namespace {
@@ -39,15 +40,9 @@ struct MapScene {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::Node& node = canvas.CreateChild("Map");
-        node.Rect().anchorMin = {0, 0};
-        node.Rect().anchorMax = {1, 1};
-        node.Rect().sizeDelta = {0, 0};
-        node.SetActive(false);
-        map = &node.AddComponent<platform::TileMap>();
-        map->setup = platform::TileMap::Setup{};
-        map->setup.tileUrl = tileUrl;
-        node.SetActive(true);
+        platform::TileMap::Setup setup;
+        setup.tileUrl = tileUrl;
+        map = &platform::TileMap::AttachTo(canvas, setup);
         map->SetZoomRange({9, 18, 1, 20.999f});
         map->SetZoom(13);
         map->SetPosition({-16.915f, 32.651f});
@@ -56,8 +51,17 @@ struct MapScene {
     double Frame() {
         const auto start = Clock::now();
         scene.Tick(scene.FrameLength());
+        const auto ticked = Clock::now();
         renderer.Render(scene);
-        return Milliseconds(Clock::now() - start);
+        const auto drawn = Clock::now();
+        tickMs += Milliseconds(ticked - start);
+        drawMs += Milliseconds(drawn - ticked);
+        ++frames;
+        return Milliseconds(drawn - start);
+    }
+    void ResetTimes() {
+        tickMs = drawMs = 0;
+        frames = 0;
     }
     void Settle() {
         while (map->Tiles()->Busy()) {
@@ -80,6 +84,9 @@ struct MapScene {
     engine::Scene scene;
     engine::Renderer renderer{1080, 1920};
     platform::TileMap* map = nullptr;
+    double tickMs = 0;
+    double drawMs = 0;
+    int frames = 0;
 };
 
 DevServer& Server() {
@@ -99,8 +106,9 @@ std::string TileUrl() {
 void FrameWithCachedTilesAndMarkers(benchmark::State& state) {
     MapScene map(TileUrl());
     map.Settle();
-    map.AddMarkers(1000);
+    map.AddMarkers(static_cast<int>(state.range(0)));
     map.Frame();
+    map.ResetTimes();
     float step = 1;
     for (auto _ : state) {
         // A small pan keeps the frame from being skipped as unchanged.
@@ -109,8 +117,12 @@ void FrameWithCachedTilesAndMarkers(benchmark::State& state) {
         benchmark::DoNotOptimize(map.Frame());
     }
     state.counters["markers"] = map.map->Count();
+    state.counters["tick_ms"] = map.tickMs / map.frames;
+    state.counters["draw_ms"] = map.drawMs / map.frames;
 }
 BENCHMARK(FrameWithCachedTilesAndMarkers)
+    ->Arg(1000)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
@@ -120,6 +132,10 @@ BENCHMARK(FrameWithCachedTilesAndMarkers)
 void FramesWhileTilesStreamIn(benchmark::State& state) {
     MapScene map(TileUrl());
     map.map->SetZoom(14);
+    // On a column edge and a row's middle, the view takes 4 × 5 tiles.
+    double longitude = 0, latitude = 0;
+    platform::WebMercator::ToPosition({7422 * 256.0, 6618.5 * 256}, 14, longitude, latitude);
+    map.map->SetPosition({static_cast<float>(longitude), static_cast<float>(latitude)});
     map.Settle();
     std::vector<double> frames;
     std::size_t tiles = 0;

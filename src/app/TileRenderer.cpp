@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/PngBytes.h"
 #include "platform/WebMercator.h"
 
 namespace halden {
@@ -181,14 +182,7 @@ std::string TileRenderer::Render(std::string_view style, const platform::TileKey
         }
     }
     cairo_destroy(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::string png = platform::PngBytes::Of(surface);
     cairo_surface_destroy(surface);
     return png;
 }

@@ -9,7 +9,6 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
-#include "engine/MissingReferenceError.h"
 #include "engine/Node.h"
 #include "map/EventPrefab.h"
 #include "map/EventTexts.h"
@@ -70,7 +69,7 @@ engine::Routine OccasionMenu::Check_MapActive() {
 void OccasionMenu::HideBackgroundFix() {
     MainMenu::HideBackgroundFix();
     if (FilterOpen()) {
-        eventsFilterAnimation->Play("HideFilters");
+        Wired(eventsFilterAnimation, "eventsFilterAnimation").Play("HideFilters");
     }
 }
 
@@ -93,6 +92,7 @@ void OccasionMenu::Populate_Events() {
         },
         [this](EventPrefab& card) { std::erase(eventPrefabs, &card); });
     Map& map = *Map::Instance;
+    markersMap_ = engine::Weak<Map>(map);
     const AppImageAndColors& theme = Wired(appImageAndColors, "appImageAndColors");
     markers_.reserve(events_.size());
     for (size_t i = 0; i < events_.size(); ++i) {
@@ -136,7 +136,7 @@ void OccasionMenu::Check_EventsFiltered() {
     for (size_t i = 0; i < shown_.size(); ++i) {
         shown_[i] = filter_.Passes(i, session, search);
         any = any || shown_[i];
-        if (i < markers_.size()) {
+        if (i < markers_.size() && markers_[i]) {
             markers_[i]->SetScale(shown_[i] ? 1 : 0);
         }
     }
@@ -215,7 +215,7 @@ void OccasionMenu::Press_Share() {
 void OccasionMenu::OnBackPressed() {
     FirebaseControler::Report("APP_UI", "Header", "B_Back");
     if (FilterOpen()) {
-        eventsFilterAnimation->Play("HideFilters");
+        Wired(eventsFilterAnimation, "eventsFilterAnimation").Play("HideFilters");
     } else if (Wired(eventSelectCanvasGroup, "eventSelectCanvasGroup").Alpha() == 1) {
         Wired(eventSelectAnimation, "eventSelectAnimation").Play("HideNoEvent");
     } else if (Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha() == 1) {
@@ -228,7 +228,8 @@ void OccasionMenu::SetMapCovered(bool covered) {
 }
 
 void OccasionMenu::Clear_Markers() {
-    if (Map* map = Map::Instance.Get()) {
+    // Markers die with the map that made them; only that one removes them.
+    if (Map* map = markersMap_.Get()) {
         for (platform::MapMarker* marker : markers_) {
             map->Remove_Marker(marker);
         }
@@ -255,7 +256,6 @@ MapType OccasionMenu::ChosenMapType() const {
 }
 
 bool OccasionMenu::FilterOpen() const {
-    Wired(eventsFilterAnimation, "eventsFilterAnimation");
     return Wired(eventsFilterCanvasGroup, "eventsFilterCanvasGroup").Interactable();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "engine/Weak.h"
 #include "map/EventFilter.h"
 #include "map/MapType.h"
 #include "shell/MainMenu.h"
@@ -116,6 +117,7 @@ class OccasionMenu : public MainMenu {
     EventFilter filter_;
     std::vector<bool> shown_;
     std::vector<platform::MapMarker*> markers_;
+    engine::Weak<Map> markersMap_;  // the map the markers belong to
     int selectedIndex_ = -1;
 };
 

@@ -37,13 +37,14 @@ void UIBubblePopupPrefab::OnDestroy() {
     Unsubscribe();
 }
 
+// The live map is looked up each time, so a bubble that outlives it lets go
+// of nothing it no longer has.
 platform::MapView* UIBubblePopupPrefab::View() {
-    if (!mapView) {
-        if (Map* live = Map::Instance.Get()) {
-            mapView = live->map;
-        }
+    if (mapView) {
+        return mapView;
     }
-    return mapView;
+    Map* live = Map::Instance.Get();
+    return live ? live->map : nullptr;
 }
 
 void UIBubblePopupPrefab::Subscribe() {

@@ -32,7 +32,8 @@ class UIBubblePopupPrefab : public engine::Component {
     engine::Node* SmallPopUp = nullptr;
     engine::Image* BolaMeio = nullptr;
     platform::MapMarker* targetMarker = nullptr;
-    // The map whose events move the bubble; the live map's view when unset.
+    // The map whose events move the bubble (it must outlive the bubble); the
+    // live map's view when unset.
     platform::MapView* mapView = nullptr;
 
     void ActiveBubble();

@@ -74,6 +74,18 @@ TileMap::Setup TileMap::FromSettings() {
     return setup;
 }
 
+TileMap& TileMap::AttachTo(engine::Node& parent, Setup setup) {
+    engine::Node& node = parent.CreateChild("Map");
+    node.Rect().anchorMin = {0, 0};
+    node.Rect().anchorMax = {1, 1};
+    node.Rect().sizeDelta = {0, 0};
+    node.SetActive(false);  // comes to life with its setup
+    TileMap& map = node.AddComponent<TileMap>();
+    map.setup = std::move(setup);
+    node.SetActive(true);
+    return map;
+}
+
 TileMap::TileMap() = default;
 TileMap::~TileMap() = default;
 
@@ -401,24 +413,16 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     if (alpha < 1) {
         cairo_push_group(cr);
     }
-    SetSource(cr, style.sea);
-    cairo_paint(cr);
-    bool missing = !tiles_;
-    if (tiles_) {
-        // Drawn first, under the tiles: a missing tile leaves the outline
-        // showing where it would be.
-        cairo_push_group(cr);
-        PaintTiles(cr, missing);
-        cairo_pattern_t* tiles = cairo_pop_group(cr);
-        if (missing) {
-            PaintOutline(cr);
-        }
-        cairo_set_source(cr, tiles);
+    const std::vector<TilePicture> pictures = TilePictures();
+    // The sea and the outline only where a tile is missing: a full view of
+    // tiles is drawn in one pass.
+    if (std::any_of(pictures.begin(), pictures.end(),
+                    [](const TilePicture& p) { return !p.surface; })) {
+        SetSource(cr, style.sea);
         cairo_paint(cr);
-        cairo_pattern_destroy(tiles);
-    } else {
         PaintOutline(cr);
     }
+    PaintTiles(cr, pictures);
     PaintLines(cr);
     PaintUser(cr);
     PaintMarkers(cr, sprites);
@@ -429,22 +433,30 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     }
 }
 
-void TileMap::PaintTiles(cairo_t* cr, bool& missing) {
-    const double side = camera_.TileSide();
+// Each tile in view with the picture it is drawn from: its own, or its
+// nearest loaded ancestor's; none when neither is there.
+std::vector<TileMap::TilePicture> TileMap::TilePictures() const {
+    std::vector<TilePicture> pictures;
     for (const TileKey& key : camera_.VisibleTiles()) {
-        const engine::Vector2 origin = camera_.TileOrigin(key);
+        TilePicture picture{key, tiles_ ? tiles_->Find(key) : nullptr, 0};
         TileKey source = key;
-        TileSurface surface = tiles_->Find(source);
-        int levels = 0;
-        while (!surface && levels < kMaxAncestorLevels && source.z > 0) {
+        while (tiles_ && !picture.surface && picture.levels < kMaxAncestorLevels && source.z > 0) {
             source = source.Parent();
-            ++levels;
-            surface = tiles_->Find(source);
+            ++picture.levels;
+            picture.surface = tiles_->Find(source);
         }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const {
+    const double side = camera_.TileSide();
+    for (const auto& [key, surface, levels] : pictures) {
         if (!surface) {
-            missing = true;
             continue;
         }
+        const engine::Vector2 origin = camera_.TileOrigin(key);
         // The part of the ancestor that covers this tile, scaled up.
         const int parts = 1 << levels;
         const double part = static_cast<double>(WebMercator::kTileSize) / parts;
@@ -511,8 +523,27 @@ void TileMap::PaintUser(cairo_t* cr) const {
     cairo_fill(cr);
 }
 
+// A marker's picture at its size in device pixels, drawn once: a thousand
+// markers then cost a thousand copies, not a thousand drawings.
+cairo_surface_t* TileMap::MarkerPicture(const engine::Sprite& texture, double width, double height,
+                                        engine::SpriteCache& sprites) const {
+    const int w = std::max(1, static_cast<int>(std::lround(width)));
+    const int h = std::max(1, static_cast<int>(std::lround(height)));
+    auto& picture = markerPictures_[{texture.path, w, h}];
+    if (!picture) {
+        picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        cairo_t* raster = cairo_create(picture.get());
+        sprites.Draw(raster, texture.path, w, h);
+        cairo_destroy(raster);
+    }
+    return picture.get();
+}
+
 void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
     const engine::ScreenRect view = ViewRect();
+    double deviceScale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &deviceScale, &unused);
+    deviceScale = std::max(0.01, std::abs(deviceScale));
     for (const auto& marker : markers_) {
         if (marker->GetScale() <= 0) {
             continue;
@@ -526,7 +557,14 @@ void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
         cairo_save(cr);
         cairo_translate(cr, x, y);
         if (marker->Texture()) {
-            sprites.Draw(cr, marker->Texture()->path, rect.width, rect.height);
+            cairo_scale(cr, 1 / deviceScale, 1 / deviceScale);
+            cairo_surface_t* picture = MarkerPicture(*marker->Texture(), rect.width * deviceScale,
+                                                     rect.height * deviceScale, sprites);
+            // Filling the picture's own rectangle keeps the compositing to it.
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(picture),
+                            cairo_image_surface_get_height(picture));
+            cairo_fill(cr);
         } else {
             // A plain pin when the scene gave no picture at all.
             cairo_arc(cr, rect.width / 2, rect.width / 2, rect.width / 3, 0, 2 * M_PI);

@@ -22,8 +22,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/GObjectPtr.h"
 #include "engine/PaintedGraphic.h"
 #include "engine/Sprite.h"
 #include "platform/DragInertia.h"
@@ -63,6 +65,10 @@ class TileMap : public engine::PaintedGraphic,
 
     TileMap();
     ~TileMap() override;
+
+    // A map filling `parent`, on a node of its own, brought to life with
+    // `setup` (screens use the map's template; tools and tests this).
+    static TileMap& AttachTo(engine::Node& parent, Setup setup);
 
     DragInertia& Inertia() { return inertia_; }
     MapCamera& Camera() { return camera_; }
@@ -153,7 +159,15 @@ class TileMap : public engine::PaintedGraphic,
     engine::ScreenRect ViewRect() const;
     engine::ScreenRect MarkerRect(const MapMarker& marker, const engine::ScreenRect& view) const;
 
-    void PaintTiles(cairo_t* cr, bool& missing);
+    struct TilePicture {
+        TileKey key;
+        TileSurface surface;
+        int levels = 0;  // how far up the picture's tile is
+    };
+    std::vector<TilePicture> TilePictures() const;
+    void PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const;
+    cairo_surface_t* MarkerPicture(const engine::Sprite& texture, double width, double height,
+                                   engine::SpriteCache& sprites) const;
     void PaintOutline(cairo_t* cr) const;
     void PaintLines(cairo_t* cr) const;
     void PaintUser(cairo_t* cr) const;
@@ -185,6 +199,7 @@ class TileMap : public engine::PaintedGraphic,
     double toldZoom_ = -1;
     std::uint64_t revision_ = 0;
     std::uint64_t markerRevisions_ = 0;
+    mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;
 };
 
 }  // namespace halden::platform

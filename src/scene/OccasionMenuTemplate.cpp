@@ -217,6 +217,11 @@ engine::Template<OccasionMenu> OccasionMenuTemplate::Make(const SceneContext& co
         screen.eventPrefab = EventPrefabTemplate::Make(context);
         screen.filterPrefab = FilterPrefabTemplate::Make(context);
         screen.mapPrefab = MapTemplate::Make(context);
+        screen.shareScreen = [] {
+            if (VellNativeShare* share = VellNativeShare::Instance.Get()) {
+                share->Share_ScreenShoot();
+            }
+        };
         MainScreenFrame::Finish(root, screen, context);
         return screen;
     });

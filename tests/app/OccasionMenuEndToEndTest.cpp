@@ -6,16 +6,18 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/DevServer.h"
 #include "app/ServeCommand.h"
-#include "platform/Settings.h"
-#include "support/TemporaryFolder.h"
+#include "data/ContentNormaliser.h"
+#include "data/WebRequest.h"
+#include "data/json/JsonReader.h"
+#include "map/EventTexts.h"
+#include "platform/MapCamera.h"
+#include "support/EndToEndFixture.h"
 
 namespace halden {
 namespace {
@@ -28,6 +30,7 @@ struct Shown {
     float listAlpha = 0;
     float detailAlpha = 0;
     bool mapPresent = false;
+    float mapRect[4] = {};  // x, y, width, height in reference units
 };
 
 std::string FirstLine(std::string_view text) {
@@ -60,53 +63,70 @@ Shown ReadDump(const std::string& line) {
             shown.detailAlpha = static_cast<float>(double(node["alpha"]));
         } else if (endsWith("/MapArea/Map")) {
             shown.mapPresent = true;
+            int i = 0;
+            for (simdjson::dom::element value : node["rect"].get_array()) {
+                shown.mapRect[i++] = static_cast<float>(double(value));
+            }
         }
     }
     return shown;
 }
 
-class OccasionMenuEndToEndTest : public ::testing::Test {
+// The position of the sample's occurrence of that name.
+engine::Vector2 PositionOf(const std::string& name) {
+    std::ifstream file(ServeCommand::DefaultContent());
+    std::stringstream text;
+    text << file.rdbuf();
+    API::AllDataStruct all;
+    EXPECT_TRUE(json::JsonReader().Read(WebRequest::RenameAttributes(text.str()), all));
+    for (const API::MapEvents& event : ContentNormaliser::Occurrences(all.Points_MAP)) {
+        if (EventTexts::Clean(event.eventName) == name) {
+            return event.eventCoordinateVector2;
+        }
+    }
+    ADD_FAILURE() << "no occurrence " << name;
+    return {};
+}
+
+// A "drag" that does not move: a tap at the point where the marker of the
+// occurrence a card opened stands, the map being centred just south of it
+// at zoom 15. The point is a little above the marker's foot.
+std::string TapOnTheMarker(const Shown& detailShown) {
+    const engine::Vector2 at = PositionOf(FirstLine(detailShown.detail));
+    platform::MapCamera camera;
+    camera.SetViewSize({detailShown.mapRect[2], detailShown.mapRect[3]});
+    camera.SetZoom(15);
+    camera.SetCenter(at.x, at.y - 0.006);
+    const engine::Vector2 view = camera.ToView(at);
+    const std::string x = std::to_string(detailShown.mapRect[0] + view.x);
+    const std::string y = std::to_string(detailShown.mapRect[1] + view.y - 30);
+    return "drag " + x + " " + y + " " + x + " " + y + " 0.1\n";
+}
+
+class OccasionMenuEndToEndTest : public test::EndToEndFixture {
   protected:
-    test::TemporaryFolder folder;
-    DevServer server{ServeCommand::DefaultContent(),
-                     platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<Shown> dumps;
     std::vector<std::string> analytics;
 
-    void SetUp() override { ASSERT_TRUE(server.Start()); }
-
-    // Runs the script after the start-up and the tab press (the footer
+    // Runs the steps after the start-up and the tab press (the footer
     // answers once the emergency screen has settled).
-    void Run(const std::string& steps) {
-        const auto script = folder / "occasions.script";
-        std::ofstream(script) << "wait 3\ntap name:OccasionTab\nwait 2\n" << steps;
-        const auto out = folder / "out.jsonl";
-        const std::string command =
-            std::string(HALDEN_BINARY) + " run --headless --script " + script.string() +
-            " --content-url " + server.ContentUrl() + " --data-dir " + (folder / "data").string() +
-            " --location 32.65,-16.91 >" + out.string() + " 2>" + (folder / "err").string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream stream(out);
-        for (std::string line; std::getline(stream, line);) {
-            if (line.rfind("{\"t\":", 0) == 0 && line.find("\"stack\":") != std::string::npos) {
-                dumps.push_back(ReadDump(line));
-            } else if (line.find("\"kind\":\"analytics\"") != std::string::npos) {
-                analytics.push_back(line);
-            }
+    void RunOnTheScreen(const std::string& steps) {
+        Run("wait 3\ntap name:OccasionTab\nwait 2\n" + steps, ContentUrl());
+        ASSERT_EQ(status, 0);
+        dumps.clear();
+        for (const std::string& dump : Dumps()) {
+            dumps.push_back(ReadDump(dump));
         }
+        analytics = Events("analytics");
     }
     bool Reported(const std::string& value) const {
-        for (const std::string& line : analytics) {
-            if (line.find("\"value\":\"" + value + "\"") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return Has("analytics", "\"value\":\"" + value + "\"");
     }
 };
 
 TEST_F(OccasionMenuEndToEndTest, TheListShowsTheCardsAndTheSearchNarrowsThemAtEachKeystroke) {
-    Run("dump\ntap name:ListButton\nwait 1\ndump\n"
+    RunOnTheScreen(
+        "dump\ntap name:ListButton\nwait 1\ndump\n"
         "type name:EventSearch RIBE\nwait 0.2\ndump\n"
         "type name:EventSearch IRA C\nwait 0.2\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
@@ -127,40 +147,62 @@ TEST_F(OccasionMenuEndToEndTest, TheListShowsTheCardsAndTheSearchNarrowsThemAtEa
     EXPECT_EQ(dumps[3].cards, std::vector<std::string>{"Rua da Ribeira Clara"});
 }
 
-TEST_F(OccasionMenuEndToEndTest, AFilterRowKeepsOneKindOfCardsAndMarkers) {
-    // With the fires alone, the walk's card is gone and its marker (centred
-    // above the detail card before the filter) no longer answers a tap.
-    Run("tap name:ListButton\nwait 1\n"
-        "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
-        "tap name:FilterButton\nwait 0.5\ndump\n"
-        "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
-        "tap name:FilterButton\nwait 0.5\ntap name:EventCard\nwait 1\n"
-        "tap name:CloseDetailButton\nwait 0.5\n"
-        "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
-        "tap name:FilterButton\nwait 0.5\n"
-        "drag 540 820 540 820 0.1\nwait 1\ndump\n");
-    ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(dumps[0].cards, (std::vector<std::string>{"Incêndio urbano - Porto Novo",
-                                                        "Incêndio rural em Serra Verde"}));
-    EXPECT_TRUE(Reported("F_Incêndios"));
-    EXPECT_EQ(dumps[1].detailAlpha, 0) << "the hidden marker took no tap";
-}
+// The first card opens its detail and centres the map on it; the dump after
+// that gives the marker's place.
+constexpr const char* kFirstCard =
+    "tap name:ListButton\nwait 1\ndump\ntap name:EventCard\nwait 1\ndump\n"
+    "tap name:CloseDetailButton\nwait 0.5\ndump\n";
 
 TEST_F(OccasionMenuEndToEndTest, ACardAndThenItsMarkerOpenTheDetailOnTheMap) {
-    Run("tap name:ListButton\nwait 1\ndump\ntap name:EventCard\nwait 1\ndump\n"
-        "tap name:CloseDetailButton\nwait 0.5\ndump\n"
-        "drag 540 820 540 820 0.1\nwait 1\ndump\n");
-    ASSERT_EQ(dumps.size(), 4u);
+    RunOnTheScreen(kFirstCard);
+    ASSERT_EQ(dumps.size(), 3u);
     ASSERT_FALSE(dumps[0].cards.empty());
     const std::string first = dumps[0].cards[0];
     EXPECT_EQ(dumps[1].listAlpha, 0) << "the card closed the list";
     EXPECT_EQ(dumps[1].detailAlpha, 1);
     EXPECT_EQ(FirstLine(dumps[1].detail), first);
     EXPECT_EQ(dumps[2].detailAlpha, 0);
-    // The map is centred just below the occurrence, so its marker stands
-    // above the detail card, at the middle of the map's width.
-    EXPECT_EQ(dumps[3].detailAlpha, 1) << "a tap on the marker";
+    const std::string tap = TapOnTheMarker(dumps[1]);
+
+    RunOnTheScreen(std::string(kFirstCard) + tap + "wait 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[3].detailAlpha, 1) << "a tap on the marker: " << tap;
     EXPECT_EQ(FirstLine(dumps[3].detail), first);
+    size_t occasionEvents = 0;
+    for (const std::string& line : analytics) {
+        occasionEvents += line.find("\"parameter\":\"Occasion\"") != std::string::npos;
+    }
+    EXPECT_EQ(occasionEvents, 1u) << "the card's press; a marker tap reports nothing";
+}
+
+TEST_F(OccasionMenuEndToEndTest, AFilterRowKeepsOneKindOfCardsAndMarkers) {
+    RunOnTheScreen(kFirstCard);
+    ASSERT_EQ(dumps.size(), 3u);
+    const std::string first = dumps[0].cards.at(0);
+    ASSERT_EQ(first.find("Incêndio"), std::string::npos) << "the first card is not a fire";
+    const std::string tap = TapOnTheMarker(dumps[1]);
+
+    // With the fires alone, the first card is gone and its marker, centred
+    // above the detail card by that card, no longer answers a tap.
+    RunOnTheScreen(std::string(kFirstCard) +
+                   "tap name:FilterButton\nwait 0.5\ntap name:FilterRow_Incêndios\nwait 0.3\n"
+                   "tap name:FilterButton\nwait 0.5\ntap name:ListButton\nwait 1\ndump\n"
+                   "tap name:ListButton\nwait 1\n" +
+                   tap + "wait 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 5u);
+    EXPECT_EQ(dumps[3].cards, (std::vector<std::string>{"Incêndio urbano - Porto Novo",
+                                                        "Incêndio rural em Serra Verde"}));
+    EXPECT_TRUE(Reported("F_Incêndios"));
+    EXPECT_EQ(dumps[4].detailAlpha, 0) << "the hidden marker took no tap: " << tap;
+}
+
+TEST_F(OccasionMenuEndToEndTest, TheShareButtonHandsAPictureOfTheScreenToTheShareSheet) {
+    RunOnTheScreen("tap name:ShareButton\nwait 0.5\n");
+    EXPECT_TRUE(Reported("B_Share"));
+    const std::vector<std::string> shares = Events("share");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_NE(shares[0].find("shared_img.png"), std::string::npos) << shares[0];
+    EXPECT_NE(shares[0].find("\"result\":\"shared\""), std::string::npos) << shares[0];
 }
 
 }  // namespace

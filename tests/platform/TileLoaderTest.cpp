@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteCache.h"
 #include "platform/CurlHttp.h"
+#include "platform/PngBytes.h"
 #include "platform/Services.h"
 #include "platform/TileLoader.h"
 #include "platform/TileMap.h"
@@ -34,14 +35,7 @@ std::string PngTile(double r, double g, double b) {
     cairo_set_source_rgb(cr, r, g, b);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::string png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::string png = PngBytes::Of(surface);
     cairo_surface_destroy(surface);
     return png;
 }
@@ -302,16 +296,10 @@ class TileFallbackTest : public TileLoaderTest {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::Node& node = canvas.CreateChild("Map");
-        node.Rect().anchorMin = {0, 0};
-        node.Rect().anchorMax = {1, 1};
-        node.Rect().sizeDelta = {0, 0};
-        node.SetActive(false);
-        TileMap& map = node.AddComponent<TileMap>();
-        map.setup = TileMap::Setup{};
-        map.setup.tileUrl = url;
-        map.setup.cacheFolder = folder / "cache";
-        node.SetActive(true);
+        TileMap::Setup setup;
+        setup.tileUrl = url;
+        setup.cacheFolder = folder / "cache";
+        TileMap& map = TileMap::AttachTo(canvas, setup);
         map.SetZoomRange({1, 20, 1, 20.999f});
         map.SetZoom(zoom);
         map.SetPosition({-16.91f, 32.65f});

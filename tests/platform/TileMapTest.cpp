@@ -128,15 +128,9 @@ class TileMapTest : public ::testing::Test {
     TileMapTest() {
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
-        engine::Node& node = canvas.CreateChild("Map");
-        node.Rect().anchorMin = {0, 0};
-        node.Rect().anchorMax = {1, 1};
-        node.Rect().sizeDelta = {0, 0};
-        node.SetActive(false);
-        map = &node.AddComponent<TileMap>();
-        map->setup = TileMap::Setup{};
-        map->setup.webBase = "http://127.0.0.1:9/maps";
-        node.SetActive(true);
+        TileMap::Setup setup;
+        setup.webBase = "http://127.0.0.1:9/maps";
+        map = &TileMap::AttachTo(canvas, setup);
         engine::Node& bar = canvas.CreateChild("Bar");
         bar.Rect().anchorMin = {0, 0};
         bar.Rect().anchorMax = {1, 0};

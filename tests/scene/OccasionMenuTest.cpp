@@ -373,5 +373,19 @@ TEST_F(OccasionMenuTest, AReloadEmptiesTheSelectionAndRebuildsBehindTheCover) {
     EXPECT_FALSE(Screen().eventsFilterCanvasGroup->Interactable()) << "closed as the cover went";
 }
 
+TEST_F(OccasionMenuTest, AReloadAfterTheMapWentMakesANewMapWithItsOwnMarkers) {
+    Start();
+    scene.Destroy(TheMap().GetNode());
+    scene.RunFrames(1);
+    ASSERT_EQ(Map::Instance.Get(), nullptr);
+    CurrentHeader().reloadAction();
+    scene.RunFor(0.6);
+    ASSERT_NE(Map::Instance.Get(), nullptr);
+    EXPECT_EQ(TheMap().markers->Count(), 4);
+    EXPECT_EQ(Screen().Markers().size(), 4u);
+    TheMap().GeoPoint_clicked(3);
+    EXPECT_EQ(Screen().SelectedIndex(), 3) << "the new map's taps reach the screen";
+}
+
 }  // namespace
 }  // namespace halden

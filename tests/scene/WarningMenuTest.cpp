@@ -343,6 +343,11 @@ TEST_F(WarningMenuTest, NorthShoreTwiceNarrowsTheListThenShowsAllAgain) {
     TapMap(kInNorthShore);
     EXPECT_EQ(menu.newWarningLocal, Local::NS);
     EXPECT_EQ(CardRegions(), (std::vector<Local>{Local::NS, Local::NS}));
+    for (WeatherWarningPrefab* card : List().Rows<WeatherWarningPrefab>()) {
+        EXPECT_TRUE(card->CheckObject(Local::NS));
+        EXPECT_FALSE(card->CheckObject(Local::SS));
+        EXPECT_TRUE(card->CheckObject(Local::All));
+    }
     EXPECT_EQ(menu.warningTextTitle->PlainText(), Translate::This("WARNING_MENU_SELECT_NS"));
     EXPECT_TRUE(Clips(Local::NS).IsPlaying("SelectRegion"));
     scene.RunFor(0.5);
@@ -435,6 +440,11 @@ TEST_F(WarningMenuTest, ARedrawShowsAllButKeepsTheLastSelection) {
     EXPECT_EQ(menu.newWarningLocal, Local::All);
     EXPECT_TRUE(Clips(Local::NS).IsPlaying("NotSelectRegion"));
     EXPECT_EQ(Labels(), (std::vector<std::string>{"B_NS", "B_All"}));
+    TapMap(kInUplands);
+    menu.StartMenu();  // the same redraw, without the cover
+    EXPECT_EQ(menu.newWarningLocal, Local::All);
+    EXPECT_EQ(menu.oldWarningLocal, Local::UP);
+    EXPECT_EQ(CardRegions().size(), 3U);
 }
 
 TEST_F(WarningMenuTest, ACardOpensTheAdviceAndTheBackKeyClosesIt) {

@@ -66,6 +66,16 @@ TEST_F(VellCalendarLayoutGroupTest, RowsFollowTheChildCountAndCellsCanTakeAFixed
     EXPECT_FLOAT_EQ(grid.ContentDimension().y, 4 * 100 + 1);  // 10 children make 4 rows
     EXPECT_FLOAT_EQ(At(9).y, 300);
     EXPECT_FLOAT_EQ(At(9).x, 0);
+
+    // Or the height of another rectangle, when the group is told to use it.
+    Node& reference = engine::testing::BoxAt(canvas, "Reference", 0, 0, 100, 801);
+    grid.m_RectTransformHeightReference = &reference.Rect();
+    Layout(grid);
+    EXPECT_FLOAT_EQ(grid.CellSize().y, 101);  // the flag is not set
+    grid.m_GetOtherRectTranformHeight = true;
+    Layout(grid);
+    EXPECT_FLOAT_EQ(grid.CellSize().y, 201);
+    EXPECT_FLOAT_EQ(At(9).y, 600);
 }
 
 TEST_F(VellCalendarLayoutGroupTest, CellsStartFromTheChosenCornerAlongTheChosenAxis) {
