@@ -77,5 +77,31 @@ TEST_F(YouAreHereEndToEndTest, TheMarkFollowsThePositionAndLeavesTheListAlone) {
     }
 }
 
+// The sample's first occurrence in the list, "Vereda do Pico Alto", lies at
+// 32.7593 N 16.9307 W: 12.3 km from the position the fixture starts at
+// (32.65 N 16.91 W) on a sphere of 6371 km.
+TEST_F(YouAreHereEndToEndTest, TheOccurrencesDetailTellsHowFarItIs) {
+    const std::string openDetail = "tap name:EventCard\nwait 1\ndump\n";
+    Run("wait 3\ntap name:OccasionTab\nwait 2\ntap name:ListButton\nwait 1\n" + openDetail +
+            "location 32.7593 -16.9307\nwait 31\ntap name:CloseDetailButton\nwait 0.5\n"
+            "tap name:ListButton\nwait 1\n" +
+            openDetail,
+        ContentUrl());
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 2U);
+    const char* expected[] = {"\n\nA 12.3 km de si", "\n\nA 0.0 km de si"};
+    for (size_t i = 0; i < dumps.size(); ++i) {
+        std::string detail;
+        for (const auto& [path, text] : Read(dumps[i]).textsByPath) {
+            if (path.ends_with("/DetailCard/Text")) {
+                detail = text;
+            }
+        }
+        EXPECT_TRUE(detail.starts_with("Vereda do Pico Alto\n")) << detail;
+        EXPECT_TRUE(detail.ends_with(expected[i])) << detail;
+    }
+}
+
 }  // namespace
 }  // namespace halden
