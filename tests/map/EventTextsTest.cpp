@@ -8,6 +8,7 @@
 
 #include "engine/Scene.h"
 #include "shell/TestTranslations.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 namespace {
@@ -120,10 +121,10 @@ TEST_F(EventTextsTest, DetailOfASparseOccurrenceKeepsTheParishOffTheNameLine) {
 }
 
 TEST_F(EventTextsTest, CaseMappingsFollowUnicode) {
-    EXPECT_EQ(EventTexts::LowerCase("SÃO MARTINHO"), "são martinho");
-    EXPECT_EQ(EventTexts::LowerCase("Câmara ÁRVORE"), "câmara árvore");
-    EXPECT_EQ(EventTexts::UpperCase("Quedadeárvore"), "QUEDADEÁRVORE");
-    EXPECT_EQ(EventTexts::UpperCase("EncerramentoCondicionamentodeTrânsito"),
+    EXPECT_EQ(TextEdits::LowerCase("SÃO MARTINHO"), "são martinho");
+    EXPECT_EQ(TextEdits::LowerCase("Câmara ÁRVORE"), "câmara árvore");
+    EXPECT_EQ(TextEdits::UpperCase("Quedadeárvore"), "QUEDADEÁRVORE");
+    EXPECT_EQ(TextEdits::UpperCase("EncerramentoCondicionamentodeTrânsito"),
               "ENCERRAMENTOCONDICIONAMENTODETRÂNSITO");
 }
 
