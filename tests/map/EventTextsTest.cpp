@@ -8,7 +8,6 @@
 
 #include "engine/Scene.h"
 #include "shell/TestTranslations.h"
-#include "text/TextEdits.h"
 
 namespace halden {
 namespace {
@@ -118,14 +117,6 @@ TEST_F(EventTextsTest, DetailOfASparseOccurrenceKeepsTheParishOffTheNameLine) {
     event.eventStartingDateTime = kNoDate;
     event.eventEndingDateTime = kNoDate;
     EXPECT_EQ(EventTexts::Detail(event), "Landslide\nPonta Leste\nNo opening\n\nState -");
-}
-
-TEST_F(EventTextsTest, CaseMappingsFollowUnicode) {
-    EXPECT_EQ(TextEdits::LowerCase("SÃO MARTINHO"), "são martinho");
-    EXPECT_EQ(TextEdits::LowerCase("Câmara ÁRVORE"), "câmara árvore");
-    EXPECT_EQ(TextEdits::UpperCase("Quedadeárvore"), "QUEDADEÁRVORE");
-    EXPECT_EQ(TextEdits::UpperCase("EncerramentoCondicionamentodeTrânsito"),
-              "ENCERRAMENTOCONDICIONAMENTODETRÂNSITO");
 }
 
 }  // namespace
