@@ -200,8 +200,10 @@ void Monkey::Send(long long event, std::uint64_t seed, const std::string& action
 
 void Monkey::Check(long long event, std::uint64_t seed, const std::string& line) {
     if (stats_.LongestWallMilliseconds() > frameLimit_) {
-        throw MonkeyFailure("a frame took " + Number(stats_.LongestWallMilliseconds()) + " ms at " +
-                            Identity(event, seed) + " (" + line + ")");
+        throw MonkeyFailure("a frame took " + Number(stats_.LongestWallMilliseconds()) + " ms (" +
+                            Number(stats_.LongestFrameCpuMilliseconds()) +
+                            " ms of processor time) at " + Identity(event, seed) + " (" + line +
+                            ")");
     }
 }
 
