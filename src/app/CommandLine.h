@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halden {
@@ -17,7 +18,7 @@ class CommandLineError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Subcommand { Run, Serve, ContentCheck, StateShow, Help };
+enum class Subcommand { Run, Serve, ContentCheck, StateShow, MapPack, Help };
 
 struct WindowSize {
     int width = 432;
@@ -36,6 +37,7 @@ struct GeoPosition {
 class CommandLine {
   public:
     static constexpr int kExitUsage = 2;
+    static constexpr int kMaxPackZoom = 19;
 
     // `args` without the program name. Throws CommandLineError.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -45,6 +47,7 @@ class CommandLine {
     // Pieces of the options, exposed for the driver's own commands.
     static WindowSize ParseSize(const std::string& text);
     static GeoPosition ParseLocation(const std::string& text);
+    static std::pair<int, int> ParseZooms(const std::string& text);
 
     bool operator==(const CommandLine&) const = default;
 
@@ -57,6 +60,7 @@ class CommandLine {
     WindowSize size;
     bool android = false;
     bool headless = false;
+    bool debugPopups = false;
     std::optional<std::filesystem::path> script;
     bool stats = false;  // the frame-time distribution at the end (headless)
 
@@ -69,6 +73,10 @@ class CommandLine {
     // content check
     std::string source;
     bool json = false;
+
+    // map pack
+    std::filesystem::path packFile;
+    std::pair<int, int> packZooms{9, 15};
 };
 
 }  // namespace halden

@@ -27,8 +27,10 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/VellDebugTemplate.h"
 #include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -97,6 +99,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
     assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
+    assets.linkers.selectDestinationMenu.Constructor(SelectDestinationMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
@@ -125,7 +128,10 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     services.AddComponent<VellNativeShare>();
     root.AddChild(std::move(servicesNode));
 
-    root.AddChild(std::move(managerNode));
+    Node& managerRoot = root.AddChild(std::move(managerNode));
+    if (options.debugPopups) {
+        VellDebugTemplate::Add(root, managerRoot, context);
+    }
 }
 
 }  // namespace halden

@@ -21,6 +21,7 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
         {{}, [](CommandLine&) {}},
         {{"run"}, [](CommandLine&) {}},
         {{"--headless"}, [](CommandLine& c) { c.headless = true; }},
+        {{"run", "--debug-popups"}, [](CommandLine& c) { c.debugPopups = true; }},
         {{"run", "--headless", "--stats"},
          [](CommandLine& c) {
              c.headless = true;
