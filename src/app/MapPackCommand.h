@@ -36,6 +36,8 @@ class MapPackCommand {
     // The tiles of the region at every zoom of the range, each once.
     static std::vector<platform::TileKey> TilesOf(const platform::RegionData& region, int minZoom,
                                                   int maxZoom);
+    // The address template of the map's first type, the one the pack holds.
+    static std::string TerrainTemplate(const std::string& tileUrl);
     // Whether the bytes start as a PNG, JPEG or WebP picture does.
     static bool LooksLikePicture(const std::string& body);
 };
