@@ -20,6 +20,12 @@ struct OptionRule {
     void (*apply)(CommandLine&, const std::string&);
 };
 
+template <class Number>
+bool ReadWhole(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
 const std::initializer_list<OptionRule>& Rules() {
     using enum Subcommand;
     static const std::initializer_list<OptionRule> rules = {
@@ -47,6 +53,10 @@ const std::initializer_list<OptionRule>& Rules() {
          [](CommandLine& c, const std::string& v) { c.size = CommandLine::ParseSize(v); }},
         {"--android", {Run}, false, [](CommandLine& c, const std::string&) { c.android = true; }},
         {"--headless", {Run}, false, [](CommandLine& c, const std::string&) { c.headless = true; }},
+        {"--debug-popups",
+         {Run},
+         false,
+         [](CommandLine& c, const std::string&) { c.debugPopups = true; }},
         // A script can only drive the player without a window.
         {"--script",
          {Run},
@@ -55,6 +65,7 @@ const std::initializer_list<OptionRule>& Rules() {
              c.script = v;
              c.headless = true;
          }},
+        {"--stats", {Run}, false, [](CommandLine& c, const std::string&) { c.stats = true; }},
         {"--port",
          {Serve},
          true,
@@ -65,6 +76,16 @@ const std::initializer_list<OptionRule>& Rules() {
                  throw CommandLineError("--port wants a number from 0 to 65535, not '" + v + "'");
              }
              c.port = port;
+         }},
+        {"--flap",
+         {Serve},
+         true,
+         [](CommandLine& c, const std::string& v) {
+             std::uint64_t seed = 0;
+             if (!ReadWhole(v, seed)) {
+                 throw CommandLineError("--flap wants a whole number as its seed, not '" + v + "'");
+             }
+             c.flapSeed = seed;
          }},
         {"--content", {Serve}, true, [](CommandLine& c, const std::string& v) { c.content = v; }},
         {"--fixed-dates",
@@ -99,12 +120,6 @@ const char* CommandName(Subcommand command) {
             return "help";
     }
     return "run";
-}
-
-template <class Number>
-bool ReadWhole(std::string_view text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
 }
 
 // The tool named by the first words; `used` tells how many words it took.
@@ -262,8 +277,9 @@ std::pair<int, int> CommandLine::ParseZooms(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless] [--script FILE]\n"
-           "  halden serve [--port N] [--content FILE] [--fixed-dates]\n"
+           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
+           "             [--debug-popups]\n"
+           "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n"
            "  halden map pack OUT.mbtiles [--zoom MIN-MAX]\n";

@@ -3,6 +3,7 @@
 // text that says what was wrong, and the binary exits with status 2.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -59,11 +60,14 @@ class CommandLine {
     WindowSize size;
     bool android = false;
     bool headless = false;
+    bool debugPopups = false;
     std::optional<std::filesystem::path> script;
+    bool stats = false;  // the frame-time distribution at the end (headless)
 
     // serve
     int port = 8080;
     std::optional<std::filesystem::path> content;
+    std::optional<std::uint64_t> flapSeed;
     bool fixedDates = false;  // serve the document's dates as they stand
 
     // content check

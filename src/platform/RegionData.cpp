@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -25,8 +26,9 @@ std::optional<engine::Vector2> Point(element value) {
     array pair;
     double lon = 0, lat = 0;
     if (value.get(pair) != simdjson::SUCCESS || pair.size() < 2 ||
-        pair.at(0).get(lon) != simdjson::SUCCESS || pair.at(1).get(lat) != simdjson::SUCCESS) {
-        return std::nullopt;
+        pair.at(0).get(lon) != simdjson::SUCCESS || pair.at(1).get(lat) != simdjson::SUCCESS ||
+        std::abs(lon) > 180 || std::abs(lat) > 90) {
+        return std::nullopt;  // off the globe: no place, line or area lies there
     }
     return engine::Vector2{static_cast<float>(lon), static_cast<float>(lat)};
 }
