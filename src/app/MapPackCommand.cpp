@@ -105,8 +105,7 @@ int MapPackCommand::Make(platform::Http& http, const Job& job, std::ostream& out
         errors << "halden map pack: cannot write " << job.file.string() << "\n";
         return 1;
     }
-    const std::vector<TileKey> tiles =
-        TilesOf(platform::RegionData::Quenby(), job.minZoom, job.maxZoom);
+    const std::vector<TileKey> tiles = TilesOf(*job.region, job.minZoom, job.maxZoom);
     std::deque<Flight> waiting;
     for (const TileKey& key : tiles) {
         if (!pack.Get(key)) {

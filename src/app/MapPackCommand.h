@@ -28,6 +28,7 @@ class MapPackCommand {
         std::string urlTemplate;  // with {z}, {x}, {y}
         int minZoom = 9;
         int maxZoom = 15;
+        const platform::RegionData* region = &platform::RegionData::Quenby();
     };
     static constexpr int kAttempts = 3;  // per tile, before the run gives it up
 

@@ -1,6 +1,7 @@
 // The offline map pack end to end: a pack written from the dev server, then
 // the app's map with the server stopped, no cached tile and HALDEN_MAP_PACK
-// set draws the very pictures it drew with the server running.
+// set draws the very pictures it drew with the server running. The pictures
+// stay in $HALDEN_MAP_SCREENS when it is set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,9 @@ class MapApp {
 
 TEST(MapPackEndToEndTest, WithTheServerStoppedThePackDrawsTheSameMap) {
     test::TemporaryFolder folder;
+    const char* kept = std::getenv("HALDEN_MAP_SCREENS");
+    const std::filesystem::path shots = kept ? std::filesystem::path(kept) : folder.Path();
+    std::filesystem::create_directories(shots);
     DevServer server{ServeCommand::DefaultContent(), "q7Hn2Lm9XaB"};
     ASSERT_TRUE(server.Start());
     const std::string contentUrl = server.ContentUrl();
@@ -79,22 +83,34 @@ TEST(MapPackEndToEndTest, WithTheServerStoppedThePackDrawsTheSameMap) {
         int zoom;
         engine::Vector2 centre;
     };
-    // The whole region, and the outer isle's town a level deeper.
-    const View views[] = {{9, {-16.75f, 32.86f}}, {10, {-16.3421f, 33.0601f}}};
+    // The whole region, and Harbourton at the deepest zoom.
+    const View views[] = {{9, {-16.75f, 32.86f}}, {15, {-16.915f, 32.651f}}};
     std::vector<std::string> online;
     {
         Set("XDG_CACHE_HOME", (folder / "online-cache").string());
         MapApp app(contentUrl, folder / "online");
         for (const View& view : views) {
-            online.push_back(app.Shoot(view.zoom, view.centre,
-                                       folder / ("online-" + std::to_string(view.zoom) + ".png")));
+            online.push_back(
+                app.Shoot(view.zoom, view.centre,
+                          shots / ("pack-online-z" + std::to_string(view.zoom) + ".png")));
         }
     }
     platform::CurlHttp http;
     std::ostringstream out, errors;
     const MapPackCommand::Job job{folder / "pack.mbtiles",
-                                  MapPackCommand::TerrainTemplate(server.TileUrl()), 9, 10};
+                                  MapPackCommand::TerrainTemplate(server.TileUrl()), 9, 9};
     ASSERT_EQ(MapPackCommand::Make(http, job, out, errors), 0) << errors.str();
+    // The deepest zoom only round Harbourton, added to the same pack, keeps
+    // the test short; the whole region's is the same code over more tiles.
+    const auto town = platform::RegionData::Read(R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","properties":{"kind":"region","code":"SS","name":"Harbourton"},
+         "geometry":{"type":"Polygon","coordinates":[[[-16.925,32.645],[-16.905,32.645],
+         [-16.905,32.657],[-16.925,32.657],[-16.925,32.645]]]}}]})");
+    ASSERT_TRUE(town);
+    MapPackCommand::Job deepest = job;
+    deepest.minZoom = deepest.maxZoom = 15;
+    deepest.region = &*town;
+    ASSERT_EQ(MapPackCommand::Make(http, deepest, out, errors), 0) << errors.str();
     server.Stop();
 
     Set("XDG_CACHE_HOME", (folder / "offline-cache").string());
@@ -104,7 +120,7 @@ TEST(MapPackEndToEndTest, WithTheServerStoppedThePackDrawsTheSameMap) {
         for (size_t i = 0; i < std::size(views); ++i) {
             const std::string offline =
                 app.Shoot(views[i].zoom, views[i].centre,
-                          folder / ("offline-" + std::to_string(views[i].zoom) + ".png"));
+                          shots / ("pack-offline-z" + std::to_string(views[i].zoom) + ".png"));
             EXPECT_GT(offline.size(), 10000U);
             EXPECT_TRUE(offline == online[i]) << "zoom " << views[i].zoom;
         }
