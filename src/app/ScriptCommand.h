@@ -23,6 +23,7 @@ enum class ScriptVerb {
     Dump,
     Stats,
     Monkey,
+    Audit,
 };
 
 struct ScriptCommand {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/MonkeyFailure.h"
+#include "app/ScreenAudit.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "app/TargetFinder.h"
@@ -122,6 +123,10 @@ void ScriptDriver::Execute(const ScriptCommand& command) {
             break;
         case ScriptVerb::Monkey:
             PlayMonkey(command);
+            break;
+        case ScriptVerb::Audit:
+            RequireHook(hooks_.printLine,
+                        "no output for the audit")(ScreenAudit::EventLine(scene_));
             break;
     }
 }

@@ -240,6 +240,7 @@ constexpr VerbRule kRules[] = {
     {"dump", ScriptVerb::Dump, "dump [FILE]", ReadOptionalFile},
     {"stats", ScriptVerb::Stats, "stats", ReadNothing},
     {"monkey", ScriptVerb::Monkey, "monkey N SEED [SCREEN]", ReadMonkey},
+    {"audit", ScriptVerb::Audit, "audit", ReadNothing},
 };
 
 }  // namespace
