@@ -38,8 +38,9 @@ void MapMarkerLayer::Paint(cairo_t* cr, const View& view, std::uint64_t markers,
     cairo_translate(cr, placement.x, placement.y);
     cairo_scale(cr, placement.scale, placement.scale);
     cairo_set_source_surface(cr, surface_.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr),
-                             placement.scale == 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    // Nearest pixels for a scaled layer too: it stands only while the zoom
+    // changes, and smoothing the whole view would cost more than the frame.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
     rough_ = !placement.exact;
