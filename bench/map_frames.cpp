@@ -164,14 +164,15 @@ BENCHMARK(StillFrameWithMarkers)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
-// A steady drag of 12 units a frame down and to the right for 240 frames
-// and back, the layer drawn again each time the view leaves its margin.
+// A steady drag of 12 units a frame down and to the right for 60 frames
+// and back, four times, the markers in view all along; the layer is drawn
+// again each time the view leaves its margin.
 void PanningFramesWithMarkers(benchmark::State& state) {
     std::vector<double> frames;
     for (auto _ : state) {
         MarkedMap map(state);
         for (int i = 0; i < 480; ++i) {
-            const float step = i < 240 ? 12 : -12;
+            const float step = i % 120 < 60 ? 12 : -12;
             map.map->Camera().Pan({step, step / 2});
             frames.push_back(map.Frame());
         }
