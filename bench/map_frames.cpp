@@ -164,20 +164,29 @@ BENCHMARK(StillFrameWithMarkers)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
-// A steady drag of 12 units a frame down and to the right for 60 frames
-// and back, four times, the markers in view all along; the layer is drawn
-// again each time the view leaves its margin.
-void PanningFramesWithMarkers(benchmark::State& state) {
+// The times of `count` frames, each after `move(i, camera)`, on a fresh
+// marked map each round.
+template <typename Move>
+void CountMovingFrames(benchmark::State& state, int count, Move move) {
     std::vector<double> frames;
     for (auto _ : state) {
         MarkedMap map(state);
-        for (int i = 0; i < 480; ++i) {
-            const float step = i % 120 < 60 ? 12 : -12;
-            map.map->Camera().Pan({step, step / 2});
+        for (int i = 0; i < count; ++i) {
+            move(i, map.map->Camera());
             frames.push_back(map.Frame());
         }
     }
     CountDistribution(state, frames);
+}
+
+// A steady drag of 12 units a frame down and to the right for 60 frames
+// and back, four times, the markers in view all along; the layer is drawn
+// again each time the view leaves its margin.
+void PanningFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 480, [](int i, platform::MapCamera& camera) {
+        const float step = i % 120 < 60 ? 12 : -12;
+        camera.Pan({step, step / 2});
+    });
 }
 BENCHMARK(PanningFramesWithMarkers)
     ->ArgsProduct({{1000}, {1, 0}})
@@ -187,16 +196,11 @@ BENCHMARK(PanningFramesWithMarkers)
 // A pinch from zoom 13 to 14 over 30 frames, then the frame at rest that
 // draws the markers sharp at the new zoom.
 void PinchFramesWithMarkers(benchmark::State& state) {
-    std::vector<double> frames;
-    for (auto _ : state) {
-        MarkedMap map(state);
-        for (int i = 1; i <= 30; ++i) {
-            map.map->Camera().ZoomAround(13 + i / 30.0, {540, 960});
-            frames.push_back(map.Frame());
+    CountMovingFrames(state, 31, [](int i, platform::MapCamera& camera) {
+        if (i < 30) {
+            camera.ZoomAround(13 + (i + 1) / 30.0, {540, 960});
         }
-        frames.push_back(map.Frame());
-    }
-    CountDistribution(state, frames);
+    });
 }
 BENCHMARK(PinchFramesWithMarkers)
     ->ArgsProduct({{1000}, {1, 0}})
