@@ -80,12 +80,13 @@ void BuildSlidingPanel(halden::engine::Scene& scene) {
     animation.Play("Slide");
 }
 
-// A delayed call every quarter second, each noting how late in real time it
-// ran: an idle window that sleeps must still wake for them on time.
+// A delayed call every quarter second, each asking for the next when it runs,
+// and noting how far behind the real clock the beats have fallen in all: an
+// idle window that sleeps must still wake for them on time.
 class Metronome : public halden::engine::Component {
   public:
     static constexpr double kBeat = 0.25;
-    double worstLateness = 0;
+    double drift = 0;
     int beats = 0;
 
     void Begin() {
@@ -98,7 +99,7 @@ class Metronome : public halden::engine::Component {
         Invoke("Beat", kBeat, [this] {
             ++beats;
             const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start_;
-            worstLateness = std::max(worstLateness, since.count() - beats * kBeat);
+            drift = std::max(drift, since.count() - beats * kBeat);
             Schedule();
         });
     }
@@ -143,7 +144,7 @@ void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& bui
         state.counters["drawn_per_s"] = drawn / wall.count();
         if (metronome) {
             state.counters["timer_beats"] = metronome->beats;
-            state.counters["timer_worst_late_ms"] = 1000 * metronome->worstLateness;
+            state.counters["timer_drift_ms"] = 1000 * metronome->drift;
         }
     }
 }

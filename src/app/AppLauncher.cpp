@@ -12,7 +12,20 @@
 
 namespace halden {
 
-AppLauncher::AppLauncher(const CommandLine& line) {
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
+}  // namespace
+
+// A headless run is a script's: its pictures and taps stay those of the app
+// unless the pop-ups are asked for.
+AppLauncher::AppLauncher(const CommandLine& line)
+    : debugPopups_(line.debugPopups || (kDebugBuild && !line.headless)) {
     if (line.contentUrl) {
         contentUrl_ = *line.contentUrl;
         return;
@@ -38,7 +51,7 @@ AppLauncher::AppLauncher(const CommandLine& line) {
 AppLauncher::~AppLauncher() = default;
 
 void AppLauncher::Build(engine::Scene& scene) {
-    AppScene::Build(scene, {contentUrl_});
+    AppScene::Build(scene, {contentUrl_, debugPopups_});
 }
 
 }  // namespace halden

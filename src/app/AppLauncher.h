@@ -1,7 +1,8 @@
 // Composes the app for one run of the player: the content address comes from
 // --content-url, else from a configured HALDEN_WEB_HOST; with neither, the
 // dev server is started in-process on loopback and the app is pointed at it,
-// so a fresh machine shows the working app with no outside network.
+// so a fresh machine shows the working app with no outside network. Logged
+// errors show in pop-ups with --debug-popups, and in a debug build's window.
 #pragma once
 
 #include <memory>
@@ -32,6 +33,7 @@ class AppLauncher {
   private:
     std::unique_ptr<DevServer> devServer_;
     std::string contentUrl_;
+    bool debugPopups_ = false;
 };
 
 }  // namespace halden

@@ -20,6 +20,12 @@ struct OptionRule {
     void (*apply)(CommandLine&, const std::string&);
 };
 
+template <class Number>
+bool ReadWhole(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+}
+
 const std::initializer_list<OptionRule>& Rules() {
     using enum Subcommand;
     static const std::initializer_list<OptionRule> rules = {
@@ -47,6 +53,10 @@ const std::initializer_list<OptionRule>& Rules() {
          [](CommandLine& c, const std::string& v) { c.size = CommandLine::ParseSize(v); }},
         {"--android", {Run}, false, [](CommandLine& c, const std::string&) { c.android = true; }},
         {"--headless", {Run}, false, [](CommandLine& c, const std::string&) { c.headless = true; }},
+        {"--debug-popups",
+         {Run},
+         false,
+         [](CommandLine& c, const std::string&) { c.debugPopups = true; }},
         // A script can only drive the player without a window.
         {"--script",
          {Run},
@@ -55,6 +65,7 @@ const std::initializer_list<OptionRule>& Rules() {
              c.script = v;
              c.headless = true;
          }},
+        {"--stats", {Run}, false, [](CommandLine& c, const std::string&) { c.stats = true; }},
         {"--port",
          {Serve},
          true,
@@ -66,11 +77,25 @@ const std::initializer_list<OptionRule>& Rules() {
              }
              c.port = port;
          }},
+        {"--flap",
+         {Serve},
+         true,
+         [](CommandLine& c, const std::string& v) {
+             std::uint64_t seed = 0;
+             if (!ReadWhole(v, seed)) {
+                 throw CommandLineError("--flap wants a whole number as its seed, not '" + v + "'");
+             }
+             c.flapSeed = seed;
+         }},
         {"--content", {Serve}, true, [](CommandLine& c, const std::string& v) { c.content = v; }},
         {"--fixed-dates",
          {Serve},
          false,
          [](CommandLine& c, const std::string&) { c.fixedDates = true; }},
+        {"--zoom",
+         {MapPack},
+         true,
+         [](CommandLine& c, const std::string& v) { c.packZooms = CommandLine::ParseZooms(v); }},
         {"--json",
          {ContentCheck},
          false,
@@ -89,16 +114,12 @@ const char* CommandName(Subcommand command) {
             return "content check";
         case Subcommand::StateShow:
             return "state show";
+        case Subcommand::MapPack:
+            return "map pack";
         case Subcommand::Help:
             return "help";
     }
     return "run";
-}
-
-template <class Number>
-bool ReadWhole(std::string_view text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
 }
 
 // The tool named by the first words; `used` tells how many words it took.
@@ -126,10 +147,13 @@ Subcommand ReadSubcommand(const std::vector<std::string>& args, size_t& used) {
     if (first == "state" && second == "show") {
         return Subcommand::StateShow;
     }
-    if (first == "content" || first == "state") {
+    if (first == "map" && second == "pack") {
+        return Subcommand::MapPack;
+    }
+    if (first == "content" || first == "state" || first == "map") {
+        const char* meant = first == "content" ? " check" : first == "state" ? " show" : " pack";
         throw CommandLineError("unknown command '" + first + (second.empty() ? "" : " " + second) +
-                               "' (did you mean '" + first +
-                               (first == "content" ? " check" : " show") + "'?)");
+                               "' (did you mean '" + first + meant + "'?)");
     }
     throw CommandLineError("unknown command '" + first + "'");
 }
@@ -151,6 +175,10 @@ const OptionRule& FindRule(std::string_view name, Subcommand command) {
 }
 
 void TakePositional(CommandLine& line, const std::string& word) {
+    if (line.command == Subcommand::MapPack && line.packFile.empty()) {
+        line.packFile = word;
+        return;
+    }
     if (line.command != Subcommand::ContentCheck || !line.source.empty()) {
         throw CommandLineError("unexpected argument '" + word + "'");
     }
@@ -192,6 +220,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (line.command == Subcommand::ContentCheck && line.source.empty()) {
         throw CommandLineError("content check needs a SOURCE: an http(s) address or a file");
     }
+    if (line.command == Subcommand::MapPack && line.packFile.empty()) {
+        throw CommandLineError("map pack needs the OUT.mbtiles file to write");
+    }
     return line;
 }
 
@@ -230,13 +261,28 @@ GeoPosition CommandLine::ParseLocation(const std::string& text) {
     return position;
 }
 
+std::pair<int, int> CommandLine::ParseZooms(const std::string& text) {
+    const size_t dash = text.find('-');
+    std::pair<int, int> zooms{-1, -1};
+    const bool read = dash != std::string::npos &&
+                      ReadWhole(std::string_view(text).substr(0, dash), zooms.first) &&
+                      ReadWhole(std::string_view(text).substr(dash + 1), zooms.second);
+    if (!read || zooms.first < 0 || zooms.second > kMaxPackZoom || zooms.first > zooms.second) {
+        throw CommandLineError("--zoom wants MIN-MAX, whole levels from 0 to " +
+                               std::to_string(kMaxPackZoom) + ", e.g. 9-15, not '" + text + "'");
+    }
+    return zooms;
+}
+
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless] [--script FILE]\n"
-           "  halden serve [--port N] [--content FILE] [--fixed-dates]\n"
+           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
+           "             [--debug-popups]\n"
+           "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]\n"
            "  halden content check URL-or-FILE [--json]\n"
-           "  halden state show [--data-dir DIR]\n";
+           "  halden state show [--data-dir DIR]\n"
+           "  halden map pack OUT.mbtiles [--zoom MIN-MAX]\n";
 }
 
 }  // namespace halden

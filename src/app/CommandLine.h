@@ -3,10 +3,12 @@
 // text that says what was wrong, and the binary exits with status 2.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace halden {
@@ -16,7 +18,7 @@ class CommandLineError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class Subcommand { Run, Serve, ContentCheck, StateShow, Help };
+enum class Subcommand { Run, Serve, ContentCheck, StateShow, MapPack, Help };
 
 struct WindowSize {
     int width = 432;
@@ -35,6 +37,7 @@ struct GeoPosition {
 class CommandLine {
   public:
     static constexpr int kExitUsage = 2;
+    static constexpr int kMaxPackZoom = 19;
 
     // `args` without the program name. Throws CommandLineError.
     static CommandLine Parse(const std::vector<std::string>& args);
@@ -44,6 +47,7 @@ class CommandLine {
     // Pieces of the options, exposed for the driver's own commands.
     static WindowSize ParseSize(const std::string& text);
     static GeoPosition ParseLocation(const std::string& text);
+    static std::pair<int, int> ParseZooms(const std::string& text);
 
     bool operator==(const CommandLine&) const = default;
 
@@ -56,16 +60,23 @@ class CommandLine {
     WindowSize size;
     bool android = false;
     bool headless = false;
+    bool debugPopups = false;
     std::optional<std::filesystem::path> script;
+    bool stats = false;  // the frame-time distribution at the end (headless)
 
     // serve
     int port = 8080;
     std::optional<std::filesystem::path> content;
+    std::optional<std::uint64_t> flapSeed;
     bool fixedDates = false;  // serve the document's dates as they stand
 
     // content check
     std::string source;
     bool json = false;
+
+    // map pack
+    std::filesystem::path packFile;
+    std::pair<int, int> packZooms{9, 15};
 };
 
 }  // namespace halden

@@ -67,7 +67,9 @@ bool DevServer::Start(int port) {
         return false;
     }
     server_ = std::make_unique<httplib::Server>();
-    server_->new_task_queue = [] { return new httplib::ThreadPool(4); };
+    // Stalled answers hold their threads, so a flapping server keeps more.
+    const size_t threads = flap_ ? 16 : 4;
+    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     Routes();
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : port;
     if (port_ <= 0 || (port != 0 && !server_->bind_to_port("127.0.0.1", port))) {
@@ -80,7 +82,18 @@ bool DevServer::Start(int port) {
     return true;
 }
 
+void DevServer::SetFlap(std::uint64_t seed, FlapMode::Timing timing) {
+    flap_ = std::make_unique<FlapMode>(
+        seed,
+        std::vector<std::string>{"/app/" + segment_ + "/Get_AllData.php", "/tiles/",
+                                 std::string(MapDevRoutes::kWebBase) + "/"},
+        timing);
+}
+
 void DevServer::Stop() {
+    if (flap_) {
+        flap_->Stop();
+    }
     if (server_) {
         server_->stop();
     }
@@ -112,6 +125,9 @@ void DevServer::Routes() {
         response.set_content("OK", "text/plain");
     });
     maps_.Add(*server_);
+    if (flap_) {
+        flap_->Install(*server_);
+    }
     server_->Get("/disclaimer", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(kTermsPage, "text/html; charset=utf-8");
     });

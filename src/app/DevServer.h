@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FlapMode.h"
 #include "app/FormFields.h"
 #include "app/MapDevRoutes.h"
 #include "text/DateTime.h"
@@ -36,6 +37,8 @@ class DevServer {
     // Listens on 127.0.0.1 (port 0: any free port) in a thread of its own;
     // false when the port cannot be bound or the content file not read.
     bool Start(int port = 0);
+    // Before Start: the content, tiles and map services flap (FlapMode).
+    void SetFlap(std::uint64_t seed, FlapMode::Timing timing = {});
     void Stop();
     int Port() const { return port_; }
     std::string BaseUrl() const;
@@ -63,6 +66,7 @@ class DevServer {
     std::filesystem::path contentFile_;
     std::string segment_;
     std::string content_;
+    std::unique_ptr<FlapMode> flap_;
     std::unique_ptr<httplib::Server> server_;
     MapDevRoutes maps_{platform::RegionData::Quenby()};
     std::thread thread_;

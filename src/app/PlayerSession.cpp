@@ -10,6 +10,7 @@ namespace halden {
 PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
                              const SceneBuilder& build)
     : errors_(errors),
+      stats_(line.stats),
       events_(
           out, [this] { return scene_ ? scene_->Time() : endTime_; },
           EventStream::DefaultSecrets()),
@@ -49,7 +50,14 @@ int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
 }
 
 int PlayerSession::RunScript(const std::string& text, const std::string& source) {
-    return driver_.RunScript(text, source, errors_);
+    return WithStats(driver_.RunScript(text, source, errors_));
+}
+
+int PlayerSession::WithStats(int status) {
+    if (stats_) {
+        driver_.WriteStats();
+    }
+    return status;
 }
 
 std::vector<std::string> PlayerSession::TourSteps(const std::filesystem::path& folder) {
@@ -80,11 +88,11 @@ int PlayerSession::RunTour(const std::filesystem::path& folder) {
         } catch (const ScriptError& error) {
             errors_ << "halden: skipped " << error.what() << '\n';
             if (i == 0) {
-                return ScriptDriver::kExitFailed;
+                return WithStats(ScriptDriver::kExitFailed);
             }
         }
     }
-    return 0;
+    return WithStats(0);
 }
 
 void PlayerSession::Screenshot(const std::filesystem::path& file) {

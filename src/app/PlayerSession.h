@@ -60,7 +60,11 @@ class PlayerSession {
   private:
     ScriptDriver::Hooks DriverHooks();
 
+    // The statistics event at the end of a headless run, when asked for.
+    int WithStats(int status);
+
     std::ostream& errors_;
+    bool stats_;
     EventStream events_;
     engine::LogSubscription errorLog_;
     PlayerServices services_;

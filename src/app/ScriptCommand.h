@@ -21,14 +21,16 @@ enum class ScriptVerb {
     Deny,
     Screenshot,
     Dump,
+    Stats,
+    Monkey,
 };
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Wait;
     int line = 0;
-    std::string target;           // tap, type
+    std::string target;           // tap, type, monkey (its screen)
     std::string text;             // typed text, push JSON, permission, file
-    std::vector<double> numbers;  // wait, frames, drag, pinch, location
+    std::vector<double> numbers;  // wait, frames, drag, pinch, location, monkey
 
     bool operator==(const ScriptCommand&) const = default;
 };

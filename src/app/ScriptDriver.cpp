@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/MonkeyFailure.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "app/TargetFinder.h"
@@ -53,6 +54,9 @@ int ScriptDriver::RunScript(const std::string& text, const std::string& source,
     } catch (const ScriptError& error) {
         errors << "halden: script failed: " << error.what() << '\n';
         return kExitFailed;
+    } catch (const MonkeyFailure& failure) {
+        errors << "halden: monkey failed: " << failure.what() << '\n';
+        return kExitMonkeyFailed;
     }
 }
 
@@ -113,6 +117,12 @@ void ScriptDriver::Execute(const ScriptCommand& command) {
         case ScriptVerb::Dump:
             Dump(command.text);
             break;
+        case ScriptVerb::Stats:
+            WriteStats();
+            break;
+        case ScriptVerb::Monkey:
+            PlayMonkey(command);
+            break;
     }
 }
 
@@ -127,10 +137,29 @@ void ScriptDriver::Frame() {
     if (http_ && http_->InFlight()) {
         http_->WaitForActivity(length);
     }
+    const FrameStats::Timer timer;
     scene_.Tick(length);
     if (hooks_.afterFrame) {
         hooks_.afterFrame();
     }
+    double cpu = 0;
+    double wall = 0;
+    timer.Stop(cpu, wall);
+    stats_.Record(cpu, wall);
+}
+
+void ScriptDriver::WriteStats() {
+    RequireHook(hooks_.printLine, "no output for the statistics")(
+        FrameStats::EventLine(stats_.Take(), scene_.Time()));
+}
+
+void ScriptDriver::PlayMonkey(const ScriptCommand& command) {
+    Monkey monkey(scene_, stats_,
+                  {[this](const ScriptCommand& event) { Execute(event); },
+                   RequireHook(hooks_.printLine, "no output for the monkey's events")},
+                  monkeyFrameLimit_);
+    monkey.Play(static_cast<long long>(command.numbers[0]),
+                static_cast<std::uint64_t>(command.numbers[1]), command.target);
 }
 
 // Every finger goes down in one frame, moves a step in each frame of the

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameStats.h"
+#include "app/Monkey.h"
 #include "app/ScriptCommand.h"
 #include "engine/Vector2.h"
 
@@ -33,6 +35,7 @@ class ScriptDriver {
   public:
     static constexpr int kFramesPerSecond = 60;
     static constexpr int kExitFailed = 2;
+    static constexpr int kExitMonkeyFailed = 3;
 
     struct Hooks {
         std::function<void(double latitude, double longitude)> setLocation;
@@ -48,13 +51,18 @@ class ScriptDriver {
     // `http` (may be null) paces the frames while a transfer is in flight.
     ScriptDriver(engine::Scene& scene, platform::Http* http, Hooks hooks);
 
-    // Runs the script; returns 0, or 2 after writing why to `errors`.
+    // Runs the script; returns 0, or 2 (3 for a monkey run that found a
+    // fault) after writing why to `errors`.
     int RunScript(const std::string& text, const std::string& source, std::ostream& errors);
     // Throws ScriptError, its text prefixed with "source:line: ".
     void Run(const std::vector<ScriptCommand>& commands, const std::string& source);
     void Execute(const ScriptCommand& command);
 
     void Frames(long long count);
+    // The frame-time distribution since the last one, as an event.
+    void WriteStats();
+    // Frame limit of the monkey's runs (tests lower it).
+    void SetMonkeyFrameLimit(double milliseconds) { monkeyFrameLimit_ = milliseconds; }
 
   private:
     // One finger's way from press to release.
@@ -71,6 +79,7 @@ class ScriptDriver {
     void Pinch(engine::Vector2 centre, float fromDistance, float toDistance, double seconds);
     void Push(const std::string& json);
     void Dump(const std::string& file);
+    void PlayMonkey(const ScriptCommand& command);
     engine::Node& Require(const std::string& target) const;
     template <class Hook>
     const Hook& RequireHook(const Hook& hook, const char* what) const;
@@ -78,6 +87,8 @@ class ScriptDriver {
     engine::Scene& scene_;
     platform::Http* http_;
     Hooks hooks_;
+    FrameStats stats_;
+    double monkeyFrameLimit_ = Monkey::kFrameLimitMilliseconds;
 };
 
 }  // namespace halden

@@ -127,12 +127,33 @@ void ReadSeconds(std::string_view rest, ScriptCommand& command, const VerbRule& 
     RequireSeconds(command.numbers[0], rule);
 }
 
+void RequireWhole(double value, double least, double most, const char* what, const VerbRule& rule) {
+    RequireAtLeast(value, least, (std::string(what) + " is too small").c_str(), rule);
+    RequireAtMost(value, most, what, rule);
+    if (value != std::floor(value)) {
+        Refuse(rule, std::string(what) + " must be whole");
+    }
+}
+
 void ReadFrameCount(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     command.numbers = ReadNumbers(rest, 1, rule);
     RequireAtLeast(command.numbers[0], 0, "the count must not be negative", rule);
-    RequireAtMost(command.numbers[0], ScriptParser::kMaxFrames, "the count", rule);
-    if (command.numbers[0] != std::floor(command.numbers[0])) {
-        Refuse(rule, "the count must be whole");
+    RequireWhole(command.numbers[0], 0, ScriptParser::kMaxFrames, "the count", rule);
+}
+
+// N SEED and, optionally, the footer tab of the screen to keep to.
+void ReadMonkey(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
+    const std::vector<std::string_view> words = Words(rest);
+    if (words.size() != 2 && words.size() != 3) {
+        Refuse(rule, "monkey takes a count, a seed and maybe a screen");
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        command.numbers.push_back(ReadNumber(words[i], rule));
+    }
+    RequireWhole(command.numbers[0], 1, ScriptParser::kMaxMonkeyEvents, "the count", rule);
+    RequireWhole(command.numbers[1], 0, ScriptParser::kMaxSeed, "the seed", rule);
+    if (words.size() == 3) {
+        command.target = std::string(words[2]);
     }
 }
 
@@ -224,6 +245,8 @@ constexpr VerbRule kRules[] = {
     {"deny", ScriptVerb::Deny, "deny PERMISSION", ReadPermission},
     {"screenshot", ScriptVerb::Screenshot, "screenshot FILE", ReadRest},
     {"dump", ScriptVerb::Dump, "dump [FILE]", ReadOptionalFile},
+    {"stats", ScriptVerb::Stats, "stats", ReadNothing},
+    {"monkey", ScriptVerb::Monkey, "monkey N SEED [SCREEN]", ReadMonkey},
 };
 
 }  // namespace

@@ -21,6 +21,9 @@ class ScriptParser {
     static constexpr double kMaxSeconds = 24 * 60 * 60;
     static constexpr double kMaxFrames = kMaxSeconds * 60;
     static constexpr double kMaxCoordinate = 1e6;
+    static constexpr double kMaxMonkeyEvents = 1e8;
+    // Seeds are read as numbers, which hold every whole number up to 2^53.
+    static constexpr double kMaxSeed = 9007199254740992.0;
 
     // The script file's text; throws ScriptError naming the file and why
     // it cannot be read (a directory, too large, the system's reason).

@@ -52,6 +52,11 @@ int ServeCommand::Run(const CommandLine& commandLine) {
     const std::filesystem::path content = commandLine.content.value_or(DefaultContent());
     DevServer server(content, platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
     server.SetFormObserver(PrintForm);
+    if (commandLine.flapSeed) {
+        server.SetFlap(*commandLine.flapSeed);
+        std::printf("halden serve: flapping from seed %llu\n",
+                    static_cast<unsigned long long>(*commandLine.flapSeed));
+    }
     if (!commandLine.fixedDates) {
         server.MoveDatesAround(&DateTime::Now);
     }

@@ -15,9 +15,11 @@ class TargetFinder {
   public:
     // Lays the scene out first; null when nothing matches.
     static engine::Node* Find(engine::Node& root, const std::string& target);
+    // A button a tap would reach: interactable, not faded out, with an area
+    // inside its masks.
+    static bool IsVisibleUsableButton(const engine::DrawItem& item);
 
   private:
-    static bool IsVisibleUsableButton(const engine::DrawItem& item);
     static bool ShowsLabel(const engine::Node& node, const std::string& label);
 };
 

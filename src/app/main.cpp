@@ -7,6 +7,7 @@
 #include "app/AppLauncher.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/MapPackCommand.h"
 #include "app/PlayerSession.h"
 #include "app/PlayerWindow.h"
 #include "app/ServeCommand.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
             return halden::ContentCheck::Run(line.source, line.json, std::cout, std::cerr);
         case halden::Subcommand::StateShow:
             return halden::StateShowCommand::Run(line, std::cout, std::cerr);
+        case halden::Subcommand::MapPack:
+            return halden::MapPackCommand::Run(line, std::cout, std::cerr);
         case halden::Subcommand::Run:
             try {
                 return Run(line);

@@ -1,13 +1,19 @@
 // An occurrence card: filling, selection and press.
 #include "map/EventPrefab.h"
 
+#include <charconv>
+
+#include "data/SessionData.h"
+
 #include "data/FirebaseControler.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "map/EventTexts.h"
+#include "map/GetGPSLocation.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/SceneWiring.h"
+#include "text/Translate.h"
 
 namespace halden {
 
@@ -36,7 +42,21 @@ void EventPrefab::Init_Selected(const API::MapEvents& _mapEvents) {
     mapEvents = _mapEvents;
     SetIcon(mapEvents);
     SceneWiring::Required(eventTitle, *this, "EventPrefab", "eventTitle")
-        .SetText(EventTexts::Detail(mapEvents));
+        .SetText(EventTexts::Detail(mapEvents) + DistanceLine());
+}
+
+std::string EventPrefab::DistanceLine() const {
+    const GetGPSLocation* location = GetGPSLocation::Instance.Get();
+    // (0, 0) until the device's first fix: no distance to tell.
+    if (!location || !sessionData || sessionData->userLocation == engine::Vector2{}) {
+        return "";
+    }
+    const engine::Vector2 at = mapEvents.eventCoordinateVector2;  // longitude first
+    const float km = location->Check_Distance({at.y, at.x});
+    // Written the same whatever the device's language, as the contacts' are.
+    char digits[32];
+    char* end = std::to_chars(digits, digits + sizeof digits, km, std::chars_format::fixed, 1).ptr;
+    return "\n\n" + Translate::This("OCCASION_MENU_DISTANCE", std::string(digits, end));
 }
 
 void EventPrefab::Press_Event() {

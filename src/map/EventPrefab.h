@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "data/API.h"
 #include "engine/Component.h"
@@ -51,6 +52,8 @@ class EventPrefab : public engine::Component {
   private:
     void SetIcon(const API::MapEvents& event);
     const AppImageAndColors& Theme() const;
+    // The detail's last line: how far the occurrence is from the user.
+    std::string DistanceLine() const;
 };
 
 }  // namespace halden

@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cmath>
 #include <optional>
 
 namespace halden::platform {
@@ -45,7 +46,20 @@ void EachOf(element root, const char* key, Read read) {
     }
 }
 
-MapLocationResult Location(element result) {
+// A whole count of seconds or metres; a figure no count can hold (1e300,
+// -1e300) reads as none.
+long long Count(element value, const char* key) {
+    const double number = Number(value, key);
+    constexpr double kLimit = 9.0e18;
+    return std::abs(number) < kLimit ? static_cast<long long>(number) : 0;
+}
+
+bool OnEarth(double longitude, double latitude) {
+    return std::abs(longitude) <= 180 && std::abs(latitude) <= 90;
+}
+
+// None for a position off the globe, which no map can show.
+std::optional<MapLocationResult> Location(element result) {
     MapLocationResult place;
     place.placeId = Text(result, "place_id");
     place.name = Text(result, "formatted_address");
@@ -54,8 +68,12 @@ MapLocationResult Location(element result) {
     }
     element location;
     if (result.at_pointer("/geometry/location").get(location) == simdjson::SUCCESS) {
-        place.location = {static_cast<float>(Number(location, "lng")),
-                          static_cast<float>(Number(location, "lat"))};
+        const double longitude = Number(location, "lng");
+        const double latitude = Number(location, "lat");
+        if (!OnEarth(longitude, latitude)) {
+            return std::nullopt;
+        }
+        place.location = {static_cast<float>(longitude), static_cast<float>(latitude)};
     }
     return place;
 }
@@ -77,10 +95,15 @@ std::vector<MapLocationResult> MapServiceReader::ReadLocations(std::string_view 
     simdjson::dom::parser parser;
     std::vector<MapLocationResult> places;
     if (const auto root = Answer(parser, json)) {
-        EachOf(*root, "results", [&](element item) { places.push_back(Location(item)); });
+        const auto keep = [&places](std::optional<MapLocationResult> place) {
+            if (place) {
+                places.push_back(std::move(*place));
+            }
+        };
+        EachOf(*root, "results", [&](element item) { keep(Location(item)); });
         object single;
         if ((*root)["result"].get(single) == simdjson::SUCCESS) {
-            places.push_back(Location((*root)["result"].value()));
+            keep(Location((*root)["result"].value()));
         }
     }
     return places;
@@ -98,12 +121,11 @@ std::vector<MapRoute> MapServiceReader::ReadDirections(std::string_view json) {
             }
             EachOf(item, "legs", [&](element leg) {
                 element duration, distance;
-                route.legs.push_back({leg["duration"].get(duration) == simdjson::SUCCESS
-                                          ? static_cast<long long>(Number(duration, "value"))
-                                          : 0,
-                                      leg["distance"].get(distance) == simdjson::SUCCESS
-                                          ? static_cast<long long>(Number(distance, "value"))
-                                          : 0});
+                route.legs.push_back(
+                    {leg["duration"].get(duration) == simdjson::SUCCESS ? Count(duration, "value")
+                                                                        : 0,
+                     leg["distance"].get(distance) == simdjson::SUCCESS ? Count(distance, "value")
+                                                                        : 0});
             });
             routes.push_back(std::move(route));
         });

@@ -3,6 +3,7 @@
 
 #include <simdjson.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -25,8 +26,9 @@ std::optional<engine::Vector2> Point(element value) {
     array pair;
     double lon = 0, lat = 0;
     if (value.get(pair) != simdjson::SUCCESS || pair.size() < 2 ||
-        pair.at(0).get(lon) != simdjson::SUCCESS || pair.at(1).get(lat) != simdjson::SUCCESS) {
-        return std::nullopt;
+        pair.at(0).get(lon) != simdjson::SUCCESS || pair.at(1).get(lat) != simdjson::SUCCESS ||
+        std::abs(lon) > 180 || std::abs(lat) > 90) {
+        return std::nullopt;  // off the globe: no place, line or area lies there
     }
     return engine::Vector2{static_cast<float>(lon), static_cast<float>(lat)};
 }
@@ -73,17 +75,6 @@ void AddFeature(element feature, RegionData& data) {
     }
 }
 
-bool Inside(engine::Vector2 p, const std::vector<engine::Vector2>& ring) {
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const engine::Vector2 a = ring[i], b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
 }  // namespace
 
 std::optional<RegionData> RegionData::Read(std::string_view json) {
@@ -115,15 +106,6 @@ const RegionData& RegionData::Quenby() {
         return std::move(*read);
     }();
     return data;
-}
-
-const RegionArea* RegionData::AreaAt(engine::Vector2 position) const {
-    for (const RegionArea& area : areas) {
-        if (area.ring.size() >= 3 && Inside(position, area.ring)) {
-            return &area;
-        }
-    }
-    return nullptr;
 }
 
 const RegionPlace* RegionData::FindPlace(std::string_view id) const {

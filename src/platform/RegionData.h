@@ -47,8 +47,6 @@ class RegionData {
     std::vector<RegionLine> roads;
     std::vector<RegionPlace> places;
 
-    // The sub-region holding the position; null over the sea.
-    const RegionArea* AreaAt(engine::Vector2 position) const;
     const RegionPlace* FindPlace(std::string_view id) const;
 };
 

@@ -135,6 +135,11 @@ class TileMap : public engine::PaintedGraphic,
   protected:
     void Awake() override;
     void Update() override;
+    // A finger on the map, a glide, or tiles still on their way from the
+    // workers: finished tiles are only taken in at a frame.
+    bool NeedsFrames() const override {
+        return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy());
+    }
 
   private:
     struct Finger {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <typeindex>
 
 #include "data/AppSavedData.h"
 #include "data/FirebaseControler.h"
@@ -26,8 +27,10 @@
 #include "scene/PopUpTemplate.h"
 #include "scene/ProfileMenuTemplate.h"
 #include "scene/SceneAssets.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/VellDebugTemplate.h"
 #include "scene/WarningMenuTemplate.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
@@ -96,6 +99,7 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     assets.linkers.occasionMenu.Constructor(OccasionMenuTemplate::Make(context));
     assets.linkers.profileMenu.Constructor(ProfileMenuTemplate::Make(context));
     assets.linkers.warningMenu.Constructor(WarningMenuTemplate::Make(context));
+    assets.linkers.selectDestinationMenu.Constructor(SelectDestinationMenuTemplate::Make(context));
 
     // Wired while detached, so each service's creation hook sees its fields.
     auto servicesNode = Node::Create(scene, "Services");
@@ -109,14 +113,25 @@ void AppScene::Build(engine::Scene& scene, const AppSceneOptions& options) {
     firebase.appImageAndColors = &assets.theme;
     firebase.sessionData = &sessionData;
     firebase.splashMenu = &assets.linkers.splashMenu;
-    firebase.menuManager = [&manager](const MenuLinker& linker) { manager.OpenMenu(linker); };
+    // A notification tapped while the start-up screen is up joins the run in
+    // progress: a second one on top would leave the first, covered and
+    // inactive, unable to finish.
+    firebase.menuManager = [&manager](const MenuLinker& linker) {
+        const Menu* top = manager.GetCurrentShowingMenu();
+        if (!top || std::type_index(typeid(*top)) != linker.Menu().Type()) {
+            manager.OpenMenu(linker);
+        }
+    };
     auto& location = services.AddComponent<GetGPSLocation>();
     location.appImageAndColors = &assets.theme;
     location.sessionData = &sessionData;
     services.AddComponent<VellNativeShare>();
     root.AddChild(std::move(servicesNode));
 
-    root.AddChild(std::move(managerNode));
+    Node& managerRoot = root.AddChild(std::move(managerNode));
+    if (options.debugPopups) {
+        VellDebugTemplate::Add(root, managerRoot, context);
+    }
 }
 
 }  // namespace halden

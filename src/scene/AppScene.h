@@ -13,7 +13,8 @@ class Scene;
 namespace halden {
 
 struct AppSceneOptions {
-    std::string contentUrl;  // empty: the address the build's settings give
+    std::string contentUrl;    // empty: the address the build's settings give
+    bool debugPopups = false;  // every logged error in a pop-up on top
 };
 
 class AppScene {

@@ -20,6 +20,7 @@ struct Linkers {
     MenuLinker sideMenu{"SideMenu"};
     MenuLinker popUp{"PopUp"};
     MenuLinker loadingPop{"LoadingPopUp"};
+    MenuLinker selectDestinationMenu{"SelectDestinationMenu"};
 };
 
 }  // namespace halden

@@ -16,6 +16,7 @@
 #include "scene/MapTemplate.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "scene/UiFactory.h"
 #include "screens/VellNativeShare.h"
 #include "shell/AppImageAndColors.h"
@@ -211,6 +212,7 @@ engine::Template<OccasionMenu> OccasionMenuTemplate::Make(const SceneContext& co
         UiFactory::Fill(map, 0, kToolbarHeight, 0, 0);
         screen.mapParent = &map;
         BuildToolbar(area, screen, palette, context);
+        SelectDestinationMenuTemplate::AddFindPlaceButton(area, screen, kToolbarHeight, context);
         BuildList(area, screen, palette);
         BuildDetail(area, screen, context);
         BuildFilters(area, screen, palette);

@@ -17,6 +17,7 @@
 #include "engine/RichText.h"
 #include "engine/Text.h"
 #include "map/RegionPicker.h"
+#include "map/YouAreHereMark.h"
 #include "platform/Assets.h"
 #include "scene/MainScreenFrame.h"
 #include "scene/MapPictures.h"
@@ -198,6 +199,31 @@ void BuildMap(Node& area, WarningMenu& screen, const SceneContext& context) {
     }
 }
 
+// Where each area's pin stands (0..1 of its picture from the top left): a
+// point well inside the shape, clear of the neighbours drawn over it.
+constexpr std::array<engine::Vector2, 4> kPinPoints = {
+    {{0.5f, 0.5f}, {0.52f, 0.55f}, {0.49f, 0.75f}, {0.5f, 0.96f}}};
+
+void BuildYouAreHere(Node& area, WarningMenu& screen, const SceneContext& context,
+                     const Palette& palette) {
+    auto& mark = area.AddComponent<YouAreHereMark>();
+    mark.sessionData = &context.sessionData;
+    mark.areas = {screen.outerIsleMap, screen.northCoastMap, screen.mountainRegionMap,
+                  screen.southRegionMap};
+    mark.pinPoints = kPinPoints;
+    engine::Text& line =
+        UiFactory::Label(area, "YouAreHereLine", "", 36, palette.Ink(), TextAnchor::MiddleLeft);
+    UiFactory::Box(line.GetNode(), 40, 118, 840, 50);
+    mark.line = &line;
+    engine::Text& pin = UiFactory::Icon(area, "YouAreHere", 0xF34E, 72, palette.Ink());
+    pin.SetRaycastTarget(false);
+    engine::RectTransform& rect = pin.GetNode().Rect();
+    rect.pivot = {0.5f, 0};
+    rect.sizeDelta = {72, 72};
+    pin.GetNode().SetActive(false);
+    mark.pin = &pin.GetNode();
+}
+
 void BuildTitle(Node& area, WarningMenu& screen, const Palette& palette) {
     engine::Text& title =
         UiFactory::Label(area, "WarningTitle", "", 54, palette.Main(), TextAnchor::MiddleLeft);
@@ -295,6 +321,7 @@ engine::Template<WarningMenu> WarningMenuTemplate::Make(const SceneContext& cont
         Node& area = MainScreenFrame::Build(root, screen, context);
         BuildTitle(area, screen, palette);
         BuildMap(area, screen, context);
+        BuildYouAreHere(area, screen, context, palette);
         BuildList(area, screen, context, palette);
         BuildAdvice(area, screen, context, palette);
         MainScreenFrame::Finish(root, screen, context);

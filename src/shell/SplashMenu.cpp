@@ -61,13 +61,14 @@ void SplashMenu::Check_Permission() {
 }
 
 void SplashMenu::Accept_Permission() {
-    Wired(loading, "loading").Play(loadingClip);
     ShowDownloading(true);
+    Wired(loading, "loading").Play(loadingClip);
     StartCoroutine(Check_OnlineData());
 }
 
-// The loading text while a download runs; the repeat button, once offered,
-// while none does.
+// The loading text while a download runs; once the repeat button has been
+// offered, it takes the place of the animation and the text until the next
+// download.
 void SplashMenu::ShowDownloading(bool downloading) {
     downloading_ = downloading;
     if (loadingText) {
@@ -75,12 +76,14 @@ void SplashMenu::ShowDownloading(bool downloading) {
     }
     if (downloading && repeatButton) {
         repeatButton->SetActive(false);
+        Wired(loading, "loading").GetNode().SetActive(true);
     }
 }
 
 void SplashMenu::OfferRepeatOnScreen() {
     if (!downloading_ && repeatButton) {
         repeatButton->SetActive(true);
+        Wired(loading, "loading").GetNode().SetActive(false);
     }
 }
 

@@ -21,6 +21,12 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
         {{}, [](CommandLine&) {}},
         {{"run"}, [](CommandLine&) {}},
         {{"--headless"}, [](CommandLine& c) { c.headless = true; }},
+        {{"run", "--debug-popups"}, [](CommandLine& c) { c.debugPopups = true; }},
+        {{"run", "--headless", "--stats"},
+         [](CommandLine& c) {
+             c.headless = true;
+             c.stats = true;
+         }},
         {{"run", "--data-dir", "/tmp/d", "--content-url", "https://h.example/a.php"},
          [](CommandLine& c) {
              c.dataDir = "/tmp/d";
@@ -48,6 +54,11 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
              c.script = "tour.txt";
          }},
         {{"serve"}, [](CommandLine& c) { c.command = Subcommand::Serve; }},
+        {{"serve", "--flap", "18446744073709551615"},
+         [](CommandLine& c) {
+             c.command = Subcommand::Serve;
+             c.flapSeed = 18446744073709551615ULL;
+         }},
         {{"serve", "--port", "0", "--content", "doc.json"},
          [](CommandLine& c) {
              c.command = Subcommand::Serve;
@@ -115,6 +126,8 @@ TEST(CommandLineTest, RefusesBadInputSayingWhy) {
         {{"run", "--content-url", "ftp://h/x"}, "http:// or https://"},
         {{"serve", "--port", "65536"}, "not '65536'"},
         {{"serve", "--port", "eighty"}, "not 'eighty'"},
+        {{"serve", "--flap", "-1"}, "--flap wants a whole number as its seed, not '-1'"},
+        {{"run", "--flap", "1"}, "--flap is not an option of 'run'"},
         {{"content", "check"}, "needs a SOURCE"},
         {{"content", "check", "a.json", "b.json"}, "unexpected argument 'b.json'"},
     };

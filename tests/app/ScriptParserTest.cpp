@@ -50,6 +50,10 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"screenshot out/first screen.png", Command(Screenshot, "", "out/first screen.png", {})},
         {"dump", Command(Dump, "", "", {})},
         {"dump ui.json", Command(Dump, "", "ui.json", {})},
+        {"stats", Command(Stats, "", "", {})},
+        {"monkey 10000 7", Command(Monkey, "", "", {10000, 7})},
+        {"monkey 50 9007199254740992 OccasionTab",
+         Command(Monkey, "OccasionTab", "", {50, 9007199254740992.0})},
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_NO_THROW({ EXPECT_EQ(ScriptParser::ParseLine(line), expected) << line; }) << line;
@@ -93,6 +97,15 @@ TEST(ScriptParserTest, RefusesLinesThatAreNotCommandsNamingTheLine) {
         {"pinch 0 0 1 1e300 1", "a coordinate or distance must not exceed"},
         {"grant NoSuchPermission", "unknown permission 'NoSuchPermission' (known: android."},
         {"deny android.permission.FLY", "unknown permission"},
+        {"stats now", "stats takes no argument"},
+        {"monkey 10", "monkey takes a count, a seed and maybe a screen"},
+        {"monkey 10 1 OccasionTab more", "monkey takes a count"},
+        {"monkey 0 1", "the count is too small"},
+        {"monkey 2.5 1", "the count must be whole"},
+        {"monkey 1e9 1", "the count must not exceed 100000000"},
+        {"monkey 10 -1", "the seed is too small"},
+        {"monkey 10 0.5", "the seed must be whole"},
+        {"monkey 10 1e17", "the seed must not exceed 9007199254740992"},
         // Bytes of a binary file are shown escaped.
         {"\x01\x1b[2J\xff", "unknown command '\\x01\\x1B[2J\\xFF'"},
         {"wait 1\x07", "'1\\x07' is not a number"},

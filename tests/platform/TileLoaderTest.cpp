@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -355,6 +356,19 @@ TEST_F(TileFallbackTest, AMissingTileShowsItsParentScaledUp) {
     EXPECT_GE(server.Hits(13), inView);  // every tile of the view was asked for, and failed
     EXPECT_EQ(map.Tiles()->Find(tile), nullptr);
     EXPECT_EQ(CentrePixel(map), 0xFF0000u);
+}
+
+// A player that sleeps while the scene is idle must keep stepping a map
+// whose tiles are still with the workers, or they show only at the next touch.
+TEST_F(TileFallbackTest, TilesOnTheirWayKeepTheSceneAwakeUntilTheyAreIn) {
+    TileServer server([](int) { return TileServer::Answer{200, PngTile(1, 0, 0), ""}; });
+    TileMap& map = MakeMap(server.Template());
+    Frames(1);
+    ASSERT_TRUE(map.Tiles()->Busy());
+    EXPECT_EQ(scene.NextDueTime(), scene.Time());
+    FramesUntil([&] { return !map.Tiles()->Busy(); });
+    ASSERT_FALSE(map.Tiles()->Busy());
+    EXPECT_EQ(scene.NextDueTime(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(TileFallbackTest, WithoutAnyTileTheRegionsOutlineIsDrawn) {

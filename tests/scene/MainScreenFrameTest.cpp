@@ -119,24 +119,24 @@ TEST_F(MainScreenFrameTest, MarkerAndBannerPushTheContentDown) {
         SCOPED_TRACE(std::to_string(c.stored) + std::to_string(c.newer));
         top.warningLocalDate->SetActive(c.stored);
         top.updateWarning->SetActive(c.newer);
-        const ScreenRect marker = RectOf("Body/LocalDataMarker");
-        const ScreenRect banner = RectOf("Body/UpdateBanner");
-        const ScreenRect content = RectOf("Body/AreaMenu");
+        struct Band {
+            const char* path;
+            bool shown;
+        };
         float below = header;
-        if (c.stored) {
-            EXPECT_FLOAT_EQ(marker.y, below) << "the marker starts right under the header";
-            const float text = RectOf("Body/LocalDataMarker/Label").height;
+        for (const Band& band :
+             {Band{"Body/LocalDataMarker", c.stored}, Band{"Body/UpdateBanner", c.newer}}) {
+            if (!band.shown) {
+                continue;
+            }
+            const ScreenRect rect = RectOf(band.path);
+            EXPECT_FLOAT_EQ(rect.y, below) << band.path << ": no gap above it";
+            const float text = RectOf(std::string(band.path) + "/Label").height;
             EXPECT_GT(text, 20);
-            EXPECT_NEAR(marker.height, text + 24, 0.5) << "as high as its text and padding";
-            below += marker.height;
+            EXPECT_NEAR(rect.height, text + 24, 0.5) << band.path << ": as high as its text";
+            below += rect.height;
         }
-        if (c.newer) {
-            EXPECT_FLOAT_EQ(banner.y, below) << "no gap between the header, marker and banner";
-            const float text = RectOf("Body/UpdateBanner/Label").height;
-            EXPECT_GT(text, 20);
-            EXPECT_NEAR(banner.height, text + 24, 0.5) << "as high as its text and padding";
-            below += banner.height;
-        }
+        const ScreenRect content = RectOf("Body/AreaMenu");
         EXPECT_FLOAT_EQ(content.y, below);
         EXPECT_FLOAT_EQ(content.y + content.height, 1920 - MainScreenFrame::kFooterHeight)
             << "the content still ends at the footer";

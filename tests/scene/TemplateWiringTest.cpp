@@ -22,10 +22,13 @@
 #include "scene/NotificationPrefabTemplate.h"
 #include "scene/PopUpTemplate.h"
 #include "scene/SecoundContactPrefabTemplate.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "scene/SideMenuTemplate.h"
 #include "scene/SplashMenuTemplate.h"
+#include "scene/VellDebugTemplate.h"
 #include "screens/Area3Content.h"
 #include "screens/EmergencyMenu.h"
+#include "shell/ErrorPopUp.h"
 #include "shell/FixBackground.h"
 #include "shell/Footer.h"
 #include "shell/Header.h"
@@ -323,6 +326,29 @@ TEST_F(TemplateWiringTest, AboutScreen) {
                   {"Body/AreaMenu/EmailButton", "Body/AreaMenu/PhoneButton",
                    "Body/AreaMenu/SiteButton", "Body/AreaMenu/DataProtectionButton",
                    "Body/AreaMenu/TermsButton", "Body/AreaMenu/MakerButton"});
+}
+
+TEST_F(TemplateWiringTest, DestinationSearch) {
+    SelectDestinationMenu& search = Built(&SelectDestinationMenuTemplate::Make);
+    ExpectSet({{"inputField", search.inputField},
+               {"searchIcon", search.searchIcon},
+               {"searchLoading", search.searchLoading},
+               {"searchResultsLayout", search.searchResultsLayout},
+               {"selectLocationButton", search.selectLocationButton},
+               {"mapFrame", search.mapFrame}});
+    EXPECT_TRUE(search.rowTemplate.has_value());
+    EXPECT_EQ(search.searchedLocations.size(),
+              static_cast<size_t>(SelectDestinationMenuTemplate::kSuggestionRows));
+    EXPECT_FALSE(search.disableMenusUnder) << "the map below must stay live";
+    ExpectButtons(search.GetNode(), {"MapFrame/SearchBar/DestinationInput",
+                                     "MapFrame/SearchBar/CloseDestinationButton",
+                                     "MapFrame/MyLocationButton", "MapFrame/SelectLocationButton"});
+}
+
+TEST_F(TemplateWiringTest, DebugErrorPopUp) {
+    ErrorPopUp& popUp = Built(&VellDebugTemplate::MakePopUp);
+    ExpectSet({{"description", popUp.description}});
+    ExpectButtons(popUp.GetNode(), {"DebugErrorCard"});
 }
 
 }  // namespace

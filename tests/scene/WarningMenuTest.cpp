@@ -25,24 +25,12 @@
 #include "engine/Text.h"
 #include "engine/UiFixture.h"
 #include "map/WarningDateText.h"
-#include "platform/CurlHttp.h"
-#include "platform/DesktopStorage.h"
-#include "platform/Services.h"
-#include "scene/AppScene.h"
 #include "scene/MapPictures.h"
 #include "scene/SceneAssets.h"
 #include "screens/VellNativeShare.h"
 #include "shell/MenuManager.h"
 #include "shell/PopUpSuggestion.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingAnalytics.h"
-#include "support/RecordingDevice.h"
-#include "support/RecordingLocationService.h"
-#include "support/RecordingMessaging.h"
-#include "support/RecordingNotificationPermission.h"
-#include "support/RecordingPermissions.h"
-#include "support/RecordingShareSheet.h"
-#include "support/TemporaryFolder.h"
+#include "support/AppSceneFixture.h"
 #include "text/Translate.h"
 #include "widgets/ListView.h"
 
@@ -78,46 +66,12 @@ DateTime At(int day, int hour, int minute = 0) {
     return DateTime::Of(2026, 12, day, hour, minute);
 }
 
-class WarningMenuTest : public ::testing::Test {
+class WarningMenuTest : public test::AppSceneFixture {
   protected:
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    test::RecordingPermissions permissions;
-    test::RecordingLocationService location;
-    test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission notificationPermission;
-    test::RecordingAnalytics analytics;
-    test::RecordingShareSheet shareSheet;
-    platform::CurlHttp http;
-    platform::ServicesScope services{{.http = &http,
-                                      .storage = &storage,
-                                      .preferences = &preferences,
-                                      .device = &device,
-                                      .permissions = &permissions,
-                                      .location = &location,
-                                      .messaging = &messaging,
-                                      .notificationPermission = &notificationPermission,
-                                      .analytics = &analytics,
-                                      .shareSheet = &shareSheet}};
     engine::testing::ReferenceScreen screen;
-    engine::Scene scene;
     engine::InputRouter router{scene};
-    SceneAssets* assets = nullptr;
-    AppSavedData* saved = nullptr;
-    MenuManager* manager = nullptr;
 
-    // The app's scene; no server answers, and each test opens the warnings
-    // screen over the start-up screen before that matters.
-    WarningMenuTest() {
-        router.Install();
-        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
-        scene.RunFrames(1);
-        assets = scene.Root().Find("Assets")->GetComponent<SceneAssets>();
-        saved = scene.Root().GetComponentInChildren<AppSavedData>();
-        manager = scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
-    }
+    WarningMenuTest() { router.Install(); }
 
     // Stores the lists as the loader leaves them: each sub-region's list in
     // start order, its period from its earliest start to its latest end.
@@ -146,10 +100,9 @@ class WarningMenuTest : public ::testing::Test {
         }
     }
 
-    // Opens the screen as its tab does and waits until its cover has faded.
+    // Opens the screen first and waits until its cover has faded.
     WarningMenu& Open() {
-        manager->OpenMenu(assets->linkers.warningMenu);
-        scene.RunFor(1.5);
+        AppSceneFixture::Open(assets->linkers.warningMenu);
         return Screen();
     }
     WarningMenu& Screen() const {
@@ -190,17 +143,10 @@ class WarningMenuTest : public ::testing::Test {
     std::string LevelColour(const char* level) const {
         return "#" + MapPictures::Hex(assets->theme.Get_WarningColor(level)).substr(0, 6);
     }
-    Node& Named(const std::string& path) const {
-        Node* node = Screen().GetNode().Find(path);
-        if (node == nullptr) {
-            throw std::logic_error("no node " + path);
-        }
-        return *node;
-    }
     // How far the area of a sub-region stands raised now.
     float Raise(Local local) const {
-        return Named("Body/AreaMenu/MapFrame/Map/RegionButton_" +
-                     std::to_string(static_cast<int>(local)) + "/Raised")
+        return Part("Body/AreaMenu/MapFrame/Map/RegionButton_" +
+                    std::to_string(static_cast<int>(local)) + "/Raised")
             .Rect()
             .anchoredPosition.y;
     }
@@ -216,17 +162,18 @@ class WarningMenuTest : public ::testing::Test {
     // A finger's tap on a point of the map artwork.
     void TapMap(Vector2 art) {
         const engine::ScreenRect map =
-            engine::RectResolver::ScreenRectOf(Named("Body/AreaMenu/MapFrame/Map"));
-        Tap({map.x + art.x / 1000 * map.width, map.y + art.y / 600 * map.height});
+            engine::RectResolver::ScreenRectOf(Part("Body/AreaMenu/MapFrame/Map"));
+        TouchAt({map.x + art.x / 1000 * map.width, map.y + art.y / 600 * map.height});
     }
-    void Tap(Vector2 at) {
+    // A finger's press and release through the input routing.
+    void TouchAt(Vector2 at) {
         scene.GetInput().QueuePointer({0, engine::PointerPhase::Down, at});
         scene.RunFrames(1);
         scene.GetInput().QueuePointer({0, engine::PointerPhase::Up, at});
         scene.RunFrames(1);
     }
     void TapNode(const std::string& path) {
-        Tap(engine::RectResolver::ScreenRectOf(Named(path)).Center());
+        TouchAt(engine::RectResolver::ScreenRectOf(Part(path)).Center());
     }
     void Back() {
         scene.GetInput().QueueKeyDown(engine::Key::Escape);

@@ -309,11 +309,13 @@ TEST_F(SplashMenuTest, FirstStartErrorClosedByBackLeavesARepeatThatDownloadsAgai
     scene.RunFor(1);
     EXPECT_EQ(Top(), &Splash()) << "back closes the first-start pop-up";
     EXPECT_TRUE(repeat.ActiveSelf());
+    EXPECT_FALSE(Splash().loading->GetNode().ActiveSelf()) << "no stopped animation is left";
 
     Online();
     repeat.GetComponent<engine::Button>()->Click();
     EXPECT_FALSE(repeat.ActiveSelf());
     EXPECT_TRUE(loadingText.ActiveSelf());
+    EXPECT_TRUE(Splash().loading->GetNode().ActiveSelf());
     EXPECT_TRUE(Splash().loading->IsPlaying("Loading"));
     RunUntil([this] { return Shows<EmergencyStandIn>(); });
 }

@@ -1,0 +1,85 @@
+// Cost of the threaded picture scaling: a 1080 x 1920 picture to half and to
+// double size, bilinear, on every core against one thread, and against
+// cairo's own bilinear scaling of the same picture (8-bit premultiplied
+// pixels, a different arithmetic: the ratio says what the float colours and
+// the exact rules cost).
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "data/Texture2D.h"
+#include "widgets/TextureManager.h"
+
+namespace halden {
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+Texture2D Picture() {
+    Texture2D picture{kWidth, kHeight, std::vector<std::uint8_t>(size_t{kWidth} * kHeight * 4)};
+    for (size_t i = 0; i < picture.rgba.size(); ++i) {
+        picture.rgba[i] = static_cast<std::uint8_t>((i * 37 + i / 4099 * 11) % 256);
+    }
+    return picture;
+}
+
+// Arguments: result size in percent of the source; cores (0: all).
+void Scale(benchmark::State& state) {
+    const Texture2D source = Picture();
+    const int width = kWidth * static_cast<int>(state.range(0)) / 100;
+    const int height = kHeight * static_cast<int>(state.range(0)) / 100;
+    const int cores = state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency())
+                                          : static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        // The scaling is in place: a fresh copy each time, outside the clock.
+        state.PauseTiming();
+        Texture2D picture = source;
+        state.ResumeTiming();
+        TextureManager::ScaleOn(picture, width, height, true, cores);
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+    state.counters["cores"] = cores;
+}
+BENCHMARK(Scale)
+    ->ArgsProduct({{50, 200}, {1, 4, 8, 0}})
+    ->ArgNames({"percent", "cores"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void CairoScale(benchmark::State& state) {
+    const Texture2D source = Picture();
+    const int width = kWidth * static_cast<int>(state.range(0)) / 100;
+    const int height = kHeight * static_cast<int>(state.range(0)) / 100;
+    cairo_surface_t* from = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    unsigned char* pixels = cairo_image_surface_get_data(from);
+    std::copy(source.rgba.begin(), source.rgba.end(), pixels);
+    cairo_surface_mark_dirty(from);
+    for (auto _ : state) {
+        cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* context = cairo_create(to);
+        cairo_scale(context, static_cast<double>(width) / kWidth,
+                    static_cast<double>(height) / kHeight);
+        cairo_set_source_surface(context, from, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_BILINEAR);
+        cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(context);
+        cairo_destroy(context);
+        cairo_surface_flush(to);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(to));
+        cairo_surface_destroy(to);
+    }
+    cairo_surface_destroy(from);
+}
+BENCHMARK(CairoScale)
+    ->Arg(50)
+    ->Arg(200)
+    ->ArgName("percent")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace halden

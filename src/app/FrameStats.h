@@ -1,0 +1,53 @@
+// The frame-time distribution of the main loop: the processor time each
+// frame took on the loop's own thread (so a frame that waits for the
+// network costs nothing) and, apart, its wall time, which a stalled loop
+// cannot hide.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace halden {
+
+class FrameStats {
+  public:
+    struct Summary {
+        size_t frames = 0;
+        // Milliseconds of processor time per frame, nearest rank.
+        double p50 = 0;
+        double p95 = 0;
+        double p99 = 0;
+        double max = 0;
+    };
+
+    // Times one frame from construction to Stop().
+    class Timer {
+      public:
+        Timer();
+        // Processor and wall milliseconds since the construction.
+        void Stop(double& cpuMilliseconds, double& wallMilliseconds) const;
+
+      private:
+        double cpuStart_;
+        double wallStart_;
+    };
+
+    void Record(double cpuMilliseconds, double wallMilliseconds);
+    // The distribution since the last Take, which starts a new one.
+    Summary Take();
+    // The longest wall time of a frame since the last ResetLongest.
+    double LongestWallMilliseconds() const { return longestWall_; }
+    void ResetLongest() { longestWall_ = 0; }
+
+    // {"kind":"stats","t":…,"frames":N,"p50":…,"p95":…,"p99":…,"max":…}
+    static std::string EventLine(const Summary& summary, double time);
+
+    static Summary Summarise(std::vector<double> milliseconds);
+
+  private:
+    std::vector<double> cpu_;
+    double longestWall_ = 0;
+};
+
+}  // namespace halden

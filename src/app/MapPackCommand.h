@@ -1,0 +1,43 @@
+// `halden map pack OUT.mbtiles [--zoom 9-15]`: fetches the region's tiles
+// from the configured tile source (HALDEN_TILE_URL, its terrain style) into
+// an MBTiles file the app reads through HALDEN_MAP_PACK. Every zoom of the
+// range covers each sub-region's bounds with two tiles of sea round them,
+// so a phone's screen centred anywhere on the land is filled. Each tile is
+// committed as it arrives: a run that is interrupted leaves a usable pack,
+// and the next run fetches only what is missing. Progress goes to `out`.
+// Exit 0 when every tile is in the pack, 1 otherwise (naming why).
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/Http.h"
+#include "platform/RegionData.h"
+#include "platform/TileKey.h"
+
+namespace halden {
+
+class CommandLine;
+
+class MapPackCommand {
+  public:
+    struct Job {
+        std::filesystem::path file;
+        std::string urlTemplate;  // with {z}, {x}, {y}
+        int minZoom = 9;
+        int maxZoom = 15;
+    };
+    static constexpr int kAttempts = 3;  // per tile, before the run gives it up
+
+    static int Run(const CommandLine& line, std::ostream& out, std::ostream& errors);
+    static int Make(platform::Http& http, const Job& job, std::ostream& out, std::ostream& errors);
+    // The tiles of the region at every zoom of the range, each once.
+    static std::vector<platform::TileKey> TilesOf(const platform::RegionData& region, int minZoom,
+                                                  int maxZoom);
+    // Whether the bytes start as a PNG, JPEG or WebP picture does.
+    static bool LooksLikePicture(const std::string& body);
+};
+
+}  // namespace halden

@@ -1,0 +1,36 @@
+// Opening the destination search and showing its choice on the map.
+#include "map/DestinationFinder.h"
+
+#include "map/Map.h"
+#include "map/SelectDestinationMenu.h"
+#include "shell/SceneWiring.h"
+
+namespace halden {
+
+void DestinationFinder::Press_FindPlace() {
+    Menu& opener = SceneWiring::Required(screen, *this, "DestinationFinder", "screen");
+    const MenuLinker& linker = SceneWiring::Required(selectDestinationMenu, *this,
+                                                     "DestinationFinder", "selectDestinationMenu");
+    opener.OpenMenuOfType<SelectDestinationMenu>(linker).Show(
+        [self = engine::Weak<DestinationFinder>(this)](engine::Vector2 p, const std::string&) {
+            if (self) {
+                self->OnDestinationSelected(p);
+            }
+        });
+}
+
+void DestinationFinder::OnDestinationSelected(engine::Vector2 coordenates) {
+    Map* map = Map::Instance.Get();
+    if (!map) {
+        return;
+    }
+    if (Map* previous = markerMap_.Get(); previous == map) {
+        map->Remove_Marker(marker_);
+    }
+    map->SetZoom(kChosenZoom);
+    map->GoToTheseCoordinates(coordenates);
+    marker_ = map->CreateMarker_UiBubble(coordenates);
+    markerMap_ = map;
+}
+
+}  // namespace halden

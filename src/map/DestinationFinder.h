@@ -1,0 +1,37 @@
+// The "find a place" button of a screen with the map: it opens the
+// destination search over that screen, and the chosen place centres the map
+// at street zoom with a marker of its own that reports no tap. Choosing
+// again moves the marker to the new place.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Vector2.h"
+#include "engine/Weak.h"
+
+namespace halden::platform {
+class MapMarker;
+}
+
+namespace halden {
+
+class Map;
+class Menu;
+class MenuLinker;
+
+class DestinationFinder : public engine::Component {
+  public:
+    static constexpr int kChosenZoom = 15;
+
+    // Scene data.
+    Menu* screen = nullptr;  // the screen the search opens over
+    const MenuLinker* selectDestinationMenu = nullptr;
+
+    void Press_FindPlace();
+    void OnDestinationSelected(engine::Vector2 coordenates);
+
+  private:
+    engine::Weak<Map> markerMap_;  // the map that holds marker_
+    platform::MapMarker* marker_ = nullptr;
+};
+
+}  // namespace halden

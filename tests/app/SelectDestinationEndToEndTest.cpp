@@ -1,0 +1,228 @@
+// The destination search end to end: the app's own scene, its tiles and
+// services from the dev server, driven by automation scripts through the
+// headless player: from the occurrences map's "find a place" button, a town
+// found by name and chosen, the map centred there with its marker; over a
+// map in the lower part of a screen, the address under the centre on
+// opening, and a drag that comes to rest looking up the new centre. The pictures go to
+// $HALDEN_DESTINATION_SCREENS when set (the docs' screenshots), else to a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/DevServer.h"
+#include "app/PlayerSession.h"
+#include "app/ServeCommand.h"
+#include "engine/InputField.h"
+#include "engine/Node.h"
+#include "map/Map.h"
+#include "map/SelectDestinationMenu.h"
+#include "platform/MapMarker.h"
+#include "platform/MapMarkerManager.h"
+#include "platform/TileLoader.h"
+#include "platform/TileMap.h"
+#include "scene/AppScene.h"
+#include "scene/SceneAssets.h"
+#include "scene/UiFactory.h"
+#include "shell/MenuManager.h"
+#include "support/TemporaryFolder.h"
+
+namespace halden {
+namespace {
+
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() { unsetenv(name_); }
+
+  private:
+    const char* name_;
+};
+
+constexpr engine::Vector2 kSantaLuzia{-17.0302f, 32.6671f};
+
+class SelectDestinationEndToEndTest : public ::testing::Test {
+  protected:
+    SelectDestinationEndToEndTest() {
+        const char* screens = std::getenv("HALDEN_DESTINATION_SCREENS");
+        shots = screens ? std::filesystem::path(screens) : folder.Path();
+    }
+
+    void Build(engine::Scene& scene) {
+        AppScene::Build(scene, {server.ContentUrl()});
+        scene_ = &scene;
+    }
+    // The map below the header of the screen on top, as a map screen holds
+    // it, and the search opened over it.
+    void OpenOverMap() {
+        engine::Node& root = scene_->Root();
+        assets = root.Find("Assets")->GetComponent<SceneAssets>();
+        manager = root.Find("MenuManager")->GetComponent<MenuManager>();
+        engine::Node& area = manager->GetCurrentShowingMenu()->GetNode().CreateChild("MapArea");
+        UiFactory::Fill(area, 0, 330, 0, 220);
+        map = &assets->mapTemplate->Instantiate(area);
+        Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+        ASSERT_EQ(Run("frames 2\n"), 0) << errors.str();
+        map->SetZoom(13);
+        search = &dynamic_cast<SelectDestinationMenu&>(
+            manager->OpenMenu(assets->linkers.selectDestinationMenu));
+        search->Show([this](engine::Vector2 p, std::string text) {
+            chosenAt = p;
+            chosenText = std::move(text);
+            map->SetZoom(15);
+            map->GoToTheseCoordinates(p);
+            map->CreateMarker_UiBubble(p);
+        });
+    }
+    platform::TileMap& Tiles() { return *map->GetNode().GetComponent<platform::TileMap>(); }
+    int Run(const std::string& script) { return session.RunScript(script, "search.script"); }
+    void Settle() {
+        for (int i = 0; i < 200; ++i) {
+            Run("wait 0.2\n");
+            if (!Tiles().Tiles()->Busy()) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the tiles never settled";
+    }
+    std::string Shot(const std::string& name) {
+        std::filesystem::create_directories(shots);
+        return (shots / name).string();
+    }
+    std::string Field() const { return search->inputField->GetText(); }
+    // The services answer in real time, the script runs on the virtual
+    // clock: frames until the search reaches `status` (at most 20 s of them).
+    bool Until(SelectDestinationMenu::Status status) {
+        for (int i = 0; i < 200 && search->currentStatus != status; ++i) {
+            Run("wait 0.1\n");
+        }
+        return search->currentStatus == status;
+    }
+    bool UntilPlaceShown() { return Until(SelectDestinationMenu::Status::OkLocation); }
+
+    test::TemporaryFolder folder;
+    std::filesystem::path shots;
+    DevServer server{ServeCommand::DefaultContent(), "q7Hn2Lm9XaB"};
+    bool started = server.Start();
+    ScopedVariable tiles{"HALDEN_TILE_URL", server.TileUrl()};
+    ScopedVariable services{"HALDEN_MAPS_WEB_BASE", server.MapsWebBase()};
+    ScopedVariable attribution{"HALDEN_TILE_ATTRIBUTION", "© Quenby region data"};
+    ScopedVariable key{"HALDEN_MAPS_API_KEY", "e2e-secret-maps-key-0123456789abcdefghi"};
+    ScopedVariable cache{"XDG_CACHE_HOME", (folder / "cache").string()};
+    std::ostringstream out;
+    std::ostringstream errors;
+    engine::Scene* scene_ = nullptr;
+    SceneAssets* assets = nullptr;
+    MenuManager* manager = nullptr;
+    Map* map = nullptr;
+    SelectDestinationMenu* search = nullptr;
+    std::optional<engine::Vector2> chosenAt;
+    std::string chosenText;
+    PlayerSession session{
+        CommandLine::Parse({"run", "--headless", "--size", "1080x1920", "--location",
+                            "32.651,-16.915", "--data-dir", (folder / "data").string()}),
+        out, errors, [this](engine::Scene& scene) { Build(scene); }};
+};
+
+TEST_F(SelectDestinationEndToEndTest, FromTheOccurrencesMapATownFoundByNameCentresTheMapThere) {
+    ASSERT_TRUE(started);
+    Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+    ASSERT_EQ(Run("wait 4\ntap name:OccasionTab\nwait 2\ntap name:FindPlaceButton\nwait 0.5\n"), 0)
+        << errors.str();
+    manager = scene_->Root().Find("MenuManager")->GetComponent<MenuManager>();
+    search = dynamic_cast<SelectDestinationMenu*>(manager->GetCurrentShowingMenu());
+    ASSERT_NE(search, nullptr) << "the button opened no search";
+    map = Map::Instance.Get();
+    ASSERT_TRUE(UntilPlaceShown());
+    Settle();
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
+    ASSERT_EQ(Run("screenshot " + Shot("occurrences-find-place.png") + "\n"), 0) << errors.str();
+    ASSERT_EQ(Run("tap text:Santa Luzia, Quenby\n"), 0) << errors.str();
+    ASSERT_TRUE(UntilPlaceShown());
+    ASSERT_EQ(Run("tap name:SelectLocationButton\nwait 1\n"), 0) << errors.str();
+    Settle();
+    ASSERT_EQ(Run("screenshot " + Shot("occurrences-place-found.png") + "\n"), 0) << errors.str();
+
+    EXPECT_FALSE(search->GetNode().ActiveSelf());
+    EXPECT_EQ(map->map->GetZoom(), 15);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().x, kSantaLuzia.x, 1e-4);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, kSantaLuzia.y, 1e-4);
+    int silentMarkers = 0;
+    for (int i = 0; i < map->markers->Count(); ++i) {
+        const platform::MapMarker& marker = map->markers->At(i);
+        if (marker.Geo_Num == Map::kSilentIndex) {
+            ++silentMarkers;
+            EXPECT_NEAR(marker.GetPosition().x, kSantaLuzia.x, 1e-4);
+        }
+    }
+    EXPECT_EQ(silentMarkers, 1);
+}
+
+TEST_F(SelectDestinationEndToEndTest, FindATownByNameChooseItAndTheMapCentresThere) {
+    ASSERT_TRUE(started);
+    ASSERT_EQ(Run("wait 4\n"), 0) << errors.str();
+    ASSERT_NO_FATAL_FAILURE(OpenOverMap());
+
+    // Opening goes to the user and writes the address under the centre.
+    ASSERT_TRUE(UntilPlaceShown());
+    Settle();
+    EXPECT_NEAR(map->GetMapLocationCoordenates().x, -16.915f, 1e-4);
+    EXPECT_NE(Field().find("Harbourton"), std::string::npos) << Field();
+    ASSERT_EQ(Run("screenshot " + Shot("destination-open.png") + "\n"), 0) << errors.str();
+
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
+    ASSERT_EQ(Run("screenshot " + Shot("destination-suggestions.png") + "\n"), 0) << errors.str();
+    ASSERT_EQ(Run("tap text:Santa Luzia, Quenby\n"), 0) << errors.str();
+    ASSERT_TRUE(UntilPlaceShown());
+    EXPECT_NEAR(map->GetMapLocationCoordenates().x, kSantaLuzia.x, 1e-4);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, kSantaLuzia.y, 1e-4);
+    Settle();
+    ASSERT_EQ(Run("screenshot " + Shot("destination-chosen.png") + "\n"), 0) << errors.str();
+
+    ASSERT_EQ(Run("tap name:SelectLocationButton\nwait 1\n"), 0) << errors.str();
+    ASSERT_TRUE(chosenAt.has_value());
+    EXPECT_NEAR(chosenAt->x, kSantaLuzia.x, 1e-4);
+    EXPECT_NE(chosenText.find("Santa Luzia"), std::string::npos) << chosenText;
+    EXPECT_EQ(map->map->GetZoom(), 15);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, kSantaLuzia.y, 1e-4);
+    EXPECT_FALSE(search->GetNode().ActiveSelf());
+    EXPECT_EQ(out.str().find("e2e-secret"), std::string::npos);
+}
+
+TEST_F(SelectDestinationEndToEndTest, ADragThatComesToRestShowsLoadingThenTheNewAddress) {
+    ASSERT_TRUE(started);
+    ASSERT_EQ(Run("wait 4\n"), 0) << errors.str();
+    ASSERT_NO_FATAL_FAILURE(OpenOverMap());
+    ASSERT_TRUE(UntilPlaceShown());
+    map->SetZoom(15);  // a short way within the town's streets
+    const engine::Vector2 before = map->GetMapLocationCoordenates();
+
+    // Across the middle of the map, clear of the bar and the buttons. The
+    // field says it is loading from the stop until the address comes.
+    ASSERT_EQ(Run("drag 500 1000 800 1200 1\n"), 0) << errors.str();
+    using Status = SelectDestinationMenu::Status;
+    std::vector<std::string> texts{Field()};
+    for (int i = 0; i < 600 && (texts.size() < 3 || search->currentStatus != Status::OkLocation);
+         ++i) {
+        Run("frames 1\n");
+        if (Field() != texts.back()) {
+            texts.push_back(Field());
+        }
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1], "A carregar…");  // the stored language of a first start
+    EXPECT_NE(texts[2], texts[0]) << map->GetMapLocationCoordenates().x << ","
+                                  << map->GetMapLocationCoordenates().y;
+    EXPECT_NE(map->GetMapLocationCoordenates(), before);
+    EXPECT_EQ(search->currentStatus, Status::OkLocation);
+    Settle();
+}
+
+}  // namespace
+}  // namespace halden
