@@ -104,12 +104,21 @@ bool IsWhite(const Color& c) {
     return c.r >= 1 && c.g >= 1 && c.b >= 1;
 }
 
-// What `paint` draws, multiplied by the tint within its own alpha, laid on at
-// `alpha`. It is drawn once into a group and then used as a pattern and as a
-// mask: drawing it again under another operator would apply the operator to
-// each of its elements in turn, and keep only where they overlap.
-void PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint, const Color& tint,
-                 double alpha) {
+std::uintmax_t BytesOf(cairo_surface_t* raster) {
+    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
+           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
+}
+
+bool SameTint(const std::tuple<int, int, float, float, float>& a,
+              const std::tuple<int, int, float, float, float>& b) {
+    return std::get<2>(a) == std::get<2>(b) && std::get<3>(a) == std::get<3>(b) &&
+           std::get<4>(a) == std::get<4>(b);
+}
+
+}  // namespace
+
+void SpriteCache::PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint,
+                              const Color& tint, double alpha) {
     cairo_push_group(cr);
     paint(cr);
     cairo_pattern_t* sprite = cairo_pop_group(cr);
@@ -134,19 +143,6 @@ void PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint, const 
     cairo_pattern_destroy(tinted);
     cairo_pattern_destroy(sprite);
 }
-
-std::uintmax_t BytesOf(cairo_surface_t* raster) {
-    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
-           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
-}
-
-bool SameTint(const std::tuple<int, int, float, float, float>& a,
-              const std::tuple<int, int, float, float, float>& b) {
-    return std::get<2>(a) == std::get<2>(b) && std::get<3>(a) == std::get<3>(b) &&
-           std::get<4>(a) == std::get<4>(b);
-}
-
-}  // namespace
 
 CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& key) const {
     const auto [width, height, r, g, b] = key;

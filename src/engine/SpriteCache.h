@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -50,6 +51,14 @@ class SpriteCache {
     // multiplied by the tint within its own alpha, at the given alpha.
     bool Draw(cairo_t* cr, const std::string& path, double width, double height,
               const Color& tint = Color::White(), double alpha = 1);
+
+    // What `paint` draws, multiplied by the tint within its own alpha, laid
+    // on at `alpha`. It is drawn once into a group and then used as a pattern
+    // and as a mask: drawing it again under another operator would apply the
+    // operator to each of its elements in turn, and keep only where they
+    // overlap.
+    static void PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint,
+                            const Color& tint, double alpha);
 
     size_t LoadedCount() const { return loaded_.size(); }
     std::uintmax_t Bytes() const { return bytes_; }

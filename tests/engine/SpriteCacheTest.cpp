@@ -100,8 +100,8 @@ struct Placement {
     double alpha;
 };
 
-// The picture drawn at its size in pixels, multiplied by the tint within its
-// own alpha through groups, as it is when it is too large to keep.
+// The picture drawn at its size in pixels and tinted in the frame, through
+// groups, as it is when it is too large to keep.
 void CompositeTinted(cairo_t* cr, const std::string& svg, double side, const Color& tint,
                      double alpha) {
     double w = side, h = 0;
@@ -115,28 +115,15 @@ void CompositeTinted(cairo_t* cr, const std::string& svg, double side, const Col
         const RsvgRectangle viewport{0, 0, double(pixels), double(pixels)};
         rsvg_handle_render_document(handle.get(), into.get(), &viewport, nullptr);
     }
-    cairo_push_group(cr);
-    cairo_save(cr);
-    cairo_scale(cr, side / pixels, side / pixels);
-    cairo_set_source_surface(cr, raster.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_pattern_t* sprite = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    cairo_set_source(cr, sprite);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-    cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
-    cairo_paint(cr);
-    cairo_pattern_t* tinted = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    cairo_set_source(cr, tinted);
-    cairo_mask(cr, sprite);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_pattern_destroy(tinted);
-    cairo_pattern_destroy(sprite);
+    SpriteCache::PaintTinted(
+        cr,
+        [&](cairo_t* into) {
+            cairo_scale(into, side / pixels, side / pixels);
+            cairo_set_source_surface(into, raster.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(into), CAIRO_FILTER_GOOD);
+            cairo_paint(into);
+        },
+        tint, alpha);
 }
 
 TEST_F(SpriteCacheTest, ATintedPictureIsTheOneCompositedAtEachDraw) {
