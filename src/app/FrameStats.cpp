@@ -46,7 +46,10 @@ void FrameStats::Timer::Stop(double& cpuMilliseconds, double& wallMilliseconds) 
 
 void FrameStats::Record(double cpuMilliseconds, double wallMilliseconds) {
     cpu_.push_back(cpuMilliseconds);
-    longestWall_ = std::max(longestWall_, wallMilliseconds);
+    if (wallMilliseconds > longestWall_) {
+        longestWall_ = wallMilliseconds;
+        longestCpu_ = cpuMilliseconds;
+    }
 }
 
 FrameStats::Summary FrameStats::Take() {

@@ -38,7 +38,10 @@ class FrameStats {
     Summary Take();
     // The longest wall time of a frame since the last ResetLongest.
     double LongestWallMilliseconds() const { return longestWall_; }
-    void ResetLongest() { longestWall_ = 0; }
+    // The processor time of that frame: far below its wall time, the loop
+    // waited (for the disk, for a machine too busy to run it).
+    double LongestFrameCpuMilliseconds() const { return longestCpu_; }
+    void ResetLongest() { longestWall_ = longestCpu_ = 0; }
 
     // {"kind":"stats","t":…,"frames":N,"p50":…,"p95":…,"p99":…,"max":…}
     static std::string EventLine(const Summary& summary, double time);
@@ -48,6 +51,7 @@ class FrameStats {
   private:
     std::vector<double> cpu_;
     double longestWall_ = 0;
+    double longestCpu_ = 0;
 };
 
 }  // namespace halden

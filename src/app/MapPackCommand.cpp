@@ -74,6 +74,10 @@ std::vector<TileKey> MapPackCommand::TilesOf(const platform::RegionData& region,
     return tiles;
 }
 
+std::string MapPackCommand::TerrainTemplate(const std::string& tileUrl) {
+    return TextEdits::ReplaceAll(tileUrl, "{style}", "terrain");
+}
+
 bool MapPackCommand::LooksLikePicture(const std::string& body) {
     return body.starts_with("\x89PNG\r\n\x1a\n") || body.starts_with("\xff\xd8\xff") ||
            (body.size() > 12 && body.starts_with("RIFF") && body.compare(8, 4, "WEBP") == 0);
@@ -84,8 +88,7 @@ int MapPackCommand::Run(const CommandLine& line, std::ostream& out, std::ostream
     job.file = line.packFile;
     job.minZoom = line.packZooms.first;
     job.maxZoom = line.packZooms.second;
-    job.urlTemplate =
-        TextEdits::ReplaceAll(platform::Settings::Get("HALDEN_TILE_URL"), "{style}", "terrain");
+    job.urlTemplate = TerrainTemplate(platform::Settings::Get("HALDEN_TILE_URL"));
     if (job.urlTemplate.empty()) {
         errors << "halden map pack: no tile source; set HALDEN_TILE_URL (`halden serve` prints "
                   "the dev server's)\n";
@@ -102,8 +105,7 @@ int MapPackCommand::Make(platform::Http& http, const Job& job, std::ostream& out
         errors << "halden map pack: cannot write " << job.file.string() << "\n";
         return 1;
     }
-    const std::vector<TileKey> tiles =
-        TilesOf(platform::RegionData::Quenby(), job.minZoom, job.maxZoom);
+    const std::vector<TileKey> tiles = TilesOf(*job.region, job.minZoom, job.maxZoom);
     std::deque<Flight> waiting;
     for (const TileKey& key : tiles) {
         if (!pack.Get(key)) {

@@ -28,6 +28,7 @@ class MapPackCommand {
         std::string urlTemplate;  // with {z}, {x}, {y}
         int minZoom = 9;
         int maxZoom = 15;
+        const platform::RegionData* region = &platform::RegionData::Quenby();
     };
     static constexpr int kAttempts = 3;  // per tile, before the run gives it up
 
@@ -36,6 +37,8 @@ class MapPackCommand {
     // The tiles of the region at every zoom of the range, each once.
     static std::vector<platform::TileKey> TilesOf(const platform::RegionData& region, int minZoom,
                                                   int maxZoom);
+    // The address template of the map's first type, the one the pack holds.
+    static std::string TerrainTemplate(const std::string& tileUrl);
     // Whether the bytes start as a PNG, JPEG or WebP picture does.
     static bool LooksLikePicture(const std::string& body);
 };

@@ -53,13 +53,6 @@ const char* const kPushes[] = {
     R"({"data":{"Other":"-0"},"opened":false})",
 };
 
-const char* const kPermissions[] = {
-    "android.permission.ACCESS_FINE_LOCATION",
-    "android.permission.READ_EXTERNAL_STORAGE",
-    "android.permission.CAMERA",
-    "android.permission.WRITE_EXTERNAL_STORAGE",
-};
-
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // What the crash handler writes: set before each event, since a handler
@@ -200,8 +193,10 @@ void Monkey::Send(long long event, std::uint64_t seed, const std::string& action
 
 void Monkey::Check(long long event, std::uint64_t seed, const std::string& line) {
     if (stats_.LongestWallMilliseconds() > frameLimit_) {
-        throw MonkeyFailure("a frame took " + Number(stats_.LongestWallMilliseconds()) + " ms at " +
-                            Identity(event, seed) + " (" + line + ")");
+        throw MonkeyFailure("a frame took " + Number(stats_.LongestWallMilliseconds()) + " ms (" +
+                            Number(stats_.LongestFrameCpuMilliseconds()) +
+                            " ms of processor time) at " + Identity(event, seed) + " (" + line +
+                            ")");
     }
 }
 
@@ -375,8 +370,9 @@ std::string Monkey::Location() {
 }
 
 std::string Monkey::Permission() {
+    const auto& permissions = ScriptParser::kPermissions;
     return std::string(Below(2) == 0 ? "grant " : "deny ") +
-           kPermissions[Below(std::size(kPermissions))];
+           std::string(permissions[Below(std::size(permissions))]);
 }
 
 std::string Monkey::Pause() {

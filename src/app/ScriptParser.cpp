@@ -95,14 +95,6 @@ void RequireCoordinates(const std::vector<double>& numbers, size_t count, const 
     }
 }
 
-// The Android permissions the app asks for.
-constexpr std::string_view kPermissions[] = {
-    "android.permission.ACCESS_FINE_LOCATION",
-    "android.permission.READ_EXTERNAL_STORAGE",
-    "android.permission.CAMERA",
-    "android.permission.WRITE_EXTERNAL_STORAGE",
-};
-
 // A target as written: a node path, name:NAME or text:LABEL.
 std::string ReadTarget(std::string_view word, const VerbRule& rule) {
     if (word.empty() || word == "name:" || word == "text:") {
@@ -216,10 +208,11 @@ void ReadName(std::string_view rest, ScriptCommand& command, const VerbRule& rul
 
 void ReadPermission(std::string_view rest, ScriptCommand& command, const VerbRule& rule) {
     ReadName(rest, command, rule);
-    if (std::find(std::begin(kPermissions), std::end(kPermissions), command.text) ==
-        std::end(kPermissions)) {
+    const auto& permissions = ScriptParser::kPermissions;
+    if (std::find(std::begin(permissions), std::end(permissions), command.text) ==
+        std::end(permissions)) {
         std::string known;
-        for (std::string_view permission : kPermissions) {
+        for (std::string_view permission : permissions) {
             known += (known.empty() ? "" : ", ") + std::string(permission);
         }
         Refuse(rule, "unknown permission '" + ScriptError::Shown(command.text) +

@@ -22,6 +22,13 @@ class ScriptParser {
     static constexpr double kMaxFrames = kMaxSeconds * 60;
     static constexpr double kMaxCoordinate = 1e6;
     static constexpr double kMaxMonkeyEvents = 1e8;
+    // The Android permissions the app asks for.
+    static constexpr std::string_view kPermissions[] = {
+        "android.permission.ACCESS_FINE_LOCATION",
+        "android.permission.READ_EXTERNAL_STORAGE",
+        "android.permission.CAMERA",
+        "android.permission.WRITE_EXTERNAL_STORAGE",
+    };
     // Seeds are read as numbers, which hold every whole number up to 2^53.
     static constexpr double kMaxSeed = 9007199254740992.0;
 

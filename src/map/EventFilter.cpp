@@ -3,6 +3,7 @@
 
 #include "data/SessionData.h"
 #include "map/EventTexts.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 
@@ -10,8 +11,8 @@ EventFilter::EventFilter(const std::vector<API::MapEvents>& events) {
     entries_.reserve(events.size());
     for (const API::MapEvents& event : events) {
         entries_.push_back({event.eventType,
-                            EventTexts::LowerCase(EventTexts::Clean(event.eventLocal)),
-                            EventTexts::LowerCase(EventTexts::Clean(event.eventName))});
+                            TextEdits::LowerCase(EventTexts::Clean(event.eventLocal)),
+                            TextEdits::LowerCase(EventTexts::Clean(event.eventName))});
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/API.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 
@@ -20,7 +21,7 @@ class EventFilter {
     explicit EventFilter(const std::vector<API::MapEvents>& events);
 
     size_t Count() const { return entries_.size(); }
-    // `loweredSearch` as EventTexts::LowerCase gives it.
+    // `loweredSearch` as TextEdits::LowerCase gives it.
     bool Passes(size_t index, const SessionData& session, std::string_view loweredSearch) const;
 
   private:

@@ -1,9 +1,6 @@
 // Card and detail texts of an occurrence, and ICU case mappings.
 #include "map/EventTexts.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -29,11 +26,6 @@ void AppendPart(std::string& line, std::string_view part) {
         line += ", ";
     }
     line += EventTexts::Clean(part);
-}
-
-icu::UnicodeString Unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 }  // namespace
@@ -116,18 +108,6 @@ std::string EventTexts::Detail(const API::MapEvents& event) {
             "\n\n" + Translate::This("OCCASION_MENU_JUSTIFICATION", Clean(event.eventDescription));
     }
     return text;
-}
-
-std::string EventTexts::LowerCase(std::string_view text) {
-    std::string lower;
-    Unicode(text).toLower(icu::Locale::getRoot()).toUTF8String(lower);
-    return lower;
-}
-
-std::string EventTexts::UpperCase(std::string_view text) {
-    std::string upper;
-    Unicode(text).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
-    return upper;
 }
 
 std::string EventTexts::ClosingText(const API::MapEvents& event) {

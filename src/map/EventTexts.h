@@ -1,6 +1,5 @@
 // The texts an occurrence shows on its card and on the detail card, built
-// from its record and the translation table, and the Unicode-aware case
-// mappings the occurrence search and the filter keys use.
+// from its record and the translation table.
 #pragma once
 
 #include <string>
@@ -32,11 +31,6 @@ class EventTexts {
     static std::string Resume(const API::MapEvents& event);
     // Everything the detail card shows, in one text.
     static std::string Detail(const API::MapEvents& event);
-
-    // Full Unicode case mappings in the root locale: "SÃO" lower-cases to
-    // "são", `Incêndios` upper-cases to "INCÊNDIOS".
-    static std::string LowerCase(std::string_view text);
-    static std::string UpperCase(std::string_view text);
 
   private:
     static std::string ClosingText(const API::MapEvents& event);

@@ -14,6 +14,7 @@
 #include "shell/AppImageAndColors.h"
 #include "shell/SceneWiring.h"
 #include "text/EnumNames.h"
+#include "text/TextEdits.h"
 #include "text/Translate.h"
 
 namespace halden {
@@ -31,7 +32,7 @@ void FilterPrefab::InitUser(int position, const std::function<void(FilterPrefab&
 void FilterPrefab::InitFilter(int position, API::EventType _eventType,
                               std::function<void(API::EventType)> _SelectFilter,
                               const std::function<void(FilterPrefab&)>& AddToList) {
-    const std::string key = "OCCASION_MENU_" + EventTexts::UpperCase(NameOf(_eventType));
+    const std::string key = "OCCASION_MENU_" + TextEdits::UpperCase(NameOf(_eventType));
     Fill(position, _eventType, Translate::This(key));
     SelectFilter = std::move(_SelectFilter);
     SceneWiring::Required(selectFilterBox, *this, "FilterPrefab", "selectFilterBox")

@@ -20,6 +20,7 @@
 #include "shell/Footer.h"
 #include "shell/Header.h"
 #include "shell/SceneWiring.h"
+#include "text/TextEdits.h"
 #include "widgets/ListView.h"
 
 namespace halden {
@@ -129,7 +130,7 @@ void OccasionMenu::Populate_Filters() {
 
 void OccasionMenu::Check_EventsFiltered() {
     const std::string search =
-        EventTexts::LowerCase(Wired(eventSearchInput, "eventSearchInput").GetText());
+        TextEdits::LowerCase(Wired(eventSearchInput, "eventSearchInput").GetText());
     const SessionData& session = Wired(sessionData, "sessionData");
     shown_.assign(filter_.Count(), false);
     bool any = false;

@@ -130,6 +130,11 @@ void MenuManager::ResetStack() {
 }
 
 void MenuManager::CloseMenu(Menu& menu) {
+    // A close animation can end after a reset took its screen off the stack:
+    // that screen is already gone, and another of its class must stay.
+    if (std::find(menuStack.begin(), menuStack.end(), &menu) == menuStack.end()) {
+        return;
+    }
     if (currentShowingMenu >= 0 && currentShowingMenu < Count() &&
         menuStack[static_cast<size_t>(currentShowingMenu)] == &menu) {
         CloseTopMenu();

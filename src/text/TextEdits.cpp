@@ -44,6 +44,12 @@ std::string TextEdits::UpperCase(std::string_view text) {
     return upper;
 }
 
+std::string TextEdits::LowerCase(std::string_view text) {
+    std::string lower;
+    Unicode(text).toLower(icu::Locale::getRoot()).toUTF8String(lower);
+    return lower;
+}
+
 std::string TextEdits::FirstCharacters(std::string_view text, int count) {
     const icu::UnicodeString unicode = Unicode(text);
     const int32_t end = count <= 0 ? 0 : unicode.moveIndex32(0, count);

@@ -13,6 +13,8 @@ class TextEdits {
     static std::string_view Trimmed(std::string_view text);
     // Upper case by the rules of the root locale (accents kept: SERVIÇOS).
     static std::string UpperCase(std::string_view text);
+    // Lower case by the same rules ("SÃO" → "são").
+    static std::string LowerCase(std::string_view text);
     // The first `count` characters (not bytes) of a UTF-8 text.
     static std::string FirstCharacters(std::string_view text, int count);
 };

@@ -23,21 +23,13 @@
 #include "platform/TileMap.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
+#include "support/ScopedVariable.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
 namespace {
 
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-
-  private:
-    const char* name_;
-};
+using test::ScopedVariable;
 
 class MapEndToEndTest : public ::testing::Test {
   protected:

@@ -27,21 +27,13 @@
 #include "scene/SceneAssets.h"
 #include "scene/UiFactory.h"
 #include "shell/MenuManager.h"
+#include "support/ScopedVariable.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
 namespace {
 
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-
-  private:
-    const char* name_;
-};
+using test::ScopedVariable;
 
 constexpr engine::Vector2 kSantaLuzia{-17.0302f, 32.6671f};
 

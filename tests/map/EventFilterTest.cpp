@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "map/EventTexts.h"
+#include "text/TextEdits.h"
 
 namespace halden {
 namespace {
@@ -34,7 +35,7 @@ class EventFilterTest : public ::testing::Test {
     }};
 
     std::vector<size_t> Passing(const std::string& search) const {
-        const std::string lowered = EventTexts::LowerCase(search);
+        const std::string lowered = TextEdits::LowerCase(search);
         std::vector<size_t> passing;
         for (size_t i = 0; i < filter.Count(); ++i) {
             if (filter.Passes(i, session, lowered)) {

@@ -119,13 +119,5 @@ TEST_F(EventTextsTest, DetailOfASparseOccurrenceKeepsTheParishOffTheNameLine) {
     EXPECT_EQ(EventTexts::Detail(event), "Landslide\nPonta Leste\nNo opening\n\nState -");
 }
 
-TEST_F(EventTextsTest, CaseMappingsFollowUnicode) {
-    EXPECT_EQ(EventTexts::LowerCase("SÃO MARTINHO"), "são martinho");
-    EXPECT_EQ(EventTexts::LowerCase("Câmara ÁRVORE"), "câmara árvore");
-    EXPECT_EQ(EventTexts::UpperCase("Quedadeárvore"), "QUEDADEÁRVORE");
-    EXPECT_EQ(EventTexts::UpperCase("EncerramentoCondicionamentodeTrânsito"),
-              "ENCERRAMENTOCONDICIONAMENTODETRÂNSITO");
-}
-
 }  // namespace
 }  // namespace halden

@@ -322,5 +322,18 @@ TEST_F(MenuManagerTest, ScreenMayResetTheStackFromItsOwnHandler) {
     EXPECT_EQ(scene.Root().Find("MenuManager")->ChildCount(), 1u);
 }
 
+// A close animation may end after a main screen has replaced the stack (the
+// side menu closing while its profile entry opens the profile): the screen
+// it meant to close is gone, and nothing else may be closed in its place.
+TEST_F(MenuManagerTest, ClosingAScreenThatAlreadyLeftTheStackChangesNothing) {
+    Menu& overlay = manager->OpenMenu(linkOverlay);
+    scene.RunFrames(1);
+    manager->ResetStack();
+    manager->OpenMenu(linkB);
+    EXPECT_NO_THROW(manager->CloseMenu(overlay));
+    EXPECT_EQ(Classes(), (std::vector<std::string>{"ScreenB"}));
+    EXPECT_EQ(manager->GetCurrentShowingMenu(), manager->menuStack.at(0));
+}
+
 }  // namespace
 }  // namespace halden

@@ -26,5 +26,13 @@ TEST(TextEditsTest, UpperCaseKeepsAccentsAndCutsByCharacters) {
     EXPECT_EQ(TextEdits::FirstCharacters("Dimanche", 0), "");
 }
 
+TEST(TextEditsTest, CaseMappingsFollowUnicode) {
+    EXPECT_EQ(TextEdits::LowerCase("SÃO MARTINHO"), "são martinho");
+    EXPECT_EQ(TextEdits::LowerCase("Câmara ÁRVORE"), "câmara árvore");
+    EXPECT_EQ(TextEdits::UpperCase("Quedadeárvore"), "QUEDADEÁRVORE");
+    EXPECT_EQ(TextEdits::UpperCase("EncerramentoCondicionamentodeTrânsito"),
+              "ENCERRAMENTOCONDICIONAMENTODETRÂNSITO");
+}
+
 }  // namespace
 }  // namespace halden
