@@ -169,10 +169,13 @@ void ScreenAudit::CheckCut(const engine::DrawItem& item, std::vector<Failure>& f
     }
 }
 
-// What lies under the text's centre: the images drawn before it, each over
-// the last, on the window's black. An image with a sprite counts as its tint.
+// What lies under the centre of the text's visible part (a list's edge may
+// clip it): the images drawn before it, each over the last, on the window's
+// black. An image with a sprite counts as its tint.
 engine::Color ScreenAudit::BehindOf(const std::vector<engine::DrawItem>& items, size_t index) {
-    const engine::Vector2 centre = items[index].rect.ScreenBounds().Center();
+    const engine::DrawItem& text = items[index];
+    const engine::ScreenRect bounds = text.rect.ScreenBounds();
+    const engine::Vector2 centre = (text.clip ? text.clip->Intersect(bounds) : bounds).Center();
     engine::Color behind = engine::Color::Black();
     for (size_t below = 0; below < index; ++below) {
         const engine::DrawItem& item = items[below];

@@ -16,6 +16,7 @@
 #include "engine/DrawList.h"
 #include "engine/Image.h"
 #include "engine/LayoutRebuilder.h"
+#include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -94,6 +95,20 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
              Label(p, "Alerta", 20, Color::White());
          },
          {"contrast Canvas/Page/Label"}},
+        {"text half outside a list, on its card",
+         [](Node& p) {
+             Box(p, "Dark", 0, 0, 1080, 1920)
+                 .AddComponent<engine::Image>()
+                 .SetColor(Color::Black());
+             Node& list = Box(p, "List", 0, 0, 900, 400);
+             list.AddComponent<engine::Image>().SetColor(Color::White());
+             list.AddComponent<engine::Mask>();
+             Node& card = Box(list, "Card", 0, 200, 900, 200);
+             card.AddComponent<engine::Image>().SetColor(Color::White());
+             Label(card, "Alerta", 20, Color::Black(), 800, 120).GetNode().Rect().anchoredPosition =
+                 {0, 20};
+         },
+         {}},
         {"faded footer tab",
          [](Node& p) {
              Node& footer = Box(p, "Footer", 0, 0, 1080, 200);
