@@ -1,5 +1,6 @@
-// The tile cache's file under injected faults: SQLite's own writes and fsyncs
-// fail, once or for good, at every step of storing a tile and closing.
+// The tile cache's file under injected faults: SQLite's own writes,
+// truncations and fsyncs fail, once or for good, at every step of storing a
+// tile and closing.
 #include "platform/TileDiskCache.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,8 @@
 namespace halden::platform {
 namespace {
 
-// The default file system of SQLite with every write and fsync (of the
-// database, its log and its journal) counted by a fault injector, and
+// The default file system of SQLite with every write, truncation and fsync
+// (of the database, its log and its journal) counted by a fault injector, and
 // failed when it says so, as a full or failing disk would.
 class FaultySqliteFiles {
   public:
@@ -65,7 +66,8 @@ class FaultySqliteFiles {
                            : Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
             };
             methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-                return Real(f)->pMethods->xTruncate(Real(f), size);
+                return injector_->ShouldFail() ? SQLITE_IOERR_TRUNCATE
+                                               : Real(f)->pMethods->xTruncate(Real(f), size);
             };
             methods_.xSync = [](sqlite3_file* f, int flags) {
                 return injector_->ShouldFail() ? SQLITE_IOERR_FSYNC
