@@ -305,24 +305,60 @@ TEST_F(AppSavedDataTest, EventsSortByStartThenCountyStably) {
 }
 
 // For a fault at every step of a save, once or for good, the next start
-// finds the old profile or the new one.
+// finds the old profile or the new one; a damaged file the save began from is
+// still there, in its place or set aside. A large state takes several writes.
 TEST_F(AppSavedDataTest, FailedSaveAtAnyStepStartsWithTheOldOrTheNewState) {
     using Persistence = platform::FaultInjector::Persistence;
-    for (const Persistence persistence : {Persistence::Once, Persistence::ForGood}) {
-        for (int step = 1;; ++step) {
-            AppSavedData& data = Start();
-            data.userForm.userName = "old";
-            data.SaveData();
-            storage_.Faults().Arm(step, persistence);
-            data.userForm.userName = "new";
-            data.SaveData();
-            const bool fired = storage_.Faults().HasFired();
-            storage_.Faults().Disarm();
-            const std::string name = Start().userForm.userName;
-            EXPECT_TRUE(name == "old" || name == "new") << "step " << step << ": " << name;
-            if (!fired) {
-                EXPECT_EQ(name, "new");
-                break;
+    const struct {
+        const char* name;
+        std::size_t notifications;
+        bool overDamagedFile;
+    } cases[] = {{"small", 0, false}, {"several writes", 300, false}, {"damaged", 0, true}};
+    for (const auto& c : cases) {
+        for (const Persistence persistence : {Persistence::Once, Persistence::ForGood}) {
+            for (int step = 1;; ++step) {
+                fs::remove_all(DataFile().parent_path());
+                fs::create_directories(DataFile().parent_path());
+                AppSavedData* data = nullptr;
+                if (c.overDamagedFile) {
+                    StoreFile("damaged");
+                    data = &Start();
+                } else {
+                    data = &Start();
+                    data->userForm.userName = "old";
+                    data->SaveData();
+                }
+                data->notifications.resize(c.notifications);
+                for (API::Notifications& notification : data->notifications) {
+                    notification.description = std::string(300, 'n');
+                }
+                storage_.Faults().Arm(step, persistence);
+                data->userForm.userName = "new";
+                data->SaveData();
+                const bool fired = storage_.Faults().HasFired();
+                storage_.Faults().Disarm();
+                const AppSavedData& restarted = Start();
+                const std::string name = restarted.userForm.userName;
+                const std::string old = c.overDamagedFile ? "" : "old";
+                EXPECT_TRUE(name == old || name == "new")
+                    << c.name << ", step " << step << ": " << name;
+                if (name == "new") {
+                    EXPECT_EQ(restarted.notifications.size(), c.notifications) << c.name;
+                }
+                if (c.overDamagedFile) {
+                    bool damagedKept = false;
+                    for (const std::string& file : storage_.FileNames(DataFile().parent_path())) {
+                        damagedKept =
+                            damagedKept ||
+                            storage_.ReadFile(DataFile().parent_path() / file, 100) == "damaged";
+                    }
+                    EXPECT_TRUE(damagedKept) << "step " << step;
+                }
+                if (!fired) {
+                    EXPECT_EQ(name, "new") << c.name;
+                    EXPECT_GT(step, 3) << c.name;
+                    break;
+                }
             }
         }
     }

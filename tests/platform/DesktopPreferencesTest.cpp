@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Log.h"
 #include "platform/DesktopStorage.h"
 #include "support/TemporaryFolder.h"
@@ -77,6 +80,37 @@ TEST_F(DesktopPreferencesTest, FailedSaveKeepsTheOldFile) {
     storage_.Faults().Disarm();
     EXPECT_EQ(preferences.GetInt("Language"), 14);
     EXPECT_EQ(DesktopPreferences(storage_).GetInt("Language"), 10);
+}
+
+// For a fault at every step of a save, once or for good, a restart finds
+// the old values or the new ones, no temporary is left beside the file, and
+// the next save that works stores what the failed one could not.
+TEST_F(DesktopPreferencesTest, FailedSaveAtAnyStepRestartsWithTheOldOrTheNewValues) {
+    for (const auto persistence :
+         {FaultInjector::Persistence::Once, FaultInjector::Persistence::ForGood}) {
+        for (int step = 1;; ++step) {
+            Store(R"({"Language":10})");
+            DesktopPreferences preferences(storage_);
+            storage_.Faults().Arm(step, persistence);
+            preferences.SetInt("Language", 14);
+            const bool fired = storage_.Faults().HasFired();
+            storage_.Faults().Disarm();
+            const std::optional<int> restarted = DesktopPreferences(storage_).GetInt("Language");
+            EXPECT_TRUE(restarted == 10 || restarted == 14) << "step " << step;
+            EXPECT_EQ(storage_.FileNames(File().parent_path()),
+                      std::vector<std::string>{DesktopPreferences::kFileName})
+                << "step " << step;
+            preferences.SetInt("Font", 2);
+            const DesktopPreferences later(storage_);
+            EXPECT_EQ(later.GetInt("Language"), 14) << "step " << step;
+            EXPECT_EQ(later.GetInt("Font"), 2) << "step " << step;
+            if (!fired) {
+                EXPECT_EQ(restarted, 14);
+                EXPECT_GT(step, 3);  // a write, an fsync and a rename were each failed
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
