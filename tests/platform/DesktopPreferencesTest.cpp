@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/Log.h"
 #include "platform/DesktopStorage.h"
 #include "support/TemporaryFolder.h"
@@ -45,6 +49,7 @@ TEST_F(DesktopPreferencesTest, StoredTextIsOneJsonObject) {
     DesktopPreferences preferences(storage_);
     preferences.SetInt("Language", 28);
     preferences.SetInt("B", 1);
+    preferences.Flush();
     EXPECT_EQ(storage_.ReadFile(File(), 100), "{\"B\":1,\"Language\":28}\n");
 }
 
@@ -72,11 +77,56 @@ TEST_F(DesktopPreferencesTest, OnlyIntegerValuesAreKept) {
 TEST_F(DesktopPreferencesTest, FailedSaveKeepsTheOldFile) {
     DesktopPreferences preferences(storage_);
     preferences.SetInt("Language", 10);
+    preferences.Flush();
     storage_.Faults().Arm(1, FaultInjector::Persistence::ForGood);
     preferences.SetInt("Language", 14);
+    preferences.Flush();
     storage_.Faults().Disarm();
     EXPECT_EQ(preferences.GetInt("Language"), 14);
     EXPECT_EQ(DesktopPreferences(storage_).GetInt("Language"), 10);
+}
+
+// A disk that takes its time: each write waits until the test lets it go,
+// or gives up after a while and remembers that nobody did.
+class SlowDisk : public DesktopStorage {
+  public:
+    using DesktopStorage::DesktopStorage;
+    bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                             fs::perms mode) override {
+        std::unique_lock lock(mutex_);
+        if (!released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; })) {
+            gaveUp_ = true;
+        }
+        return DesktopStorage::WriteFileAtomically(path, bytes, mode);
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+    bool GaveUp() {
+        std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+    bool gaveUp_ = false;
+};
+
+TEST_F(DesktopPreferencesTest, SettingAValueDoesNotWaitForTheDisk) {
+    SlowDisk disk(folder_ / "slow", folder_ / "cache");
+    DesktopPreferences preferences(disk);
+    preferences.SetInt("Language", 3);
+    preferences.SetInt("Language", 4);
+    EXPECT_FALSE(disk.GaveUp());
+    disk.Release();
+    preferences.Flush();
+    EXPECT_FALSE(disk.GaveUp());
+    EXPECT_EQ(disk.ReadFile(disk.PersistentDataPath() / DesktopPreferences::kFileName, 100),
+              "{\"Language\":4}\n");
 }
 
 }  // namespace
