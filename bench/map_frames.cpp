@@ -1,5 +1,7 @@
 // The map at 1080 × 1920: one frame (the frame's work and its drawing) with
-// the view full of tiles in memory and 1,000 markers; the frames while 20
+// the view full of tiles in memory and 1,000 markers, panned a pixel, still,
+// panning steadily and pinched to the next zoom, each with the marker layer
+// and with the markers drawn straight into the frame; the frames while 20
 // tiles stream in from the dev server and decode; decoding one tile; and a
 // pan across the whole region at zoom 13 with a cold memory cache, as a
 // distribution of frame times.
@@ -36,12 +38,13 @@ double Milliseconds(Clock::duration d) {
 
 // A scene holding only the map, as a screen would show it full-size.
 struct MapScene {
-    explicit MapScene(const std::string& tileUrl) {
+    explicit MapScene(const std::string& tileUrl, bool markerLayer = true) {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
         platform::TileMap::Setup setup;
         setup.tileUrl = tileUrl;
+        setup.markerLayer = markerLayer;
         map = &platform::TileMap::AttachTo(canvas, setup);
         map->SetZoomRange({9, 18, 1, 20.999f});
         map->SetZoom(13);
@@ -103,12 +106,33 @@ std::string TileUrl() {
     return url.replace(url.find("{style}"), 7, "terrain");
 }
 
+// The frame-time distribution of `frames` in milliseconds, as counters.
+void CountDistribution(benchmark::State& state, std::vector<double> frames) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["p50_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["max_ms"] = frames.back();
+}
+
+// A map at zoom 13 with its tiles in memory and range(0) markers; range(1)
+// 1 draws them through the marker layer, 0 straight into every frame.
+struct MarkedMap : MapScene {
+    explicit MarkedMap(benchmark::State& state) : MapScene(TileUrl(), state.range(1) != 0) {
+        Settle();
+        AddMarkers(static_cast<int>(state.range(0)));
+        Frame();
+        ResetTimes();
+    }
+    void Count(benchmark::State& state) const {
+        state.counters["markers"] = map->Count();
+        state.counters["tick_ms"] = tickMs / frames;
+        state.counters["draw_ms"] = drawMs / frames;
+    }
+};
+
 void FrameWithCachedTilesAndMarkers(benchmark::State& state) {
-    MapScene map(TileUrl());
-    map.Settle();
-    map.AddMarkers(static_cast<int>(state.range(0)));
-    map.Frame();
-    map.ResetTimes();
+    MarkedMap map(state);
     float step = 1;
     for (auto _ : state) {
         // A small pan keeps the frame from being skipped as unchanged.
@@ -116,16 +140,72 @@ void FrameWithCachedTilesAndMarkers(benchmark::State& state) {
         step = -step;
         benchmark::DoNotOptimize(map.Frame());
     }
-    state.counters["markers"] = map.map->Count();
-    state.counters["tick_ms"] = map.tickMs / map.frames;
-    state.counters["draw_ms"] = map.drawMs / map.frames;
+    map.Count(state);
 }
 BENCHMARK(FrameWithCachedTilesAndMarkers)
-    ->Arg(1000)
-    ->Arg(0)
+    ->ArgsProduct({{1000, 0}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
+
+// Nothing moves; the map is asked to draw again, as when a control over it
+// changes.
+void StillFrameWithMarkers(benchmark::State& state) {
+    MarkedMap map(state);
+    for (auto _ : state) {
+        map.map->Redraw();
+        benchmark::DoNotOptimize(map.Frame());
+    }
+    map.Count(state);
+}
+BENCHMARK(StillFrameWithMarkers)
+    ->ArgsProduct({{1000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+
+// The times of `count` frames, each after `move(i, camera)`, on a fresh
+// marked map each round.
+template <typename Move>
+void CountMovingFrames(benchmark::State& state, int count, Move move) {
+    std::vector<double> frames;
+    for (auto _ : state) {
+        MarkedMap map(state);
+        for (int i = 0; i < count; ++i) {
+            move(i, map.map->Camera());
+            frames.push_back(map.Frame());
+        }
+    }
+    CountDistribution(state, frames);
+}
+
+// A steady drag of 12 units a frame down and to the right for 60 frames
+// and back, four times, the markers in view all along; the layer is drawn
+// again each time the view leaves its margin.
+void PanningFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 480, [](int i, platform::MapCamera& camera) {
+        const float step = i % 120 < 60 ? 12 : -12;
+        camera.Pan({step, step / 2});
+    });
+}
+BENCHMARK(PanningFramesWithMarkers)
+    ->ArgsProduct({{1000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A pinch from zoom 13 to 14 over 30 frames, then the frame at rest that
+// draws the markers sharp at the new zoom.
+void PinchFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 31, [](int i, platform::MapCamera& camera) {
+        if (i < 30) {
+            camera.ZoomAround(13 + (i + 1) / 30.0, {540, 960});
+        }
+    });
+}
+BENCHMARK(PinchFramesWithMarkers)
+    ->ArgsProduct({{1000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A new map type each round: its tiles are not in memory. The frames run
 // back to back while the tiles come; none of them waits for the network.
@@ -150,12 +230,8 @@ void FramesWhileTilesStreamIn(benchmark::State& state) {
             frames.push_back(map.Frame());
         } while (map.map->Tiles()->Busy());
     }
-    std::sort(frames.begin(), frames.end());
     state.counters["tiles"] = static_cast<double>(tiles);
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["p50_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters["max_ms"] = frames.back();
+    CountDistribution(state, frames);
 }
 BENCHMARK(FramesWhileTilesStreamIn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -186,11 +262,7 @@ void PanAcrossTheRegion(benchmark::State& state) {
         }
         map.Settle();
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["p50_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters["max_ms"] = frames.back();
+    CountDistribution(state, frames);
     state.counters["over_16.7ms"] = static_cast<double>(
         std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16.7; }));
 }

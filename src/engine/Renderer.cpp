@@ -2,6 +2,7 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/DrawList.h"
 #include "engine/Image.h"
@@ -19,10 +20,6 @@ namespace halden::engine {
 
 namespace {
 
-bool IsWhite(const Color& c) {
-    return c.r >= 1 && c.g >= 1 && c.b >= 1;
-}
-
 // Long lists are mostly outside their scroll view's mask: what cannot show
 // is not drawn.
 bool IsOnScreen(const DrawItem& item, const ScreenRect& screen) {
@@ -30,6 +27,19 @@ bool IsOnScreen(const DrawItem& item, const ScreenRect& screen) {
     const ScreenRect bounds = item.rect.ScreenBounds();
     return visible.width > 0 && visible.height > 0 && bounds.Intersect(visible).width > 0 &&
            bounds.Intersect(visible).height > 0;
+}
+
+ScreenRect Visible(const DrawItem& item, const ScreenRect& screen) {
+    const ScreenRect visible = item.clip ? item.clip->Intersect(screen) : screen;
+    return item.rect.ScreenBounds().Intersect(visible);
+}
+
+// A rectangle of one opaque colour, upright, in full: nothing under it shows.
+bool IsOpaqueFill(const DrawItem& item) {
+    const Image* image = item.parts.image;
+    const Affine2D& m = item.rect.toScreen;
+    return image && !image->GetSprite() && image->GetColor().a >= 1 && item.group.alpha >= 1 &&
+           !(item.parts.mask && !item.parts.mask->ShowMaskGraphic()) && m.xy == 0 && m.yx == 0;
 }
 
 }  // namespace
@@ -69,7 +79,9 @@ bool Renderer::RenderIfChanged(Scene& scene) {
         return false;
     }
     Draw(items);
-    drawn_ = drawn;
+    // A picture drawn scaled while its size changed is drawn sharp at the
+    // next frame, though nothing else changes.
+    drawn_ = sprites_.DrewStandIn() ? std::nullopt : std::optional(drawn);
     return true;
 }
 
@@ -91,19 +103,59 @@ void Renderer::Draw(const std::vector<DrawItem>& items) {
     const Vector2 rootSize = Screen::RootSize();
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    sprites_.BeginFrame();
     const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
-    for (const DrawItem& item : items) {
-        if (item.group.alpha > 0 && IsOnScreen(item, screen)) {
-            DrawItemGraphics(item);
+    const std::vector<bool> shown = Shown(items, screen);
+    if (!covered_) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
+        cairo_paint(cr);
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (shown[i]) {
+            DrawItemGraphics(items[i]);
         }
     }
     DrawCaret(items);
     texts_->Sweep();
     cairo_surface_flush(surface_.get());
+}
+
+PixelBox Renderer::DevicePixels(const ScreenRect& rect, bool inner) const {
+    const double left = offsetX_ + rect.x * scale_, top = offsetY_ + rect.y * scale_;
+    const double right = left + rect.width * scale_, bottom = top + rect.height * scale_;
+    if (inner) {
+        return {static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top)),
+                static_cast<int>(std::floor(right)), static_cast<int>(std::floor(bottom))};
+    }
+    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+            static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+}
+
+// Walking from the top of the picture down, the items no opaque fill above
+// them hides; an opaque fill covering the whole surface spares the clear.
+// Texts are always drawn, as their ink may reach past their rectangle.
+std::vector<bool> Renderer::Shown(const std::vector<DrawItem>& items, const ScreenRect& screen) {
+    std::vector<bool> shown(items.size(), false);
+    std::vector<PixelBox> covers;
+    const auto hidden = [&](const PixelBox& box) {
+        return std::any_of(covers.begin(), covers.end(),
+                           [&](const PixelBox& cover) { return cover.Contains(box); });
+    };
+    for (size_t i = items.size(); i-- > 0;) {
+        const DrawItem& item = items[i];
+        if (item.group.alpha <= 0 || !IsOnScreen(item, screen)) {
+            continue;
+        }
+        const ScreenRect bounds = Visible(item, screen);
+        shown[i] = item.parts.text || !hidden(DevicePixels(bounds, false));
+        if (shown[i] && IsOpaqueFill(item) && covers.size() < kMostCovers) {
+            covers.push_back(DevicePixels(bounds, true));
+        }
+    }
+    covered_ = hidden({0, 0, width_, height_});
+    return shown;
 }
 
 void Renderer::EnterRect(const DrawItem& item) {
@@ -177,44 +229,12 @@ void Renderer::DrawImage(const Image& image, const DrawItem& item, float alpha) 
     cairo_restore(cr);
 }
 
-// The sprite multiplied by the image's colour, within the sprite's own alpha.
-// The sprite is drawn once into a group and then used as a pattern and as a
-// mask: drawing it again under another operator would apply the operator to
-// each of its elements in turn, and keep only where they overlap.
 void Renderer::DrawSprite(const Image& image, double width, double height, float alpha) {
     cairo_t* cr = cr_.get();
-    const std::string& path = image.GetSprite()->path;
-    const Color& tint = image.GetColor();
-    // A group is as large as the clip: keep it to the sprite.
+    // The sprite stays within its rectangle, whatever its artwork holds.
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
-    if (IsWhite(tint) && alpha >= 1) {
-        sprites_.Draw(cr, path, width, height);  // nothing to blend: no group
-        return;
-    }
-    cairo_push_group(cr);
-    sprites_.Draw(cr, path, width, height);
-    cairo_pattern_t* sprite = cairo_pop_group(cr);
-    if (IsWhite(tint)) {
-        cairo_set_source(cr, sprite);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_pattern_destroy(sprite);
-        return;
-    }
-    cairo_push_group(cr);
-    cairo_set_source(cr, sprite);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-    cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
-    cairo_paint(cr);
-    cairo_pattern_t* tinted = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    cairo_set_source(cr, tinted);
-    cairo_mask(cr, sprite);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_pattern_destroy(tinted);
-    cairo_pattern_destroy(sprite);
+    sprites_.Draw(cr, image.GetSprite()->path, width, height, image.GetColor(), alpha);
 }
 
 void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {

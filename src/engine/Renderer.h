@@ -33,6 +33,14 @@ class PaintedGraphic;
 class Scene;
 class Text;
 
+// Device pixels from (x0, y0) up to, not including, (x1, y1).
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool Contains(const PixelBox& o) const {
+        return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
+    }
+};
+
 class Renderer {
   public:
     Renderer(int width, int height);
@@ -58,7 +66,14 @@ class Renderer {
     bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
 
   private:
+    // Opaque fills looked at for hiding what lies under them, the first met
+    // from the top.
+    static constexpr size_t kMostCovers = 16;
+
     void CreateSurface();
+    std::vector<bool> Shown(const std::vector<DrawItem>& items, const ScreenRect& screen);
+    // The pixels a rectangle of the screen covers in full, or touches.
+    PixelBox DevicePixels(const ScreenRect& rect, bool inner) const;
     // Sets the map from the item's rectangle (origin at its top left, y
     // downwards, in reference units) to the surface.
     void EnterRect(const DrawItem& item);
@@ -86,6 +101,7 @@ class Renderer {
         bool operator==(const Drawn&) const = default;
     };
     std::optional<Drawn> drawn_;
+    bool covered_ = false;
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;

@@ -2,6 +2,7 @@
 #include "engine/SpriteCache.h"
 
 #include <cmath>
+#include <functional>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -87,54 +88,184 @@ std::pair<int, int> DevicePixels(cairo_t* cr, double width, double height) {
             static_cast<int>(std::ceil(std::hypot(vx, vy)))};
 }
 
-void PaintScaled(cairo_t* cr, cairo_surface_t* picture, double width, double height) {
+void PaintScaled(cairo_t* cr, cairo_surface_t* picture, double width, double height,
+                 double alpha = 1) {
     const int pixelWidth = cairo_image_surface_get_width(picture);
     const int pixelHeight = cairo_image_surface_get_height(picture);
     cairo_save(cr);
     cairo_scale(cr, width / pixelWidth, height / pixelHeight);
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
+    cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
+}
+
+bool IsWhite(const Color& c) {
+    return c.r >= 1 && c.g >= 1 && c.b >= 1;
+}
+
+std::uintmax_t BytesOf(cairo_surface_t* raster) {
+    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
+           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
+}
+
+bool SameTint(const std::tuple<int, int, float, float, float>& a,
+              const std::tuple<int, int, float, float, float>& b) {
+    return std::get<2>(a) == std::get<2>(b) && std::get<3>(a) == std::get<3>(b) &&
+           std::get<4>(a) == std::get<4>(b);
 }
 
 }  // namespace
 
-cairo_surface_t* SpriteCache::Raster(Artwork& artwork, const std::string& path, int width,
-                                     int height) {
-    CairoSurfacePtr& raster = artwork.rasters[{width, height}];
-    if (!raster) {
-        raster.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        CairoPtr cr(cairo_create(raster.get()));
-        const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-        rsvg_handle_render_document(artwork.svg.get(), cr.get(), &viewport, nullptr);
-        const auto bytes =
-            static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster.get())) *
-            static_cast<std::uintmax_t>(height);
-        artwork.bytes += bytes;
-        bytes_ += bytes;
-        KeepWithinBudget(path);
+void SpriteCache::PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint,
+                              const Color& tint, double alpha) {
+    cairo_push_group(cr);
+    paint(cr);
+    cairo_pattern_t* sprite = cairo_pop_group(cr);
+    if (IsWhite(tint)) {
+        cairo_set_source(cr, sprite);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_pattern_destroy(sprite);
+        return;
     }
-    return raster.get();
+    cairo_push_group(cr);
+    cairo_set_source(cr, sprite);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_set_source_rgb(cr, tint.r, tint.g, tint.b);
+    cairo_paint(cr);
+    cairo_pattern_t* tinted = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    cairo_set_source(cr, tinted);
+    cairo_mask(cr, sprite);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_destroy(tinted);
+    cairo_pattern_destroy(sprite);
 }
 
-bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, double height) {
-    Artwork& artwork = Load(path);
-    if (artwork.svg) {
-        const auto [pixelWidth, pixelHeight] = DevicePixels(cr, width, height);
-        if (pixelWidth <= 0 || pixelHeight <= 0 || pixelWidth > kLargestRaster ||
-            pixelHeight > kLargestRaster) {
-            const RsvgRectangle viewport{0, 0, width, height};
-            return rsvg_handle_render_document(artwork.svg.get(), cr, &viewport, nullptr);
+CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& key) const {
+    const auto [width, height, r, g, b] = key;
+    CairoSurfacePtr plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        CairoPtr cr(cairo_create(plain.get()));
+        if (artwork.svg) {
+            const RsvgRectangle viewport{0, 0, static_cast<double>(width),
+                                         static_cast<double>(height)};
+            rsvg_handle_render_document(artwork.svg.get(), cr.get(), &viewport, nullptr);
+        } else {
+            PaintScaled(cr.get(), artwork.png.get(), width, height);
         }
-        PaintScaled(cr, Raster(artwork, path, pixelWidth, pixelHeight), width, height);
-        return true;
     }
-    if (!artwork.png || cairo_image_surface_get_width(artwork.png.get()) == 0 ||
-        cairo_image_surface_get_height(artwork.png.get()) == 0) {
+    const Color tint{r, g, b, 1};
+    if (IsWhite(tint)) {
+        return plain;
+    }
+    CairoSurfacePtr tinted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    CairoPtr cr(cairo_create(tinted.get()));
+    PaintTinted(
+        cr.get(),
+        [&](cairo_t* into) {
+            cairo_set_source_surface(into, plain.get(), 0, 0);
+            cairo_paint(into);
+        },
+        tint, 1);
+    return tinted;
+}
+
+void SpriteCache::Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster) {
+    const std::uintmax_t bytes = BytesOf(raster->second.surface.get());
+    artwork.bytes -= bytes;
+    bytes_ -= bytes;
+    artwork.rasters.erase(raster);
+}
+
+// A raster of the same tint drawn in the frame before, while the picture's
+// size has not held still for a frame.
+cairo_surface_t* SpriteCache::StandIn(Artwork& artwork, const RasterKey& key) {
+    const bool settled = artwork.standInFor == key && artwork.standInFrame + 1 == frame_;
+    if (frame_ == 0 || settled) {
+        return nullptr;
+    }
+    for (auto& [rasterKey, raster] : artwork.rasters) {
+        if (raster.lastFrame + 1 == frame_ && SameTint(rasterKey, key)) {
+            raster.lastFrame = frame_;
+            artwork.standInFor = key;
+            artwork.standInFrame = frame_;
+            drewStandIn_ = true;
+            return raster.surface.get();
+        }
+    }
+    return nullptr;
+}
+
+cairo_surface_t* SpriteCache::RasterFor(Artwork& artwork, const std::string& path,
+                                        const RasterKey& key) {
+    if (auto it = artwork.rasters.find(key); it != artwork.rasters.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.surface.get();
+    }
+    if (cairo_surface_t* standIn = StandIn(artwork, key)) {
+        return standIn;
+    }
+    Raster& raster = artwork.rasters[key];
+    raster.surface = Rasterize(artwork, key);
+    raster.lastFrame = frame_;
+    const std::uintmax_t bytes = BytesOf(raster.surface.get());
+    artwork.bytes += bytes;
+    bytes_ += bytes;
+    if (artwork.rasters.size() > kRastersPerPicture) {
+        auto oldest = artwork.rasters.end();
+        for (auto it = artwork.rasters.begin(); it != artwork.rasters.end(); ++it) {
+            if (it->first != key && (oldest == artwork.rasters.end() ||
+                                     it->second.lastFrame < oldest->second.lastFrame)) {
+                oldest = it;
+            }
+        }
+        Forget(artwork, oldest);
+    }
+    KeepWithinBudget(path);
+    return raster.surface.get();
+}
+
+bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, double height,
+                       const Color& tint, double alpha) {
+    Artwork& artwork = Load(path);
+    const bool hasPng = artwork.png && cairo_image_surface_get_width(artwork.png.get()) > 0 &&
+                        cairo_image_surface_get_height(artwork.png.get()) > 0;
+    if (!artwork.svg && !hasPng) {
         return false;
     }
-    PaintScaled(cr, artwork.png.get(), width, height);
+    const bool white = IsWhite(tint);
+    const auto [pixelWidth, pixelHeight] = DevicePixels(cr, width, height);
+    const bool kept = pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= kLargestRaster &&
+                      pixelHeight <= kLargestRaster;
+    if (!kept || (white && !artwork.svg)) {
+        // Drawn from the artwork itself each time.
+        const auto paint = [&](cairo_t* into) {
+            if (artwork.svg) {
+                const RsvgRectangle viewport{0, 0, width, height};
+                rsvg_handle_render_document(artwork.svg.get(), into, &viewport, nullptr);
+            } else {
+                PaintScaled(into, artwork.png.get(), width, height);
+            }
+        };
+        if (white && alpha >= 1) {
+            paint(cr);
+        } else {
+            PaintTinted(cr, paint, tint, alpha);
+        }
+        return true;
+    }
+    const RasterKey key{pixelWidth, pixelHeight, white ? 1.0f : tint.r, white ? 1.0f : tint.g,
+                        white ? 1.0f : tint.b};
+    cairo_surface_t* raster = RasterFor(artwork, path, key);
+    if (white && alpha < 1) {
+        PaintTinted(
+            cr, [&](cairo_t* into) { PaintScaled(into, raster, width, height); }, tint, alpha);
+    } else {
+        PaintScaled(cr, raster, width, height, alpha);
+    }
     return true;
 }
 

@@ -2,7 +2,10 @@
 // through Cairo. A file rewritten since it was read (a picture downloaded
 // again) is read again; pictures not drawn for the longest time leave the
 // cache when it holds more than its budget of pixels. A file that cannot be
-// read is logged and drawn as nothing.
+// read is logged and drawn as nothing. Pictures are kept as rasters at the
+// sizes and tints they are shown at; while a picture's size keeps changing
+// from frame to frame (a pinch, a growing button) it is drawn scaled from
+// the raster it had, and drawn sharp again once the size holds for a frame.
 #pragma once
 
 #include <cairo.h>
@@ -10,9 +13,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
+#include "engine/Color.h"
 #include "engine/GObjectPtr.h"
 
 namespace halden::engine {
@@ -29,10 +35,33 @@ class SpriteCache {
     // Relative artwork paths are read from here.
     void SetAssetRoot(std::filesystem::path root) { root_ = std::move(root); }
 
-    // Draws the artwork into (0, 0, width, height) of the current user space.
-    bool Draw(cairo_t* cr, const std::string& path, double width, double height);
+    // A picture keeps rasters of this many sizes and tints at most.
+    static constexpr size_t kRastersPerPicture = 8;
+
+    // Starts a frame of the renderer; sizes are compared frame to frame.
+    void BeginFrame() {
+        ++frame_;
+        drewStandIn_ = false;
+    }
+    // True when this frame drew a picture scaled from another size: the next
+    // frame must be drawn, even with nothing changed, to show it sharp.
+    bool DrewStandIn() const { return drewStandIn_; }
+
+    // Draws the artwork into (0, 0, width, height) of the current user space,
+    // multiplied by the tint within its own alpha, at the given alpha.
+    bool Draw(cairo_t* cr, const std::string& path, double width, double height,
+              const Color& tint = Color::White(), double alpha = 1);
+
+    // What `paint` draws, multiplied by the tint within its own alpha, laid
+    // on at `alpha`. It is drawn once into a group and then used as a pattern
+    // and as a mask: drawing it again under another operator would apply the
+    // operator to each of its elements in turn, and keep only where they
+    // overlap.
+    static void PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& paint,
+                            const Color& tint, double alpha);
 
     size_t LoadedCount() const { return loaded_.size(); }
+    std::uintmax_t Bytes() const { return bytes_; }
 
   private:
     struct Stamp {
@@ -40,18 +69,31 @@ class SpriteCache {
         std::uintmax_t size = 0;
         bool operator==(const Stamp&) const = default;
     };
+    // Device pixels a side, and the tint's channels (white: none).
+    using RasterKey = std::tuple<int, int, float, float, float>;
+    struct Raster {
+        CairoSurfacePtr surface;
+        std::uint64_t lastFrame = 0;
+    };
     struct Artwork {
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
-        // An SVG drawn once at each size in device pixels it is shown at:
-        // librsvg takes far longer to draw a picture than Cairo to copy one.
-        std::map<std::pair<int, int>, CairoSurfacePtr> rasters;
+        // Drawn once at each size in device pixels and tint it is shown at:
+        // librsvg takes far longer to draw a picture, and a tint to be
+        // composited, than Cairo to copy a raster.
+        std::map<RasterKey, Raster> rasters;
+        // A size asked for and answered by a scaled stand-in, and when.
+        RasterKey standInFor;
+        std::uint64_t standInFrame = 0;
         Stamp stamp;
         std::uintmax_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
     Artwork& Load(const std::string& path);
-    cairo_surface_t* Raster(Artwork& artwork, const std::string& path, int width, int height);
+    cairo_surface_t* RasterFor(Artwork& artwork, const std::string& path, const RasterKey& key);
+    cairo_surface_t* StandIn(Artwork& artwork, const RasterKey& key);
+    CairoSurfacePtr Rasterize(const Artwork& artwork, const RasterKey& key) const;
+    void Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
     void KeepWithinBudget(const std::string& keep);
 
@@ -60,6 +102,8 @@ class SpriteCache {
     std::map<std::string, Artwork> loaded_;
     std::uintmax_t bytes_ = 0;
     std::uint64_t uses_ = 0;
+    std::uint64_t frame_ = 0;
+    bool drewStandIn_ = false;
 };
 
 }  // namespace halden::engine

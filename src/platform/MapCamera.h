@@ -45,9 +45,10 @@ class MapCamera {
     // Where a tile of TileZoom lands in the view: its top left and its side.
     engine::Vector2 TileOrigin(const TileKey& key) const;
     double TileSide() const;
+    // The centre in world pixels of the current zoom.
+    WorldPoint CenterWorld() const;
 
   private:
-    WorldPoint CenterWorld() const;
     void Clamp();
 
     engine::Vector2 size_{1080, 1920};

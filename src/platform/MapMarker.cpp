@@ -15,11 +15,13 @@ MapMarker::MapMarker(engine::Vector2 position, std::optional<engine::Sprite> tex
 void MapMarker::SetPosition(engine::Vector2 position) {
     position_ = position;
     ++revision_;
+    ++looks_;
 }
 
 void MapMarker::SetScale(float scale) {
     scale_ = scale < 0 ? 0 : scale;
     ++revision_;
+    ++looks_;
 }
 
 float MapMarker::Height() const {

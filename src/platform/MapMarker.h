@@ -49,6 +49,8 @@ class MapMarker {
     void Place(const engine::ScreenRect& rect, bool inView);
     // Raised whenever the position, scale or placement changes what is drawn.
     unsigned long long Revision() const { return revision_; }
+    // Raised whenever the position or scale changes how it stands on the map.
+    unsigned long long LookRevision() const { return looks_; }
 
   private:
     engine::Vector2 position_;
@@ -58,6 +60,7 @@ class MapMarker {
     bool inMapView_ = false;
     engine::ScreenRect screenRect_;
     unsigned long long revision_ = 0;
+    unsigned long long looks_ = 0;
 };
 
 }  // namespace halden::platform

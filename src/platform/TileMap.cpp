@@ -194,12 +194,14 @@ MapMarker& TileMap::Create(engine::Vector2 position, std::optional<engine::Sprit
                            const std::string& label, int geoNum) {
     markers_.push_back(std::make_unique<MapMarker>(
         position, texture ? std::move(texture) : defaultTexture, label, geoNum));
+    ++markerSet_;
     ++revision_;
     return *markers_.back();
 }
 
 void TileMap::Remove(MapMarker& marker) {
     std::erase_if(markers_, [&](const auto& owned) { return owned.get() == &marker; });
+    ++markerSet_;
     ++revision_;
 }
 
@@ -213,6 +215,13 @@ void TileMap::Update() {
     web_->Poll();
     PlaceMarkers();
     TellChanges();
+    if (markerLayer_.Sharpen(LayerView())) {
+        ++revision_;
+    }
+}
+
+MapMarkerLayer::View TileMap::LayerView() const {
+    return {camera_.CenterWorld(), camera_.Zoom(), MapCamera::kViewScale, camera_.ViewSize()};
 }
 
 void TileMap::HandlePointers() {
@@ -374,14 +383,17 @@ engine::ScreenRect TileMap::MarkerRect(const MapMarker& marker,
 
 void TileMap::PlaceMarkers() {
     const engine::ScreenRect view = ViewRect();
-    std::uint64_t revisions = 0;
+    std::uint64_t revisions = 0, looks = 0;
     for (const auto& marker : markers_) {
         const engine::ScreenRect rect = MarkerRect(*marker, view);
         const engine::ScreenRect seen = rect.Intersect(view);
         marker->Place(rect, marker->GetScale() > 0 && seen.width > 0 && seen.height > 0);
         revisions += marker->Revision();
+        looks += marker->LookRevision();
     }
     markerRevisions_ = revisions;
+    // Revisions only rise, so the sum changes with any marker's look.
+    markerLooks_ = looks * 0x9E3779B97F4A7C15ull ^ markerSet_;
 }
 
 void TileMap::TellChanges() {
@@ -425,7 +437,13 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     PaintTiles(cr, pictures);
     PaintLines(cr);
     PaintUser(cr);
-    PaintMarkers(cr, sprites);
+    if (markers_.empty() || !setup.markerLayer) {
+        markerLayer_.Drop();
+        PaintMarkers(cr, sprites);
+    } else {
+        markerLayer_.Paint(cr, LayerView(), markerLooks_,
+                           [&](cairo_t* layer) { PaintMarkers(layer, sprites); });
+    }
     PaintAttribution(cr, width, height);
     if (alpha < 1) {
         cairo_pop_group_to_source(cr);
@@ -544,14 +562,15 @@ void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
     double deviceScale = 1, unused = 0;
     cairo_user_to_device_distance(cr, &deviceScale, &unused);
     deviceScale = std::max(0.01, std::abs(deviceScale));
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
     for (const auto& marker : markers_) {
         if (marker->GetScale() <= 0) {
             continue;
         }
         const engine::ScreenRect rect = MarkerRect(*marker, view);
         const double x = rect.x - view.x, y = rect.y - view.y;
-        if (x > camera_.ViewSize().x || y > camera_.ViewSize().y || x + rect.width < 0 ||
-            y + rect.height < 0) {
+        if (x > right || y > bottom || x + rect.width < left || y + rect.height < top) {
             continue;
         }
         cairo_save(cr);

@@ -31,6 +31,7 @@
 #include "platform/DragInertia.h"
 #include "platform/MapCamera.h"
 #include "platform/MapLocation.h"
+#include "platform/MapMarkerLayer.h"
 #include "platform/MapMarkerManager.h"
 #include "platform/MapView.h"
 #include "platform/MapWebClient.h"
@@ -55,6 +56,9 @@ class TileMap : public engine::PaintedGraphic,
         std::filesystem::path cacheFolder;  // empty: no disk cache
         std::string webBase;
         TileLoader::Options tiles;
+        // Off: markers drawn straight into every frame, the slow way the
+        // marker layer must match.
+        bool markerLayer = true;
     };
     static Setup FromSettings();
 
@@ -161,6 +165,7 @@ class TileMap : public engine::PaintedGraphic,
     void LoadTiles();
     void PlaceMarkers();
     void TellChanges();
+    MapMarkerLayer::View LayerView() const;
     engine::ScreenRect ViewRect() const;
     engine::ScreenRect MarkerRect(const MapMarker& marker, const engine::ScreenRect& view) const;
 
@@ -204,6 +209,9 @@ class TileMap : public engine::PaintedGraphic,
     double toldZoom_ = -1;
     std::uint64_t revision_ = 0;
     std::uint64_t markerRevisions_ = 0;
+    std::uint64_t markerSet_ = 0;  // raised as markers come and go
+    std::uint64_t markerLooks_ = 0;
+    MapMarkerLayer markerLayer_;
     mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;
 };
 

@@ -1,6 +1,7 @@
 // Screenshots of a small fixed scene, checked by the colour of pixels at
 // known points: fills, group alpha, masks, sprites (SVG and PNG, tinted),
-// plain and rich text, sizes other than the reference, the PNG format.
+// plain and rich text, sizes other than the reference, the PNG format; what
+// lies under opaque fills, and pictures while their size changes.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -90,6 +91,20 @@ class RendererTest : public ::testing::Test {
         const fs::path path = dir / name;
         std::ofstream(path) << content;
         return path.string();
+    }
+    // A grey disc on a clear ground: soft edges, a colour of its own.
+    std::string Disc() {
+        return WriteFile("disc.svg",
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                         "<circle cx='5' cy='5' r='4.3' fill='#808080'/></svg>");
+    }
+    // The largest difference of a channel between two frames, in 8-bit steps.
+    static int LargestDifference(const FrameImage& a, const FrameImage& b) {
+        int largest = a.Rgb().size() == b.Rgb().size() ? 0 : 256;
+        for (size_t i = 0; largest < 256 && i < a.Rgb().size(); ++i) {
+            largest = std::max(largest, std::abs(int{a.Rgb()[i]} - int{b.Rgb()[i]}));
+        }
+        return largest;
     }
     // Pixels darker than mid-grey inside a rectangle of the frame.
     static int DarkPixels(const FrameImage& frame, int x, int y, int w, int h) {
@@ -320,6 +335,53 @@ TEST_F(RendererTest, ScreenshotIsAnRgbPngOfEightBitsWithoutAlpha) {
 
     CairoSurfacePtr read(cairo_image_surface_create_from_png(path.c_str()));
     EXPECT_EQ(cairo_image_surface_get_format(read.get()), CAIRO_FORMAT_RGB24);
+}
+
+// The player draws only when something changed: the frame after the size
+// settles is drawn without being asked, and is the sharp picture.
+TEST_F(RendererTest, APictureResizedEveryFrameIsDrawnSharpOnceItsSizeHolds) {
+    Node& icon = testing::BoxAt(*canvas, "Icon", 300, 300, 100, 100);
+    icon.AddComponent<Image>().SetSprite(Sprite{"disc", Disc(), 10, 10});
+    Renderer renderer(540, 960);
+    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    for (int frame = 0; frame < 40; ++frame) {
+        icon.Rect().sizeDelta += Vector2{13, 13};
+        EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    }
+    const FrameImage scaled = renderer.CaptureFrame();
+    EXPECT_TRUE(renderer.RenderIfChanged(scene)) << "the settle redraw";
+    const FrameImage settled = renderer.CaptureFrame();
+    EXPECT_FALSE(renderer.RenderIfChanged(scene));
+    EXPECT_GT(LargestDifference(scaled, settled), 0) << "scaled while the size changed";
+    EXPECT_EQ(LargestDifference(settled, Shoot(540, 960)), 0);
+}
+
+// Fills and pictures under opaque panels, with edges between pixels, and the
+// screen's whole ground opaque: the frame is the same whether what the panels
+// hide (and the clear) is drawn or not.
+TEST_F(RendererTest, WhatOpaqueFillsHideIsLeftOutWithoutChangingTheFrame) {
+    const std::string disc = Disc();
+    Node& panel = Fill(*canvas, "Panel", 50.3f, 80.7f, 700.2f, 900.6f, Color::White());
+    for (int i = 0; i < 6; ++i) {
+        const float y = 70.5f + 160.3f * i;  // the first and last reach past the panel
+        Fill(*canvas, "Row" + std::to_string(i), 100.4f, y, 400.4f, 120.1f, kGreen);
+        auto& icon = testing::BoxAt(*canvas, "Icon" + std::to_string(i), 500.6f, y, 120.3f, 120.3f)
+                         .AddComponent<Image>();
+        icon.SetSprite(Sprite{"disc", disc, 10, 10});
+        icon.SetColor(kRed);
+    }
+    Fill(*canvas, "Cover", 100.4f, 60.2f, 600.3f, 1000.7f, {0.9f, 0.8f, 0.1f, 1});
+    panel.SetAsLastSibling();
+    Fill(*canvas, "Whole", 0, 0, 1080, 1920, {0.2f, 0.3f, 0.4f, 1}).SetAsFirstSibling();
+    const FrameImage culled = Shoot(540, 960);
+    // Not quite opaque: nothing counts as hidden, everything is drawn.
+    for (const char* name : {"Panel", "Cover", "Whole"}) {
+        Image& image = *canvas->Find(name)->GetComponent<Image>();
+        Color c = image.GetColor();
+        c.a = 0.9999f;
+        image.SetColor(c);
+    }
+    EXPECT_EQ(LargestDifference(culled, Shoot(540, 960)), 0);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // Artwork files read once, read again when rewritten, and let go of when the
-// cache holds more pixels than its budget.
+// cache holds more pixels than its budget; tinted pictures the same as when
+// composited at each draw; a picture resized at every frame.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "engine/GObjectPtr.h"
 #include "engine/SpriteCache.h"
@@ -38,6 +45,15 @@ class SpriteCacheTest : public ::testing::Test {
         cairo_surface_flush(target.get());
         return *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target.get())) &
                0xFFFFFF;
+    }
+
+    // A disc with soft edges, in the given colour, on a clear ground.
+    std::string WriteDisc(const std::string& colour = "#808080") {
+        const std::string path = (dir / ("disc" + colour.substr(1) + ".svg")).string();
+        std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                               "<circle cx='5' cy='5' r='4.3' fill='"
+                            << colour << "'/></svg>";
+        return path;
     }
 
     fs::path dir = fs::temp_directory_path() / ("sprite-cache-" + std::to_string(::getpid()));
@@ -75,6 +91,95 @@ TEST_F(SpriteCacheTest, MissingFilesDrawNothingAndAppearWhenWritten) {
     EXPECT_FALSE(cache.Draw(cr.get(), "later.png", 10, 10));
     WritePng("later.png", 0, 1, 0);
     EXPECT_TRUE(cache.Draw(cr.get(), "later.png", 10, 10));
+}
+
+struct Placement {
+    std::string colour;
+    double x, y, scale;
+    Color tint;
+    double alpha;
+};
+
+// The picture drawn at its size in pixels and tinted in the frame, through
+// groups, as it is when it is too large to keep.
+void CompositeTinted(cairo_t* cr, const std::string& svg, double side, const Color& tint,
+                     double alpha) {
+    double w = side, h = 0;
+    cairo_user_to_device_distance(cr, &w, &h);
+    const int pixels = static_cast<int>(std::ceil(std::hypot(w, h)));
+    CairoSurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+    {
+        GError* error = nullptr;
+        GObjectPtr<RsvgHandle> handle(rsvg_handle_new_from_file(svg.c_str(), &error));
+        CairoPtr into(cairo_create(raster.get()));
+        const RsvgRectangle viewport{0, 0, double(pixels), double(pixels)};
+        rsvg_handle_render_document(handle.get(), into.get(), &viewport, nullptr);
+    }
+    SpriteCache::PaintTinted(
+        cr,
+        [&](cairo_t* into) {
+            cairo_scale(into, side / pixels, side / pixels);
+            cairo_set_source_surface(into, raster.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(into), CAIRO_FILTER_GOOD);
+            cairo_paint(into);
+        },
+        tint, alpha);
+}
+
+TEST_F(SpriteCacheTest, ATintedPictureIsTheOneCompositedAtEachDraw) {
+    // A picture of its own colour is tinted at its pixels before they are
+    // laid between the frame's: its soft edges then differ, so the table
+    // holds it to whole pixels.
+    const Placement placements[] = {
+        {"#808080", 0, 0, 1, {0.2f, 0.9f, 0.5f, 1}, 1},
+        {"#ffffff", 3.37, 2.61, 0.93, {0.2f, 0.9f, 0.5f, 1}, 1},
+        {"#ffffff", 1.5, 0.25, 1.7, {1, 0.3f, 0, 1}, 0.6},
+        {"#ffffff", 0.5, 0.5, 1, {0, 0, 0, 1}, 1},
+    };
+    for (const Placement& at : placements) {
+        const std::string disc = WriteDisc(at.colour);
+        const auto draw = [&](const std::function<void(cairo_t*)>& picture) {
+            CairoSurfacePtr frame(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 150, 150));
+            CairoPtr cr(cairo_create(frame.get()));
+            cairo_set_source_rgb(cr.get(), 0.1, 0.2, 0.7);
+            cairo_paint(cr.get());
+            cairo_translate(cr.get(), at.x, at.y);
+            cairo_scale(cr.get(), at.scale, at.scale);
+            cairo_rectangle(cr.get(), 0, 0, 80, 80);
+            cairo_clip(cr.get());
+            picture(cr.get());
+            cairo_surface_flush(frame.get());
+            const unsigned char* data = cairo_image_surface_get_data(frame.get());
+            return std::vector<unsigned char>(
+                data, data + cairo_image_surface_get_stride(frame.get()) * 150);
+        };
+        SpriteCache cache;
+        const auto cached =
+            draw([&](cairo_t* cr) { cache.Draw(cr, disc, 80, 80, at.tint, at.alpha); });
+        const auto composited =
+            draw([&](cairo_t* cr) { CompositeTinted(cr, disc, 80, at.tint, at.alpha); });
+        int largest = 0;
+        for (size_t i = 0; i < cached.size(); ++i) {
+            largest = std::max(largest, std::abs(int{cached[i]} - int{composited[i]}));
+        }
+        EXPECT_LE(largest, 1) << at.colour << " at scale " << at.scale;
+    }
+}
+
+TEST_F(SpriteCacheTest, APictureResizedAtEveryFrameKeepsFewRasters) {
+    const std::string disc = WriteDisc();
+    CairoSurfacePtr big(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 1000));
+    CairoPtr on(cairo_create(big.get()));
+    SpriteCache cache;
+    for (int side = 100; side < 900; side += 10) {
+        cache.BeginFrame();
+        cache.Draw(on.get(), disc, side, side);
+        EXPECT_EQ(cache.DrewStandIn(), side > 100) << side;
+    }
+    EXPECT_LE(cache.Bytes(), 100u * 100 * 4 + fs::file_size(disc));
+    cache.BeginFrame();
+    cache.Draw(on.get(), disc, 890, 890);
+    EXPECT_FALSE(cache.DrewStandIn()) << "drawn sharp once the size held";
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The map's marker layer against markers drawn straight into the frame: two
+// maps alike in all but the layer, moved alike, must show the same pixels in
+// every still frame, and a frame that could only shift or scale the layer is
+// followed by a sharp one without anything else changing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "engine/Canvas.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "platform/Assets.h"
+#include "platform/CurlHttp.h"
+#include "platform/Services.h"
+#include "platform/TileMap.h"
+
+namespace halden::platform {
+namespace {
+
+using engine::Vector2;
+
+// A full-screen map (its outline, no tiles) with 300 overlapping markers of
+// two pictures, so that their order shows, drawn at `width` × `height`.
+struct MarkerMap {
+    MarkerMap(bool layer, int width, int height) : renderer(width, height) {
+        engine::Node& canvas = scene.Root().CreateChild("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        TileMap::Setup setup;
+        setup.webBase = "http://127.0.0.1:9/maps";
+        setup.markerLayer = layer;
+        map = &TileMap::AttachTo(canvas, setup);
+        map->SetZoomRange({9, 18, 1, 20.999f});
+        map->SetZoom(13);
+        map->SetPosition({-16.91f, 32.65f});
+        scene.RunFrames(1);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> x(-200, 1280), y(-200, 2120);
+        const engine::Sprite pictures[] = {
+            {"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96},
+            {"b", Assets::Path("art/ui/sos-call.svg").string(), 90, 90}};
+        for (int i = 0; i < 300; ++i) {
+            map->Create(map->Camera().ToPosition({x(random), y(random)}), pictures[i % 2], "", i);
+        }
+        Frame();
+    }
+    void Frame() {
+        scene.RunFrames(1);
+        renderer.Render(scene);
+    }
+
+    CurlHttp http;
+    ServicesScope services{{.http = &http}};
+    engine::Scene scene;
+    engine::Renderer renderer;
+    TileMap* map = nullptr;
+};
+
+struct Difference {
+    int largest = 0;  // the largest difference of one channel
+    long pixels = 0;  // pixels differing at all
+};
+
+Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    Difference difference;
+    const int height = cairo_image_surface_get_height(a),
+              stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    for (int row = 0; row < height; ++row) {
+        for (int byte = 0; byte < cairo_image_surface_get_width(a) * 4; byte += 4) {
+            int pixel = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int at = row * stride + byte + c;
+                pixel = std::max(pixel, std::abs(pa[at] - pb[at]));
+            }
+            difference.largest = std::max(difference.largest, pixel);
+            difference.pixels += pixel > 0;
+        }
+    }
+    return difference;
+}
+
+class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> {
+  protected:
+    void ExpectSame(const char* what) {
+        const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
+        // Markers blended into the layer first and then over the map round
+        // their edges' blending a unit differently than blended one by one.
+        EXPECT_LE(d.largest, 2) << what;
+        EXPECT_LT(d.pixels, total / 100) << what;
+    }
+    // Moves both maps alike and draws a frame of each.
+    template <typename Move>
+    void Both(Move move) {
+        for (MarkerMap* m : {layered.get(), direct.get()}) {
+            move(*m->map);
+            m->Frame();
+        }
+    }
+    // A frame with nothing moved: the layered map asks for it by itself
+    // after a shifted or scaled one, and draws it sharp.
+    void Rest(bool askedFor, const char* what) {
+        const std::uint64_t before = layered->map->Revision();
+        layered->Frame();
+        direct->Frame();
+        EXPECT_EQ(layered->map->Revision() != before, askedFor) << what;
+        ExpectSame(what);
+    }
+
+    std::unique_ptr<MarkerMap> layered =
+        std::make_unique<MarkerMap>(true, GetParam().first, GetParam().second);
+    std::unique_ptr<MarkerMap> direct =
+        std::make_unique<MarkerMap>(false, GetParam().first, GetParam().second);
+    long total = static_cast<long>(GetParam().first) * GetParam().second;
+};
+
+TEST_P(MapMarkerLayerTest, StillFramesMatchMarkersDrawnDirectly) {
+    ExpectSame("first frame");
+    // Whole device pixels at either size: the layer is only moved.
+    Both([](TileMap& map) { map.Camera().Pan({-64, 38}); });
+    ExpectSame("whole-pixel pan");
+    Rest(false, "after a whole-pixel pan");
+    // Beyond the margin: drawn again.
+    Both([](TileMap& map) { map.Camera().Pan({700, -900}); });
+    ExpectSame("pan out of the margin");
+    // A fraction of a pixel: shown to the nearest pixel, then drawn sharp.
+    Both([](TileMap& map) { map.Camera().Pan({10.3f, -3.7f}); });
+    Rest(true, "at rest after a fractional pan");
+    // A pinch's fractional zoom, then the level it settles on.
+    Both([](TileMap& map) { map.Camera().ZoomAround(13.4, {300, 700}); });
+    Both([](TileMap& map) { map.Camera().ZoomAround(14, {300, 700}); });
+    Rest(true, "settled on a new zoom");
+    // A marker moved, hidden and added: drawn again at once.
+    Both([](TileMap& map) {
+        map.At(3).SetPosition(map.Camera().ToPosition({540, 960}));
+        map.At(8).SetScale(0);
+        map.Create(map.Camera().ToPosition({560, 980}), std::nullopt, "", 999);
+    });
+    ExpectSame("markers changed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}));
+
+}  // namespace
+}  // namespace halden::platform
