@@ -81,11 +81,13 @@ void DesktopPreferences::Load() {
     values_ = std::move(*values);
 }
 
-void DesktopPreferences::Save() const {
-    if (!storage_.WriteFileAtomically(storage_.PersistentDataPath() / kFileName,
-                                      WriteValues(values_), kFileMode)) {
-        engine::Log::Warning("The preferences could not be saved");
-    }
+void DesktopPreferences::Flush() {
+    writer_.Flush();
+}
+
+void DesktopPreferences::Save() {
+    writer_.Write(storage_.PersistentDataPath() / kFileName, WriteValues(values_), kFileMode,
+                  "The preferences could not be saved");
 }
 
 }  // namespace halden::platform

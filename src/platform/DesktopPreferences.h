@@ -1,5 +1,6 @@
 // The integer preference store on a desktop: one JSON object in the
-// persistent folder, replaced atomically at every change.
+// persistent folder, replaced atomically at every change, off the caller's
+// thread.
 #pragma once
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/BackgroundWriter.h"
 #include "platform/Preferences.h"
 
 namespace halden::platform {
@@ -24,6 +26,8 @@ class DesktopPreferences : public Preferences {
     std::optional<int> GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     void DeleteKey(const std::string& key) override;
+    // Returns once the values set so far are in the file.
+    void Flush();
 
     // The file's text and back: integer members of a JSON object, others
     // left out; empty when the text is not a JSON object.
@@ -33,10 +37,11 @@ class DesktopPreferences : public Preferences {
 
   private:
     void Load();
-    void Save() const;
+    void Save();
 
     Storage& storage_;
     Values values_;
+    BackgroundWriter writer_{storage_};
 };
 
 }  // namespace halden::platform

@@ -15,13 +15,15 @@ void FaultInjector::Disarm() {
 }
 
 bool FaultInjector::ShouldFail() {
-    ++count_;
+    const int count = ++count_;
     if (failingOperation_ == 0) {
         return false;
     }
-    const bool fails = count_ == failingOperation_ ||
-                       (persistence_ == Persistence::ForGood && count_ > failingOperation_);
-    fired_ = fired_ || fails;
+    const bool fails = count == failingOperation_ ||
+                       (persistence_ == Persistence::ForGood && count > failingOperation_);
+    if (fails) {
+        fired_ = true;
+    }
     return fails;
 }
 

@@ -3,6 +3,8 @@
 // the old file or the new one. Disarmed, it only counts.
 #pragma once
 
+#include <atomic>
+
 namespace halden::platform {
 
 class FaultInjector {
@@ -20,8 +22,9 @@ class FaultInjector {
   private:
     int failingOperation_ = 0;  // 0: disarmed
     Persistence persistence_ = Persistence::Once;
-    int count_ = 0;
-    bool fired_ = false;
+    // Counted from the frame loop and the background writer alike.
+    std::atomic<int> count_ = 0;
+    std::atomic<bool> fired_ = false;
 };
 
 }  // namespace halden::platform

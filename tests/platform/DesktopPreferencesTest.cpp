@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@ TEST_F(DesktopPreferencesTest, StoredTextIsOneJsonObject) {
     DesktopPreferences preferences(storage_);
     preferences.SetInt("Language", 28);
     preferences.SetInt("B", 1);
+    preferences.Flush();
     EXPECT_EQ(storage_.ReadFile(File(), 100), "{\"B\":1,\"Language\":28}\n");
 }
 
@@ -75,8 +79,10 @@ TEST_F(DesktopPreferencesTest, OnlyIntegerValuesAreKept) {
 TEST_F(DesktopPreferencesTest, FailedSaveKeepsTheOldFile) {
     DesktopPreferences preferences(storage_);
     preferences.SetInt("Language", 10);
+    preferences.Flush();
     storage_.Faults().Arm(1, FaultInjector::Persistence::ForGood);
     preferences.SetInt("Language", 14);
+    preferences.Flush();
     storage_.Faults().Disarm();
     EXPECT_EQ(preferences.GetInt("Language"), 14);
     EXPECT_EQ(DesktopPreferences(storage_).GetInt("Language"), 10);
@@ -93,6 +99,7 @@ TEST_F(DesktopPreferencesTest, FailedSaveAtAnyStepRestartsWithTheOldOrTheNewValu
             DesktopPreferences preferences(storage_);
             storage_.Faults().Arm(step, persistence);
             preferences.SetInt("Language", 14);
+            preferences.Flush();
             const bool fired = storage_.Faults().HasFired();
             storage_.Faults().Disarm();
             const std::optional<int> restarted = DesktopPreferences(storage_).GetInt("Language");
@@ -101,6 +108,7 @@ TEST_F(DesktopPreferencesTest, FailedSaveAtAnyStepRestartsWithTheOldOrTheNewValu
                       std::vector<std::string>{DesktopPreferences::kFileName})
                 << "step " << step;
             preferences.SetInt("Font", 2);
+            preferences.Flush();
             const DesktopPreferences later(storage_);
             EXPECT_EQ(later.GetInt("Language"), 14) << "step " << step;
             EXPECT_EQ(later.GetInt("Font"), 2) << "step " << step;
@@ -111,6 +119,49 @@ TEST_F(DesktopPreferencesTest, FailedSaveAtAnyStepRestartsWithTheOldOrTheNewValu
             }
         }
     }
+}
+
+// A disk that takes its time: each write waits until the test lets it go,
+// or gives up after a while and remembers that nobody did.
+class SlowDisk : public DesktopStorage {
+  public:
+    using DesktopStorage::DesktopStorage;
+    bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                             fs::perms mode) override {
+        std::unique_lock lock(mutex_);
+        if (!released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; })) {
+            gaveUp_ = true;
+        }
+        return DesktopStorage::WriteFileAtomically(path, bytes, mode);
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+    bool GaveUp() {
+        std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+    bool gaveUp_ = false;
+};
+
+TEST_F(DesktopPreferencesTest, SettingAValueDoesNotWaitForTheDisk) {
+    SlowDisk disk(folder_ / "slow", folder_ / "cache");
+    DesktopPreferences preferences(disk);
+    preferences.SetInt("Language", 3);
+    preferences.SetInt("Language", 4);
+    EXPECT_FALSE(disk.GaveUp());
+    disk.Release();
+    preferences.Flush();
+    EXPECT_FALSE(disk.GaveUp());
+    EXPECT_EQ(disk.ReadFile(disk.PersistentDataPath() / DesktopPreferences::kFileName, 100),
+              "{\"Language\":4}\n");
 }
 
 }  // namespace
