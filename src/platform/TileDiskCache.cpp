@@ -106,9 +106,9 @@ int TileDiskCache::Check() {
     int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(check);
-        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         if (code == SQLITE_ROW) {
             // Any other answer lists the damage it found.
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
             code = verdict && std::string_view(verdict) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
         }
     }
