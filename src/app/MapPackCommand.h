@@ -34,7 +34,7 @@ class MapPackCommand {
         int maxZoom = 15;
         const platform::RegionData* region = &platform::RegionData::Quenby();
         std::string name = "Quenby";
-        std::string attribution;
+        std::string attribution{};  // the tile source's credit line
     };
     // In degrees, longitude for west and east.
     struct Bounds {

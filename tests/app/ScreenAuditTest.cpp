@@ -60,6 +60,15 @@ Node& Control(Node& parent, const std::string& name, float x, float size) {
     return node;
 }
 
+// A canvas holding one white page the size of the window.
+Node& WhitePage(engine::Scene& scene) {
+    Node& canvas = scene.Root().CreateChild("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
+    page.AddComponent<engine::Image>().SetColor(Color::White());
+    return page;
+}
+
 struct Case {
     const char* name;
     std::function<void(Node& page)> build;
@@ -195,10 +204,7 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Scene scene;
-        Node& canvas = scene.Root().CreateChild("Canvas");
-        canvas.AddComponent<engine::Canvas>();
-        Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-        page.AddComponent<engine::Image>().SetColor(Color::White());
+        Node& page = WhitePage(scene);
         c.build(page);
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
         std::vector<std::string> found;
@@ -211,10 +217,7 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
 
 TEST(ScreenAuditTest, FailuresCarryTheirMeasure) {
     engine::Scene scene;
-    Node& canvas = scene.Root().CreateChild("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-    page.AddComponent<engine::Image>().SetColor(Color::White());
+    Node& page = WhitePage(scene);
     Label(page, "Alerta", 20, kGrey);
     Control(page, "Yes", 300, 60);
     Control(page, "No", 400, 80);
@@ -232,10 +235,7 @@ TEST(ScreenAuditTest, FailuresCarryTheirMeasure) {
 // a normal text at 4.6:1 is nearer than a large one at 3.6:1 (limit 3).
 TEST(ScreenAuditTest, TheWorstMeasuresAreKeptWhenAllPass) {
     engine::Scene scene;
-    Node& canvas = scene.Root().CreateChild("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-    page.AddComponent<engine::Image>().SetColor(Color::White());
+    Node& page = WhitePage(scene);
     Label(page, "Titulo", 20, Color::Black()).GetNode().SetName("Dark");
     Label(page, "Aviso", 32, kDim).GetNode().SetName("Large");
     Label(page, "Nota", 20, {0.46f, 0.46f, 0.46f, 1}).GetNode().SetName("Near");
@@ -259,10 +259,7 @@ TEST(ScreenAuditTest, APictureCountsAsThePixelsItDraws) {
     std::ofstream(art) << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
                           "<rect x='50' width='50' height='100' fill='#0D47A1'/></svg>";
     engine::Scene scene;
-    Node& canvas = scene.Root().CreateChild("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-    page.AddComponent<engine::Image>().SetColor(Color::White());
+    Node& page = WhitePage(scene);
     Node& picture = Box(page, "Picture", 0, 0, 1000, 1000);
     picture.AddComponent<engine::Image>().SetSprite(engine::Sprite{"half", art.string(), 100, 100});
     for (const auto& [name, x] : {std::pair{"OnBlue", 250.0f}, std::pair{"OnClear", -250.0f}}) {
