@@ -24,7 +24,7 @@ using Bytes = std::uint8_t __attribute__((vector_size(4)));
 // At most this many result bytes per piece, and at least this many pieces
 // per core, so a core slowed by other work holds up a small share.
 constexpr size_t kPieceBytes = 256 * 1024;
-constexpr int kPiecesPerCore = 4;
+constexpr int kPiecesPerCore = 8;
 
 bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
@@ -172,8 +172,11 @@ std::vector<TextureManager::Column> TextureManager::Columns(const Texture2D& sou
 void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
     // The two blended source rows of the last result row, kept for the next
     // one, which shares one or both of them when enlarging.
+    // Kept by each thread across pieces, so a piece allocates nothing.
+    thread_local std::vector<Lanes> lower, upper;
+    lower.resize(job.columns.size());
+    upper.resize(job.columns.size());
     const int lastY = job.source.height - 1;
-    std::vector<Lanes> lower(job.columns.size()), upper(job.columns.size());
     int lowerRow = -1, upperRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
         const float fy = static_cast<float>(y) * job.ratioY;

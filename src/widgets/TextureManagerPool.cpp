@@ -70,8 +70,12 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
             const std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(work);
         }
-        for (int k = 0; k < helpers; ++k) {
-            wake_.notify_one();
+        if (helpers == static_cast<int>(threads_.size())) {
+            wake_.notify_all();
+        } else {
+            for (int k = 0; k < helpers; ++k) {
+                wake_.notify_one();
+            }
         }
     }
     work->Take();

@@ -267,6 +267,23 @@ TEST(TextureManagerTest, SlicesCoverEveryRowOncePerCoreOrPerRowWhenFewer) {
     }
 }
 
+TEST(TextureManagerTest, PiecesAreSmallForTheCacheAndManyPerCoreButNeverBelowARow) {
+    struct Case {
+        int width, height, cores, pieces;
+    };
+    const Case cases[] = {
+        {540, 960, 15, 120},     // eight per core
+        {2160, 3840, 15, 128},   // 30 rows of 8640 bytes fill 256 KiB
+        {2160, 3840, 1, 1},      // one thread: one piece, no row blended twice
+        {4000, 6, 15, 6},        // one row a piece at most
+        {70000, 2000, 2, 2000},  // a row above 256 KiB is still a piece
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextureManager::PieceCount(c.width, c.height, c.cores), c.pieces)
+            << c.width << "x" << c.height << " on " << c.cores;
+    }
+}
+
 TEST(TextureManagerTest, ScaledPixelsEqualASingleThreadedReference) {
     struct Case {
         int sw, sh, w, h;
