@@ -4,7 +4,10 @@
 // premultiplied pixels, a different arithmetic: the ratio says what the
 // float colours and the exact rules cost). On a shared machine, run with
 // --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true so
-// that the one-thread and the threaded runs see the same load.
+// that the one-thread and the threaded runs see the same load. The CPU
+// column of the scalings is the time of all threads: against one thread's,
+// it shows the work the threads add; against the real time, how many cores
+// the machine gave them.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -52,6 +55,7 @@ BENCHMARK(Scale)
     ->ArgsProduct({{50, 200}, {1, 4, 8, 0}})
     ->ArgNames({"percent", "cores"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void CairoScale(benchmark::State& state) {
