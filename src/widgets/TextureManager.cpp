@@ -11,6 +11,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "widgets/TextureManagerPool.h"
 
 namespace halden {
@@ -47,6 +51,18 @@ Lanes Load(const std::uint8_t* p) {
     return Lanes{kChannel[p[0]], kChannel[p[1]], kChannel[p[2]], kChannel[p[3]]};
 }
 
+// The four lanes, each 0 … 255, as the four bytes at p; packed in two steps
+// where the processor has the instructions (a compiler narrows lane by lane).
+void Narrow(Ints lanes, std::uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(__m128i(lanes), __m128i(lanes));
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+#else
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+#endif
+    std::memcpy(p, &bytes, sizeof bytes);
+}
+
 // Clamped to 0 … 1, times 255, rounded half up: the float product is split
 // into its whole part and its exact remainder, so no sum can round.
 void Store(std::uint8_t* p, Lanes color) {
@@ -56,8 +72,7 @@ void Store(std::uint8_t* p, Lanes color) {
     const Lanes scaled = color * 255.0f;
     const Ints whole = __builtin_convertvector(scaled, Ints);
     const Ints roundsUp = (scaled - __builtin_convertvector(whole, Lanes)) >= 0.5f;  // -1 or 0
-    const Bytes bytes = __builtin_convertvector(whole - roundsUp, Bytes);
-    std::memcpy(p, &bytes, sizeof bytes);
+    Narrow(whole - roundsUp, p);
 }
 
 Lanes Lerp(Lanes c1, Lanes c2, float value) {
