@@ -78,7 +78,16 @@ bool DevServer::Start(int port) {
     }
     // The socket listens from the bind on, so a client that connects before
     // the thread accepts waits in the backlog.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop that comes before the accept loop has begun is ignored by the
+    // server, and the join in Stop would then wait for ever.
+    while (!server_->is_running() && !listenEnded_) {
+        std::this_thread::yield();
+    }
     return true;
 }
 

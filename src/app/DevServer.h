@@ -4,6 +4,7 @@
 // services (MapDevRoutes).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +71,7 @@ class DevServer {
     std::unique_ptr<httplib::Server> server_;
     MapDevRoutes maps_{platform::RegionData::Quenby()};
     std::thread thread_;
+    std::atomic<bool> listenEnded_ = false;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<Form> forms_;
