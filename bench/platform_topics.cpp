@@ -67,18 +67,14 @@ BENCHMARK_DEFINE_F(Topics, SubscribeOrUnsubscribe)(benchmark::State& state) {
     messaging.Flush();
 }
 
-BENCHMARK_REGISTER_F(Topics, SaveOnTheCaller)
-    ->Arg(0)
-    ->Arg(kSlowDiskMicroseconds)
-    ->UseRealTime()
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_REGISTER_F(Topics, SubscribeOrUnsubscribe)
-    ->Arg(0)
-    ->Arg(kSlowDiskMicroseconds)
-    ->UseRealTime()
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
+// Each on the fast disk and the slow one, on the wall clock.
+void OnBothDisks(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(0)->Arg(kSlowDiskMicroseconds)->UseRealTime()->Repetitions(11);
+    benchmark->ReportAggregatesOnly(true);
+}
+
+BENCHMARK_REGISTER_F(Topics, SaveOnTheCaller)->Apply(OnBothDisks);
+BENCHMARK_REGISTER_F(Topics, SubscribeOrUnsubscribe)->Apply(OnBothDisks);
 
 }  // namespace
 }  // namespace halden
