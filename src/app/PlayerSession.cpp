@@ -4,6 +4,7 @@
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
 #include "platform/Assets.h"
+#include "text/Utils.h"
 
 namespace halden {
 
@@ -36,6 +37,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
 PlayerSession::~PlayerSession() {
     endTime_ = scene_->Time();
     scene_.reset();
+    Utils::WaitForSavedImages();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {

@@ -14,6 +14,7 @@
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "support/RecordingDevice.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -202,6 +203,7 @@ bool Near(unsigned color, unsigned expected) {
 
 TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
     Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
+    Utils::WaitForSavedImages();
     ASSERT_TRUE(std::filesystem::exists(folder / "data" / "photo.jpg"));
 
     for (const std::string& name :
@@ -214,6 +216,24 @@ TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
             << std::hex << PixelOf(loaded->path, 2, 2);
         EXPECT_TRUE(Near(PixelOf(loaded->path, 15, 4), 0xFFFFFF));  // transparent came out white
     }
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
+    test::SlowDisk disk(folder / "slow", folder / "cache");
+    platform::ServicesScope slow{{.storage = &disk, .device = &device}};
+    Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
+    Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "second");
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the first picture
+    EXPECT_FALSE(Utils::CheckFileFromLocal("second.jpg"));
+    disk.Release();
+    const std::optional<engine::Sprite> loaded = Utils::LoadImageFromLocal("second");
+    EXPECT_FALSE(disk.GaveUp()) << "a save waited for the disk";
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 16);
+    EXPECT_TRUE(Utils::CheckFileFromLocal("photo.jpg"));
+    EXPECT_EQ(disk.Arrived().size(), 2u);
+    Utils::WaitForSavedImages();
     EXPECT_TRUE(log.empty());
 }
 
