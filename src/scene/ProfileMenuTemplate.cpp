@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "data/AppSavedData.h"
 #include "engine/Animation.h"
@@ -80,6 +81,27 @@ engine::Button& WideButton(Node& parent, const char* name, const char* key,
     label.SetStyle(engine::FontStyle::Bold);
     UiFactory::Fill(label.GetNode(), 20, 0, 20, 0);
     return button;
+}
+
+// The two answers at the foot of a card, side by side `margin` in from its
+// edges: the way out muted on the left, the way on in the main colour.
+struct Answers {
+    engine::Button& out;
+    engine::Button& on;
+};
+
+Answers AnswerButtons(Node& card, float cardWidth, float margin, float top,
+                      std::pair<const char*, const char*> out,
+                      std::pair<const char*, const char*> on, const Build& build) {
+    constexpr float kGap = 40;
+    const float half = (cardWidth - 2 * margin - kGap) / 2;
+    engine::Button& left = WideButton(card, out.first, out.second, build.palette.Muted(),
+                                      engine::Color::White(), build);
+    UiFactory::Box(left.GetNode(), margin, top, half, kButtonRow);
+    engine::Button& right =
+        WideButton(card, on.first, on.second, build.palette.Main(), engine::Color::White(), build);
+    UiFactory::Box(right.GetNode(), margin + half + kGap, top, half, kButtonRow);
+    return {left, right};
 }
 
 // A white box under a caption, which opens its editor when touched.
@@ -400,15 +422,10 @@ void BuildInputPopUp(Node& root, const Build& build) {
     input.textComponent = &text;
     popUpInsert.textInput = &input;
 
-    constexpr float kHalf = (kCardWidth - 140) / 2;
-    engine::Button& close = WideButton(node, "PopUpInsertClose", "CANCEL", build.palette.Muted(),
-                                       engine::Color::White(), build);
-    UiFactory::Box(close.GetNode(), 50, 680, kHalf, kButtonRow);
-    close.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Close(); });
-    engine::Button& save = WideButton(node, "PopUpInsertSave", "OK", build.palette.Main(),
-                                      engine::Color::White(), build);
-    UiFactory::Box(save.GetNode(), 90 + kHalf, 680, kHalf, kButtonRow);
-    save.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Save(); });
+    const Answers answers = AnswerButtons(node, kCardWidth, 50, 680, {"PopUpInsertClose", "CANCEL"},
+                                          {"PopUpInsertSave", "OK"}, build);
+    answers.out.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Close(); });
+    answers.on.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Save(); });
 }
 
 void BuildTermsPopUp(Node& root, const Build& build) {
@@ -433,15 +450,11 @@ void BuildTermsPopUp(Node& root, const Build& build) {
     UiFactory::Box(link.GetNode(), 60, 645, kCardWidth - 120, UiFactory::kMinTouch + 4);
     link.onClick.AddListener([&screen] { screen.Press_GoToTermsAndCondition(); });
 
-    constexpr float kHalf = (kCardWidth - 160) / 2;
-    engine::Button& refuse = WideButton(node, "RefuseTermsButton", "PROFILE_MENU_REFUSE",
-                                        build.palette.Muted(), engine::Color::White(), build);
-    UiFactory::Box(refuse.GetNode(), 60, 810, kHalf, kButtonRow);
-    refuse.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
-    engine::Button& accept = WideButton(node, "AcceptTermsButton", "ACCEPT", build.palette.Main(),
-                                        engine::Color::White(), build);
-    UiFactory::Box(accept.GetNode(), 100 + kHalf, 810, kHalf, kButtonRow);
-    accept.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
+    const Answers answers =
+        AnswerButtons(node, kCardWidth, 60, 810, {"RefuseTermsButton", "PROFILE_MENU_REFUSE"},
+                      {"AcceptTermsButton", "ACCEPT"}, build);
+    answers.out.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
+    answers.on.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
 }
 
 void BuildPermissions(Node& root, const Build& build) {
