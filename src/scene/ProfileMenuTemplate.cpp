@@ -83,6 +83,25 @@ engine::Button& WideButton(Node& parent, const char* name, const char* key,
     return button;
 }
 
+// What a field box shows: its value, or a muted hint while it has none,
+// both `rightInset` short of the box's right edge.
+struct FieldTexts {
+    engine::Text& value;
+    engine::Text& hint;
+};
+
+FieldTexts ValueAndHint(engine::Button& box, std::pair<const char*, const char*> names,
+                        const char* hintKey, float rightInset, const Build& build) {
+    engine::Text& value = Sized(UiFactory::Label(box.GetNode(), names.first, "", 36,
+                                                 build.palette.Ink(), TextAnchor::MiddleLeft),
+                                TextType::Text, build);
+    UiFactory::Fill(value.GetNode(), 24, 0, rightInset, 0);
+    engine::Text& hint = Caption(box.GetNode(), names.second, hintKey, TextType::Text,
+                                 build.palette.Muted(), TextAnchor::MiddleLeft, build);
+    UiFactory::Fill(hint.GetNode(), 24, 0, rightInset, 0);
+    return {value, hint};
+}
+
 // The two answers at the foot of a card, side by side `margin` in from its
 // edges: the way out muted on the left, the way on in the main colour.
 struct Answers {
@@ -164,16 +183,10 @@ void InputRow(Node& content, const InputKind& kind, const Build& build) {
     input.contentType = kind.contentType;
     input.characterLimit = kind.characterLimit;
     input.lineType = kind.lineType;
-    engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "Text", "", 36, build.palette.Ink(),
-                                                TextAnchor::MiddleLeft),
-                               TextType::Text, build);
-    UiFactory::Fill(text.GetNode(), 24, 0, 24, 0);
-    input.textComponent = &text;
-    engine::Text& placeholder =
-        Caption(box.GetNode(), "Placeholder", "PROFILE_MENU_EMPTY", TextType::Text,
-                build.palette.Muted(), TextAnchor::MiddleLeft, build);
-    UiFactory::Fill(placeholder.GetNode(), 24, 0, 24, 0);
-    input.placeholder = &placeholder;
+    const FieldTexts texts =
+        ValueAndHint(box, {"Text", "Placeholder"}, "PROFILE_MENU_EMPTY", 24, build);
+    input.textComponent = &texts.value;
+    input.placeholder = &texts.hint;
     build.screen.*kind.field = &input;
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen, &input] { screen.Press_InputField(input); });
@@ -184,16 +197,10 @@ void BirthDateRow(Node& content, const Build& build) {
     engine::Button& box = FieldBox(row, "BirthDateButton", "PROFILE_MENU_BIRTH_DATE", build);
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen] { screen.Press_Calendar(); });
-    engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "BirthDateText", "", 36,
-                                                build.palette.Ink(), TextAnchor::MiddleLeft),
-                               TextType::Text, build);
-    UiFactory::Fill(text.GetNode(), 24, 0, 120, 0);
-    screen.birthDateText = &text;
-    engine::Text& label =
-        Caption(box.GetNode(), "BirthDateLabel", "PROFILE_MENU_CHOOSE_DATE", TextType::Text,
-                build.palette.Muted(), TextAnchor::MiddleLeft, build);
-    UiFactory::Fill(label.GetNode(), 24, 0, 120, 0);
-    screen.birthDateLabel = &label;
+    const FieldTexts texts = ValueAndHint(box, {"BirthDateText", "BirthDateLabel"},
+                                          "PROFILE_MENU_CHOOSE_DATE", 120, build);
+    screen.birthDateText = &texts.value;
+    screen.birthDateLabel = &texts.hint;
     engine::Text& icon = UiFactory::Icon(box.GetNode(), "Icon", 0xF0ED, 60, build.palette.Main());
     UiFactory::Box(icon.GetNode(), kInner - 120, 0, 100, kFieldRow - kFieldLabel - 14);
 }
