@@ -1,6 +1,7 @@
-// The start-up screen against a loopback content server: the permission
-// question, the download, the pop-ups of a failed download, the first screen
-// chosen by a notification, the first-run defaults and the SOS button.
+// The start-up screen, on the tree the app's own template builds, against a
+// loopback content server: the permission question, the download, the
+// pop-ups of a failed download, the first screen chosen by a notification,
+// the first-run defaults and the SOS button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
