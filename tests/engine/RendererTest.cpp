@@ -384,5 +384,26 @@ TEST_F(RendererTest, WhatOpaqueFillsHideIsLeftOutWithoutChangingTheFrame) {
     EXPECT_EQ(LargestDifference(culled, Shoot(540, 960)), 0);
 }
 
+// Fills partly under covers that overlap one another, a translucent one
+// among them, and the clear showing between: each is drawn only where no
+// cover hides it, to the same pixels.
+TEST_F(RendererTest, FillsPartlyHiddenAreDrawnOnlyWhereTheyShow) {
+    canvas->Find("Background")->SetActive(false);
+    Fill(*canvas, "Under", 20.2f, 30.6f, 900.3f, 1200.4f, {0.1f, 0.6f, 0.3f, 0.5f});
+    Fill(*canvas, "Large", 60.5f, 500.5f, 1000.1f, 900.9f, {0.7f, 0.2f, 0.9f, 1});
+    Fill(*canvas, "Top", 0, 0, 700.7f, 800.2f, {0.9f, 0.8f, 0.1f, 1});
+    Fill(*canvas, "Crossing", 300.3f, 600.1f, 700.6f, 300.3f, {0.3f, 0.3f, 0.3f, 1});
+    const FrameImage clipped = Shoot(540, 960);
+    for (const char* name : {"Large", "Top", "Crossing"}) {
+        Image& image = *canvas->Find(name)->GetComponent<Image>();
+        Color c = image.GetColor();
+        c.a = 0.9999f;
+        image.SetColor(c);
+    }
+    EXPECT_LE(LargestDifference(clipped, Shoot(540, 960)), 1) << "0.9999 of alpha may round";
+    EXPECT_TRUE(Near(clipped.PixelAt(10, 10), {0.9f, 0.8f, 0.1f, 1}));
+    EXPECT_TRUE(Near(clipped.PixelAt(530, 950), Color::Black())) << "the clear";
+}
+
 }  // namespace
 }  // namespace halden::engine
