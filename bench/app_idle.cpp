@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/AppLauncher.h"
 #include "app/CommandLine.h"
@@ -56,6 +57,20 @@ void ChooseDisplay() {
 
 CommandLine Line(const std::string& dataDir) {
     return CommandLine::Parse({"run", "--data-dir", dataDir});
+}
+
+// The session's window, open; null, with the benchmark skipped, where no
+// display can be opened.
+std::unique_ptr<PlayerWindow> OpenWindow(benchmark::State& state, PlayerSession& session,
+                                         const CommandLine& line) {
+    auto window = std::make_unique<PlayerWindow>(session.Scene(), session.Renderer(),
+                                                 [&session] { session.AfterFrame(); });
+    std::string error;
+    if (!window->Open(line.size, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return nullptr;
+    }
+    return window;
 }
 
 void BuildStaticScreen(halden::engine::Scene& scene) {
@@ -121,13 +136,11 @@ void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& bui
     const CommandLine line = Line("/tmp/halden-bench-idle");
     for (auto _ : state) {
         PlayerSession session(line, std::cout, std::cerr, build);
-        PlayerWindow window(session.Scene(), session.Renderer(),
-                            [&session] { session.AfterFrame(); });
-        std::string error;
-        if (!window.Open(line.size, error)) {
-            state.SkipWithError(("no window: " + error).c_str());
+        const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
+        if (!opened) {
             return;
         }
+        PlayerWindow& window = *opened;
         window.RunFor(settleSeconds);
         Metronome* metronome = nullptr;
         if (withTimers) {
@@ -219,13 +232,11 @@ void BM_StartUp(benchmark::State& state) {
         halden::AppLauncher launcher(line);
         PlayerSession session(line, std::cout, std::cerr,
                               [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
-        PlayerWindow window(session.Scene(), session.Renderer(),
-                            [&session] { session.AfterFrame(); });
-        std::string error;
-        if (!window.Open(line.size, error)) {
-            state.SkipWithError(("no window: " + error).c_str());
+        const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
+        if (!opened) {
             return;
         }
+        PlayerWindow& window = *opened;
         while (!PastStartUp(session.Scene()) &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
             window.RunFor(kStep);
