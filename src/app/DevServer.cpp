@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LargeContent.h"
 #include "app/SampleDates.h"
 
 namespace halden {
@@ -63,6 +64,11 @@ std::string DevServer::FormUrl() const {
 bool DevServer::Start(int port) {
     bool ok = false;
     content_ = ReadWhole(contentFile_, ok);
+    if (ok && largeAround_) {
+        std::optional<std::string> large = LargeContent::Build(content_, *largeAround_);
+        ok = large.has_value();
+        content_ = std::move(large).value_or("");
+    }
     if (!ok) {
         return false;
     }

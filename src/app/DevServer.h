@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,6 +41,9 @@ class DevServer {
     bool Start(int port = 0);
     // Before Start: the content, tiles and map services flap (FlapMode).
     void SetFlap(std::uint64_t seed, FlapMode::Timing timing = {});
+    // Before Start: the content file is served grown into a busy day's
+    // document (LargeContent) with its dates around `now`.
+    void ServeLarge(DateTime now) { largeAround_ = now; }
     void Stop();
     int Port() const { return port_; }
     std::string BaseUrl() const;
@@ -77,6 +81,7 @@ class DevServer {
     std::vector<Form> forms_;
     std::function<void(const Form&)> observer_;
     std::function<DateTime()> clock_;
+    std::optional<DateTime> largeAround_;
 };
 
 }  // namespace halden
