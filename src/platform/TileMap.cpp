@@ -51,6 +51,14 @@ float Distance(engine::Vector2 a, engine::Vector2 b) {
     return (a - b).Length();
 }
 
+// To the nearest whole number, after snapping to a grid fine enough to
+// keep the value but coarse enough to take the last bits of rounding error
+// away, so that a value on a half rounds alike however it was reached.
+int SnappedRound(double value) {
+    constexpr double kGrid = 1024;
+    return static_cast<int>(std::floor(std::round(value * kGrid) / kGrid + 0.5));
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
@@ -627,23 +635,33 @@ cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& tex
 }
 
 // Every shown marker's picture on whole device pixels of the frame whose
-// user → device matrix is `device`, placed in double precision.
+// user → device matrix is `device`, placed in double precision. The
+// marker's own part of its place and the view's are rounded apart: marker
+// and view positions come from floats, so their sum often lies on a half
+// pixel, where the last bit of a pan would round a marker one way in one
+// frame and the other way in the next, and markers kept from an earlier
+// frame would no longer stand where a fresh drawing puts them.
 std::vector<MapMarkerLayer::Stamp> TileMap::Stamps(const cairo_matrix_t& device,
                                                    engine::SpriteCache& sprites) const {
     const double scale = std::max(0.01, std::abs(device.xx));
+    const double k = MapCamera::kViewScale;
+    const WorldPoint centre = camera_.CenterWorld();
+    const engine::Vector2 size = camera_.ViewSize();
+    const int viewX = SnappedRound(device.xx * (size.x / 2.0 - centre.x * k) + device.x0);
+    const int viewY = SnappedRound(device.yy * (size.y / 2.0 - centre.y * k) + device.y0);
     std::vector<MapMarkerLayer::Stamp> stamps;
     stamps.reserve(markers_.size());
     for (const auto& marker : markers_) {
         if (marker->GetScale() <= 0) {
             continue;
         }
-        const WorldPoint foot = camera_.ViewPoint(marker->GetPosition());
-        const double left = foot.x - marker->Width() / 2.0;
-        const double top = foot.y - marker->Height();
+        const WorldPoint foot = WebMercator::ToWorld(marker->GetPosition(), camera_.Zoom());
+        const double left = foot.x * k - marker->Width() / 2.0;
+        const double top = foot.y * k - marker->Height();
         stamps.push_back({MarkerPicture(marker->Texture(), marker->Width() * scale,
                                         marker->Height() * scale, sprites),
-                          static_cast<int>(std::lround(device.xx * left + device.x0)),
-                          static_cast<int>(std::lround(device.yy * top + device.y0))});
+                          static_cast<int>(std::lround(device.xx * left)) + viewX,
+                          static_cast<int>(std::lround(device.yy * top)) + viewY});
     }
     return stamps;
 }

@@ -230,6 +230,9 @@ TEST_P(MapMarkerLayerTest, ChunksDrawnAheadAndAfterAPinchMatch) {
     Both([](TileMap& map) { map.Camera().ZoomAround(12, {200, 1500}); });
     Settle();
     ExpectSame("settled after a pinch out");
+    Both([](TileMap& map) { map.Camera().Pan({512, 800}); });
+    Settle();
+    ExpectSame("panned after the pinch");
 }
 
 // Nothing moved but the map asked to draw again; a line added; tiles
