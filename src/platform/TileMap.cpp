@@ -226,7 +226,7 @@ void TileMap::Update() {
     web_->Poll();
     PlaceMarkers();
     TellChanges();
-    if (markerLayer_.WantsFrame(LayerView())) {
+    if (roughTiles_ || markerLayer_.WantsFrame(LayerView())) {
         ++revision_;
     }
 }
@@ -444,6 +444,13 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     }
     ++paints_;
     const std::vector<TilePicture> pictures = TilePictures();
+    // While the zoom moves, ancestors scaled up smoothly over the whole view
+    // would cost several frames' time: they are scaled roughly, and
+    // smoothly once the zoom rests.
+    const bool zoomMoves = camera_.Zoom() != paintedZoom_;
+    paintedZoom_ = camera_.Zoom();
+    roughTiles_ = zoomMoves && std::any_of(pictures.begin(), pictures.end(),
+                                           [](const TilePicture& p) { return p.levels > 0; });
     if (setup.markerLayer && !markers_.empty()) {
         picture_.Paint(
             cr, LayerView(), [this] { return PictureContent(); }, ChangedTiles(pictures),
@@ -558,8 +565,15 @@ void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) 
         cairo_scale(cr, scale / pictureScale, scale / pictureScale);
         cairo_set_source_surface(cr, surface.get(), -(key.x % parts) * part * pictureScale,
                                  -(key.y % parts) * part * pictureScale);
-        cairo_pattern_set_filter(cairo_get_source(cr),
-                                 levels > 0 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_FAST);
+        cairo_pattern_set_filter(cairo_get_source(cr), levels > 0 && !roughTiles_
+                                                           ? CAIRO_FILTER_BILINEAR
+                                                           : CAIRO_FILTER_FAST);
+        // Smoothing at the ancestor's own edge must not blend in the
+        // nothing beyond it, which would show whatever lies under the map
+        // as a seam between tiles.
+        if (levels > 0) {
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        }
         cairo_paint(cr);
         cairo_restore(cr);
     }

@@ -141,11 +141,11 @@ class TileMap : public engine::PaintedGraphic,
     void Awake() override;
     void Update() override;
     // A finger on the map, a glide, tiles still on their way from the
-    // workers (finished tiles are only taken in at a frame), or markers
-    // still being drawn sharp.
+    // workers (finished tiles are only taken in at a frame), or markers or
+    // ancestor tiles still to be drawn sharp.
     bool NeedsFrames() const override {
         return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy()) ||
-               markerLayer_.WantsFrame(LayerView());
+               roughTiles_ || markerLayer_.WantsFrame(LayerView());
     }
 
   private:
@@ -227,6 +227,8 @@ class TileMap : public engine::PaintedGraphic,
     MapPicture picture_;
     std::vector<TilePicture> shownTiles_;  // what the last frame drew
     std::uint64_t paints_ = 0;
+    double paintedZoom_ = -1;
+    bool roughTiles_ = false;  // the last frame scaled ancestors roughly
     mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;
 };
 

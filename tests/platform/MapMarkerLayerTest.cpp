@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Node.h"
@@ -25,16 +26,22 @@ namespace {
 
 using engine::Vector2;
 
-// Tiles of a colour of their own each, on loopback.
+// Tiles of a colour of their own each, on loopback; at `onlyZoom` alone
+// when it is given, so that ancestors stand in for the others.
 class ColouredTiles {
   public:
-    ColouredTiles() {
-        server_.Server().Get(R"(/tiles/(\d+)/(\d+)/(\d+)\.png)",
-                             [](const httplib::Request& request, httplib::Response& response) {
-                                 const int x = std::stoi(request.matches[2]);
-                                 const int y = std::stoi(request.matches[3]);
-                                 response.set_content(Tile(x, y), "image/png");
-                             });
+    explicit ColouredTiles(int onlyZoom = -1) {
+        server_.Server().Get(
+            R"(/tiles/(\d+)/(\d+)/(\d+)\.png)",
+            [onlyZoom](const httplib::Request& request, httplib::Response& response) {
+                if (onlyZoom >= 0 && std::stoi(request.matches[1]) != onlyZoom) {
+                    response.status = 404;
+                    return;
+                }
+                const int x = std::stoi(request.matches[2]);
+                const int y = std::stoi(request.matches[3]);
+                response.set_content(Tile(x, y), "image/png");
+            });
         server_.Start();
     }
     std::string Template() const { return server_.Url("/tiles/{z}/{x}/{y}.png"); }
@@ -233,6 +240,26 @@ TEST_P(MapMarkerLayerTest, ChunksDrawnAheadAndAfterAPinchMatch) {
     Both([](TileMap& map) { map.Camera().Pan({512, 800}); });
     Settle();
     ExpectSame("panned after the pinch");
+}
+
+// Ancestors scaled up while the zoom moves are drawn roughly, and smoothly
+// at the first frame at rest, which the map asks for by itself.
+TEST_P(MapMarkerLayerTest, AncestorsMovingRoughlyAreSmoothAtRest) {
+    ColouredTiles tiles(13);
+    OnTiles(tiles.Template());
+    Settle();
+    Both([](TileMap& map) { map.Camera().ZoomAround(14.5, {540, 960}); });
+    std::vector<unsigned char> moving;
+    cairo_surface_t* frame = direct->renderer.Surface();
+    cairo_surface_flush(frame);
+    const unsigned char* data = cairo_image_surface_get_data(frame);
+    moving.assign(data, data + cairo_image_surface_get_stride(frame) * GetParam().second);
+    Settle();
+    Rest(false, "smooth at rest");
+    cairo_surface_flush(frame);
+    data = cairo_image_surface_get_data(frame);
+    EXPECT_FALSE(std::equal(moving.begin(), moving.end(), data))
+        << "the frame at rest smoothed the ancestors";
 }
 
 // Nothing moved but the map asked to draw again; a line added; tiles
