@@ -220,6 +220,7 @@ int ContentCheck::Run(const std::string& source, bool json, std::ostream& out, s
     if (!accepted) {
         err << "halden: the loader refuses " << source << ": it has no emailURL\n";
     } else if (json) {
+        saved.Flush();
         const auto stored = storage.ReadFile(saved.dataFullPath, AppSavedData::kMaxFileBytes);
         const auto text = stored ? NrbfString::Decode(*stored) : std::nullopt;
         if (text) {

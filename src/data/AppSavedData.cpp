@@ -147,8 +147,10 @@ std::string UtcStamp() {
 }  // namespace
 
 void AppSavedData::OnEnable() {
-    dataFullPath =
-        (platform::Services::GetStorage().PersistentDataPath() / (fileName + ".data")).string();
+    writer_.reset();
+    storage_ = &platform::Services::GetStorage();
+    writer_ = std::make_unique<platform::BackgroundWriter>(*storage_);
+    dataFullPath = (storage_->PersistentDataPath() / (fileName + ".data")).string();
     Erase();
     LoadData();
 }
@@ -158,13 +160,13 @@ void AppSavedData::Erase() {
 }
 
 void AppSavedData::LoadData() {
-    platform::Storage& storage = platform::Services::GetStorage();
-    storage.RemoveStaleTemporaries(dataFullPath);
+    Flush();
+    storage_->RemoveStaleTemporaries(dataFullPath);
     fileUnreadable_ = false;
-    if (!storage.FileExists(dataFullPath)) {
+    if (!storage_->FileExists(dataFullPath)) {
         return;
     }
-    const auto bytes = storage.ReadFile(dataFullPath, kMaxFileBytes);
+    const auto bytes = storage_->ReadFile(dataFullPath, kMaxFileBytes);
     // The reader starts from the erased values, so keys an older file lacks
     // keep them.
     if (auto state = bytes ? DecodeDataFile(*bytes) : std::nullopt) {
@@ -178,30 +180,48 @@ void AppSavedData::LoadData() {
 }
 
 void AppSavedData::SaveData() {
-    if (fileUnreadable_ && !SetDamagedFileAside()) {
+    writer_->Queue(dataFullPath, [this, file = std::filesystem::path(dataFullPath),
+                                  bytes = EncodeDataFile(*this)] { WriteFile(file, bytes); });
+}
+
+void AppSavedData::DeleteData() {
+    writer_->Queue(dataFullPath,
+                   [this, file = std::filesystem::path(dataFullPath)] { RemoveFile(file); });
+}
+
+void AppSavedData::Flush() {
+    writer_->Flush();
+}
+
+void AppSavedData::WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    if (fileUnreadable_ && !SetDamagedFileAside(file)) {
         engine::Log::Error("The unreadable data file could not be moved aside; nothing was saved");
         return;
     }
-    if (!platform::Services::GetStorage().WriteFileAtomically(dataFullPath, EncodeDataFile(*this),
-                                                              kDataFileMode)) {
+    if (!storage_->WriteFileAtomically(file, bytes, kDataFileMode)) {
         engine::Log::Error("The data file could not be saved");
     }
 }
 
-bool AppSavedData::SetDamagedFileAside() {
-    platform::Storage& storage = platform::Services::GetStorage();
-    if (!storage.FileExists(dataFullPath)) {
+void AppSavedData::RemoveFile(const std::filesystem::path& file) {
+    if (storage_->FileExists(file)) {
+        storage_->DeleteFile(file);
+    }
+    fileUnreadable_ = false;
+}
+
+bool AppSavedData::SetDamagedFileAside(const std::filesystem::path& file) {
+    if (!storage_->FileExists(file)) {
         fileUnreadable_ = false;
         return true;
     }
-    const std::filesystem::path file(dataFullPath);
     const std::string prefix = file.filename().string() + ".damaged-";
     const std::string stamp = UtcStamp();
     std::filesystem::path aside = file.parent_path() / (prefix + stamp);
-    for (int n = 1; storage.FileExists(aside); ++n) {
+    for (int n = 1; storage_->FileExists(aside); ++n) {
         aside = file.parent_path() / (prefix + stamp + "-" + std::to_string(n));
     }
-    if (!storage.MoveFile(file, aside, kDataFileMode)) {
+    if (!storage_->MoveFile(file, aside, kDataFileMode)) {
         return false;
     }
     fileUnreadable_ = false;
@@ -213,25 +233,16 @@ bool AppSavedData::SetDamagedFileAside() {
 // The stamps sort as the times they stand for.
 void AppSavedData::RemoveOldDamagedFiles(const std::filesystem::path& folder,
                                          const std::string& prefix) {
-    platform::Storage& storage = platform::Services::GetStorage();
     std::vector<std::string> damaged;
-    for (std::string& name : storage.FileNames(folder)) {
+    for (std::string& name : storage_->FileNames(folder)) {
         if (name.starts_with(prefix)) {
             damaged.push_back(std::move(name));
         }
     }
     std::sort(damaged.begin(), damaged.end());
     for (size_t i = 0; i + kKeptDamagedFiles < damaged.size(); ++i) {
-        storage.DeleteFile(folder / damaged[i]);
+        storage_->DeleteFile(folder / damaged[i]);
     }
-}
-
-void AppSavedData::DeleteData() {
-    platform::Storage& storage = platform::Services::GetStorage();
-    if (storage.FileExists(dataFullPath)) {
-        storage.DeleteFile(dataFullPath);
-    }
-    fileUnreadable_ = false;
 }
 
 void AppSavedData::ClearUserForm() {

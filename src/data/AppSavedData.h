@@ -1,10 +1,14 @@
 // The persisted state: the last downloaded content, the user's profile and
 // settings. Screens and services read and write its fields directly; only
 // SaveData writes the data file ("AppSavedData.data" in the persistent
-// folder), atomically and durably, readable by the user alone.
+// folder), atomically and durably, readable by the user alone. The file work
+// runs on a writer thread of its own, so a slow disk never holds up a frame;
+// the fields in memory are always the newest state.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +16,7 @@
 #include "data/StoredAppData.h"
 #include "data/UserChoices.h"
 #include "engine/Component.h"
+#include "platform/BackgroundWriter.h"
 #include "text/DateTime.h"
 
 namespace halden {
@@ -42,14 +47,21 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
     // Takes the stored values from the data file when it holds a valid one,
     // the fields it lacks taking their erased values (it runs after Erase);
     // a missing or damaged file leaves the fields as they are. Temporaries
-    // of saves cut short are removed first.
+    // of saves cut short are removed first. The saves asked for so far are
+    // waited for, so the file read is the last one saved.
     void LoadData();
-    // A file that could not be read is moved aside first, so one bad write
-    // cannot cost the profile for good: "AppSavedData.data.damaged-<time>",
-    // readable by the user alone, the kKeptDamagedFiles newest kept. When it
-    // cannot be moved, nothing is saved over it.
+    // Encodes the fields and returns; the file is written on the writer
+    // thread, in place of an older save still waiting. A file that could not
+    // be read is moved aside first, so one bad write cannot cost the profile
+    // for good: "AppSavedData.data.damaged-<time>", readable by the user
+    // alone, the kKeptDamagedFiles newest kept. When it cannot be moved,
+    // nothing is saved over it.
     void SaveData();
+    // Deletes the file after the save in progress, in place of any save still
+    // waiting, so a deleted state never comes back.
     void DeleteData();
+    // Returns once the saves and deletions asked for so far are done.
+    void Flush();
     void ClearUserForm();
     // A copy of the first notification with that id, or an empty one.
     API::Notifications Get_NotificationById(int id) const;
@@ -72,11 +84,20 @@ class AppSavedData : public engine::Component, public StoredAppData, public User
 
   private:
     static DateTime BirthDateOf(std::string_view text);
-    bool SetDamagedFileAside();
+    // On the writer thread.
+    void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+    void RemoveFile(const std::filesystem::path& file);
+    bool SetDamagedFileAside(const std::filesystem::path& file);
     void RemoveOldDamagedFiles(const std::filesystem::path& folder, const std::string& prefix);
 
+    platform::Storage* storage_ = nullptr;
     // The file on disk could not be read: the next save must not replace it.
-    bool fileUnreadable_ = false;
+    // Set by a load, cleared by the writer thread.
+    std::atomic<bool> fileUnreadable_ = false;
+    // Last, so it is stopped before the members its work uses are gone; it
+    // does the work still waiting before it stops, so nothing saved is lost
+    // when the app ends.
+    std::unique_ptr<platform::BackgroundWriter> writer_;
 };
 
 }  // namespace halden

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 
 #include "platform/Storage.h"
 
@@ -27,6 +28,8 @@ class DetachedStorage : public platform::Storage {
     void RemoveStaleTemporaries(const std::filesystem::path&) override {}
 
   private:
+    // The app's state is saved from a writer thread of its own.
+    mutable std::mutex mutex_;
     std::map<std::filesystem::path, std::string> files_;
 };
 

@@ -1,4 +1,4 @@
-// The thread that replaces files for the frame loop.
+// The thread that does the file work of the frame loop.
 #include "platform/BackgroundWriter.h"
 
 #include <utility>
@@ -22,16 +22,24 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::Write(const std::filesystem::path& path, std::string bytes,
                              std::filesystem::perms mode, std::string failure) {
+    Queue(path, [this, path, bytes = std::move(bytes), mode, failure = std::move(failure)] {
+        if (!storage_.WriteFileAtomically(path, bytes, mode)) {
+            engine::Log::Warning(failure);
+        }
+    });
+}
+
+void BackgroundWriter::Queue(const std::filesystem::path& path, std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        waiting_.insert_or_assign(path, Waiting{std::move(bytes), mode, std::move(failure)});
+        waiting_.insert_or_assign(path, std::move(job));
     }
     wake_.notify_one();
 }
 
 void BackgroundWriter::Flush() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    idle_.wait(lock, [this] { return waiting_.empty() && !working_; });
 }
 
 void BackgroundWriter::Run() {
@@ -39,16 +47,14 @@ void BackgroundWriter::Run() {
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (waiting_.empty()) {
-            return;  // stopping, with everything written
+            return;  // stopping, with everything done
         }
         auto node = waiting_.extract(waiting_.begin());
-        writing_ = true;
+        working_ = true;
         lock.unlock();
-        if (!storage_.WriteFileAtomically(node.key(), node.mapped().bytes, node.mapped().mode)) {
-            engine::Log::Warning(node.mapped().failure);
-        }
+        node.mapped()();
         lock.lock();
-        writing_ = false;
+        working_ = false;
         if (waiting_.empty()) {
             idle_.notify_all();
         }

@@ -1,10 +1,13 @@
-// Atomic file replacements done on a thread of their own, so that a disk
-// slow to fsync never holds up the frame loop. A newer text for a file
-// replaces one still waiting: only the last state of a file matters.
+// File work done on a thread of its own, so that a disk slow to fsync never
+// holds up the frame loop. The work for one file runs in the order it was
+// asked for, and newer work for a file replaces work still waiting for it:
+// only the last state of a file matters, and an older state is never
+// written after a newer one.
 #pragma once
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,7 +20,7 @@ class Storage;
 class BackgroundWriter {
   public:
     explicit BackgroundWriter(Storage& storage);
-    // Writes what is still waiting before it stops: nothing asked for is lost.
+    // Does what is still waiting before it stops: nothing asked for is lost.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -25,24 +28,21 @@ class BackgroundWriter {
     // Returns at once; a failed write logs `failure` as a warning.
     void Write(const std::filesystem::path& path, std::string bytes, std::filesystem::perms mode,
                std::string failure);
-    // Returns once every write asked for so far is done.
+    // Returns at once; `job` runs on the writer's thread after the work on
+    // `path` already started, in place of any still waiting.
+    void Queue(const std::filesystem::path& path, std::function<void()> job);
+    // Returns once everything asked for so far is done.
     void Flush();
 
   private:
-    struct Waiting {
-        std::string bytes;
-        std::filesystem::perms mode;
-        std::string failure;
-    };
-
     void Run();
 
     Storage& storage_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::filesystem::path, Waiting> waiting_;
-    bool writing_ = false;
+    std::map<std::filesystem::path, std::function<void()>> waiting_;
+    bool working_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

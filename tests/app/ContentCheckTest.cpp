@@ -66,6 +66,7 @@ class ContentCheckTest : public ::testing::Test {
         API::AllDataStruct all;
         EXPECT_TRUE(json::JsonReader().Read(WebRequest::RenameAttributes(document), all));
         standalone.loader.Correct_AllData(std::move(all));
+        standalone.saved.Flush();
         const auto file =
             storage.ReadFile(standalone.saved.dataFullPath, AppSavedData::kMaxFileBytes);
         const auto text = file ? NrbfString::Decode(*file) : std::nullopt;

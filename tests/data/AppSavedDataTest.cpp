@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/NrbfString.h"
@@ -21,6 +22,7 @@
 #include "platform/DesktopPreferences.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -31,20 +33,38 @@ using namespace std::string_literals;
 
 class AppSavedDataTest : public ::testing::Test {
   protected:
-    // A fresh start of the app's state object, as at a restart.
+    // The disk lets every write through at once, unless the test holds them.
+    explicit AppSavedDataTest(bool diskHeld = false) {
+        if (!diskHeld) {
+            storage_.Release();
+        }
+    }
+
+    // A fresh start of the app's state object, as at a restart: the runs
+    // before it have ended, their saves done.
     AppSavedData& Start() {
+        EndRuns();
         scenes_.push_back(std::make_unique<engine::Scene>());
-        return scenes_.back()->Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+        started_.push_back(
+            &scenes_.back()->Root().CreateChild("AppSavedData").AddComponent<AppSavedData>());
+        return *started_.back();
+    }
+    void EndRuns() {
+        for (AppSavedData* run : started_) {
+            run->Flush();
+        }
     }
     fs::path DataFile() const { return storage_.PersistentDataPath() / "AppSavedData.data"; }
     void StoreFile(const std::string& bytes) {
+        EndRuns();
         ASSERT_TRUE(storage_.WriteFileAtomically(DataFile(), bytes, fs::perms::owner_all));
     }
 
     test::TemporaryFolder folder_;
-    platform::DesktopStorage storage_{folder_ / "data", folder_ / "cache"};
+    test::SlowDisk storage_{folder_ / "data", folder_ / "cache"};
     platform::ServicesScope services_{{.storage = &storage_}};
     std::vector<std::unique_ptr<engine::Scene>> scenes_;
+    std::vector<AppSavedData*> started_;
 };
 
 void ExpectErased(const AppSavedData& data) {
@@ -81,6 +101,7 @@ TEST_F(AppSavedDataTest, StoredFileOfAKnownStateIsTheExpectedStream) {
     data.acceptTermsAndConditions = true;
     data.language = DeviceLanguage::English;
     data.SaveData();
+    data.Flush();
 
     const std::string json =
         R"({"emailURL":"","notifications":[],"weatherStruct":{"WeatherOuterIsle":[],)"
@@ -189,6 +210,7 @@ TEST_F(AppSavedDataTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
         EXPECT_EQ(storage_.ReadFile(DataFile(), 1000), bytes) << "read alone changes nothing";
         data.userForm.userName = "Rui";
         data.SaveData();
+        data.Flush();
         const std::vector<std::string> names = storage_.FileNames(DataFile().parent_path());
         ASSERT_EQ(names.size(), 2u);
         const std::string aside = names[0] == "AppSavedData.data" ? names[1] : names[0];
@@ -210,6 +232,7 @@ TEST_F(AppSavedDataTest, OnlyTheNewestDamagedFilesAreKept) {
         StoreFile("damaged " + std::to_string(i));
         Start().SaveData();
     }
+    EndRuns();
     std::vector<std::string> kept;
     for (const std::string& name : storage_.FileNames(DataFile().parent_path())) {
         if (name != "AppSavedData.data") {
@@ -226,11 +249,13 @@ TEST_F(AppSavedDataTest, AFileThatCannotBeMovedAsideIsNotSavedOver) {
     data.userForm.userName = "Rui";
     storage_.Faults().Arm(1, platform::FaultInjector::Persistence::Once);
     data.SaveData();
+    data.Flush();
     EXPECT_TRUE(storage_.Faults().HasFired());
     storage_.Faults().Disarm();
     EXPECT_EQ(storage_.ReadFile(DataFile(), 100), "damaged");
     EXPECT_EQ(storage_.FileNames(DataFile().parent_path()).size(), 1u);
     data.SaveData();
+    data.Flush();
     EXPECT_EQ(storage_.FileNames(DataFile().parent_path()).size(), 2u);
     EXPECT_EQ(Start().userForm.userName, "Rui");
 }
@@ -251,6 +276,7 @@ TEST_F(AppSavedDataTest, DeleteRemovesTheFileAndKeepsTheState) {
     data.SaveData();
     data.DeleteData();
     data.DeleteData();
+    data.Flush();
     EXPECT_FALSE(fs::exists(DataFile()));
     EXPECT_EQ(data.userForm.userName, "Ana");
     data.ClearUserForm();
@@ -327,6 +353,7 @@ TEST_F(AppSavedDataTest, FailedSaveAtAnyStepStartsWithTheOldOrTheNewState) {
                     data = &Start();
                     data->userForm.userName = "old";
                     data->SaveData();
+                    data->Flush();
                 }
                 data->notifications.resize(c.notifications);
                 for (API::Notifications& notification : data->notifications) {
@@ -335,6 +362,7 @@ TEST_F(AppSavedDataTest, FailedSaveAtAnyStepStartsWithTheOldOrTheNewState) {
                 storage_.Faults().Arm(step, persistence);
                 data->userForm.userName = "new";
                 data->SaveData();
+                data->Flush();
                 const bool fired = storage_.Faults().HasFired();
                 storage_.Faults().Disarm();
                 const AppSavedData& restarted = Start();
@@ -384,10 +412,15 @@ TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(acks[0]);
+            // The parent's writer thread is not in the child: a run of its own
+            // writes, and a save counts as done once it is on disk.
+            AppSavedData& run = Start();
+            run.notifications = data.notifications;
             for (long long n = lastSaved + 1;; ++n) {
-                data.userForm.userName = "user-" + std::to_string(n);
-                data.fontSize = static_cast<int>(n % 7);
-                data.SaveData();
+                run.userForm.userName = "user-" + std::to_string(n);
+                run.fontSize = static_cast<int>(n % 7);
+                run.SaveData();
+                run.Flush();
                 if (write(acks[1], &n, sizeof n) != sizeof n) {
                     _exit(1);
                 }
@@ -423,6 +456,85 @@ TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
     EXPECT_EQ(Start().userForm.userName, "user-" + std::to_string(lastSaved));
     EXPECT_EQ(storage_.FileNames(DataFile().parent_path()),
               std::vector<std::string>{"AppSavedData.data"});
+}
+
+// The disk holds each write until the test lets it go: what a save does
+// while the disk is slow, and what the writer does with the saves waiting.
+class AppSavedDataOnASlowDiskTest : public AppSavedDataTest {
+  protected:
+    AppSavedDataOnASlowDiskTest() : AppSavedDataTest(true) {}
+
+    // The user names of the states that reached the disk, in order.
+    std::vector<std::string> NamesWritten() {
+        std::vector<std::string> names;
+        for (const std::string& bytes : storage_.Arrived()) {
+            const auto state = AppSavedData::DecodeDataFile(bytes);
+            names.push_back(state ? state->userForm.userName : "(not a state)");
+        }
+        return names;
+    }
+    // Saves "first" and returns once the writer is held inside its write.
+    AppSavedData& StartWithASaveHeld() {
+        AppSavedData& data = Start();
+        data.userForm.userName = "first";
+        data.SaveData();
+        EXPECT_TRUE(storage_.WaitForAWrite());
+        return data;
+    }
+};
+
+TEST_F(AppSavedDataOnASlowDiskTest, SavesReturnAtOnceAndTheLatestStateWins) {
+    AppSavedData& data = StartWithASaveHeld();
+    for (const char* name : {"second", "third"}) {
+        data.userForm.userName = name;
+        data.SaveData();
+    }
+    EXPECT_FALSE(fs::exists(DataFile())) << "the saves returned before the disk took them";
+    storage_.Release();
+    data.Flush();
+    EXPECT_EQ(NamesWritten(), (std::vector<std::string>{"first", "third"}))
+        << "the waiting save was replaced by the newer one";
+    EXPECT_EQ(Start().userForm.userName, "third");
+    EXPECT_FALSE(storage_.GaveUp());
+}
+
+TEST_F(AppSavedDataOnASlowDiskTest, DeletingDropsTheWaitingSaveAndComesAfterTheOneInProgress) {
+    AppSavedData& data = StartWithASaveHeld();
+    data.userForm.userName = "second";
+    data.SaveData();
+    data.DeleteData();
+    storage_.Release();
+    data.Flush();
+    EXPECT_EQ(NamesWritten(), std::vector<std::string>{"first"});
+    EXPECT_FALSE(fs::exists(DataFile())) << "the deleted state came back";
+    ExpectErased(Start());
+    // A save after the deletion stores the state again.
+    data.userForm.userName = "after";
+    data.SaveData();
+    EXPECT_EQ(Start().userForm.userName, "after");
+}
+
+TEST_F(AppSavedDataOnASlowDiskTest, TheEndOfTheRunWaitsForTheLastSave) {
+    AppSavedData& data = StartWithASaveHeld();
+    data.userForm.userName = "last";
+    data.SaveData();
+    std::thread release([this] { storage_.Release(); });
+    started_.clear();
+    scenes_.clear();
+    release.join();
+    EXPECT_EQ(NamesWritten(), (std::vector<std::string>{"first", "last"}));
+    const auto bytes = storage_.ReadFile(DataFile(), AppSavedData::kMaxFileBytes);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(AppSavedData::DecodeDataFile(*bytes)->userForm.userName, "last");
+}
+
+TEST_F(AppSavedDataOnASlowDiskTest, AReadRightAfterASaveSeesTheSavedState) {
+    AppSavedData& data = StartWithASaveHeld();
+    data.userForm.userName = "not saved";
+    std::thread release([this] { storage_.Release(); });
+    data.LoadData();
+    release.join();
+    EXPECT_EQ(data.userForm.userName, "first");
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class GetOnlineDataTest : public NetworkFixture {
         RunUntilQuiet();
     }
     std::string StoredFile() const {
+        saved->Flush();
         return storage.ReadFile(saved->dataFullPath, AppSavedData::kMaxFileBytes).value_or("");
     }
     // Yesterday's data, saved: what a failed load must leave in place.

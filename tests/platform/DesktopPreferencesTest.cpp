@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "platform/DesktopStorage.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden::platform {
@@ -121,38 +119,8 @@ TEST_F(DesktopPreferencesTest, FailedSaveAtAnyStepRestartsWithTheOldOrTheNewValu
     }
 }
 
-// A disk that takes its time: each write waits until the test lets it go,
-// or gives up after a while and remembers that nobody did.
-class SlowDisk : public DesktopStorage {
-  public:
-    using DesktopStorage::DesktopStorage;
-    bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                             fs::perms mode) override {
-        std::unique_lock lock(mutex_);
-        if (!released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; })) {
-            gaveUp_ = true;
-        }
-        return DesktopStorage::WriteFileAtomically(path, bytes, mode);
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        released_.notify_all();
-    }
-    bool GaveUp() {
-        std::lock_guard lock(mutex_);
-        return gaveUp_;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool open_ = false;
-    bool gaveUp_ = false;
-};
-
 TEST_F(DesktopPreferencesTest, SettingAValueDoesNotWaitForTheDisk) {
-    SlowDisk disk(folder_ / "slow", folder_ / "cache");
+    test::SlowDisk disk(folder_ / "slow", folder_ / "cache");
     DesktopPreferences preferences(disk);
     preferences.SetInt("Language", 3);
     preferences.SetInt("Language", 4);

@@ -314,7 +314,9 @@ TEST_F(OccasionMenuTest, TheMapTypeIsStoredAndSurvivesARestart) {
     EXPECT_EQ(TheMap().map->GetMapType(), "google.satellite");
     EXPECT_EQ(Screen().iconMap->GetSprite()->name, theme.iconSatellite.name);
 
-    // A new run reads the data file the press saved.
+    // A new run reads the data file the press saved, once the old run's
+    // writes are done.
+    saved->Flush();
     auto& restarted = scene.Root().CreateChild("Restarted").AddComponent<AppSavedData>();
     EXPECT_TRUE(restarted.mapUseSatellite);
     saved->mapUseSatellite = false;

@@ -92,6 +92,7 @@ class ProfileMenuTemplateTest : public test::SceneFixture {
     }
     // What the data file holds now.
     StoredAppData File() const {
+        saved->Flush();
         std::ifstream in(saved->dataFullPath, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
         return AppSavedData::DecodeDataFile(bytes).value();
@@ -158,6 +159,7 @@ TEST_F(ProfileMenuTemplateTest, TheTextSizeStopsAtItsEndsButIsStoredAndAppliedAt
         Open();
         engine::Text& intro = *Screen().labelChangeText;
         intro.SetFontSize(1);
+        saved->Flush();
         std::filesystem::remove(saved->dataFullPath);
         PressInForm(c.button);
         scene.RunFor(1);

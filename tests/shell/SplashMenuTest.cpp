@@ -421,6 +421,7 @@ TEST_F(SplashMenuTest, FirstSuccessfulStartTurnsEveryAlertOnAndRecordsTheRefusal
               lines.end());
 
     // A restart without network must know that content is stored.
+    saved->Flush();
     const std::optional<StoredAppData> stored = AppSavedData::DecodeDataFile(
         storage.ReadFile(saved->dataFullPath, AppSavedData::kMaxFileBytes).value_or(""));
     ASSERT_TRUE(stored);

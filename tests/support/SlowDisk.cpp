@@ -1,0 +1,50 @@
+// The disk that waits for the test.
+#include "support/SlowDisk.h"
+
+#include <chrono>
+
+namespace halden::test {
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(10);
+
+}  // namespace
+
+bool SlowDisk::WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                   std::filesystem::perms mode) {
+    {
+        std::unique_lock lock(mutex_);
+        arrived_.emplace_back(bytes);
+        ++waiting_;
+        changed_.notify_all();
+        if (!changed_.wait_for(lock, kPatience, [this] { return open_; })) {
+            gaveUp_ = true;
+        }
+        --waiting_;
+    }
+    return DesktopStorage::WriteFileAtomically(path, bytes, mode);
+}
+
+void SlowDisk::Release() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+}
+
+bool SlowDisk::WaitForAWrite() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kPatience, [this] { return waiting_ > 0; });
+}
+
+bool SlowDisk::GaveUp() {
+    std::lock_guard lock(mutex_);
+    return gaveUp_;
+}
+
+std::vector<std::string> SlowDisk::Arrived() {
+    std::lock_guard lock(mutex_);
+    return arrived_;
+}
+
+}  // namespace halden::test
