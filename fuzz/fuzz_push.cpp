@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 
 #include "data/API.h"
 #include "data/SessionData.h"
