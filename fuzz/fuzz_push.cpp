@@ -40,6 +40,7 @@
 #include "scene/AppScene.h"
 #include "scene/Linkers.h"
 #include "scene/SceneAssets.h"
+#include "shell/Menu.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
 #include "shell/SplashMenu.h"
@@ -114,7 +115,10 @@ struct App {
         scene.RunFor(12);
     }
 
-    std::type_index Top() const { return typeid(*manager->GetCurrentShowingMenu()); }
+    std::type_index Top() const {
+        const Menu& top = *manager->GetCurrentShowingMenu();
+        return typeid(top);
+    }
 };
 
 API::FirebaseMenus AskedFor(const platform::PushMessage& message, API::FirebaseMenus before) {
