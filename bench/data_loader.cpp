@@ -254,11 +254,13 @@ class DataFile {
     Loader loader;
 };
 
+// What a save costs its caller: the disk work is the writer thread's.
 void SaveData(benchmark::State& state) {
     DataFile file(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         file.loader.standalone.saved.SaveData();
     }
+    file.loader.standalone.saved.Flush();
     state.counters["file_bytes"] =
         static_cast<double>(std::filesystem::file_size(file.loader.standalone.saved.dataFullPath));
 }

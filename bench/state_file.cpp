@@ -1,20 +1,29 @@
 // Cost of the persisted data file: a full save (encoding, write, fsync of the
 // file and its folder, rename) and a load (read, stream check, JSON into the
-// records), for a state as large as a busy season's content.
+// records), for a state as large as a busy season's content; and what a save
+// costs the frame loop, on a fast disk and on one whose every write, fsync
+// and rename takes 50 ms (a loaded disk). The saves are timed on the wall
+// clock: a frame waits for a sleeping disk as much as for a busy processor.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "data/AppSavedData.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "platform/DesktopStorage.h"
+#include "platform/Services.h"
 
 namespace halden {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kSlowDiskMicroseconds = 50'000;
 
 StoredAppData BusyState() {
     StoredAppData state;
@@ -61,7 +70,10 @@ class StateFile : public benchmark::Fixture {
     std::unique_ptr<platform::DesktopStorage> storage_;
 };
 
+// The whole save on the calling thread, as the frame loop did it before the
+// writer thread.
 BENCHMARK_DEFINE_F(StateFile, SaveWithFsync)(benchmark::State& state) {
+    storage_->Faults().SlowDown(std::chrono::microseconds(state.range(0)));
     for (auto _ : state) {
         if (!storage_->WriteFileAtomically(file_, AppSavedData::EncodeDataFile(state_), kMode)) {
             state.SkipWithError("save failed");
@@ -79,8 +91,33 @@ BENCHMARK_DEFINE_F(StateFile, Load)(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fs::file_size(file_));
 }
 
-BENCHMARK_REGISTER_F(StateFile, SaveWithFsync)->Repetitions(11)->ReportAggregatesOnly(true);
+// SaveData as the frame loop calls it: the encoding, then the bytes handed to
+// the writer thread, which replaces the file meanwhile.
+BENCHMARK_DEFINE_F(StateFile, SaveData)(benchmark::State& state) {
+    const platform::ServicesScope services({.storage = storage_.get()});
+    engine::Scene scene;
+    AppSavedData& saved = scene.Root().CreateChild("AppSavedData").AddComponent<AppSavedData>();
+    static_cast<StoredAppData&>(saved) = state_;
+    storage_->Faults().SlowDown(std::chrono::microseconds(state.range(0)));
+    for (auto _ : state) {
+        saved.SaveData();
+    }
+    saved.Flush();
+}
+
+BENCHMARK_REGISTER_F(StateFile, SaveWithFsync)
+    ->Arg(0)
+    ->Arg(kSlowDiskMicroseconds)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_REGISTER_F(StateFile, Load)->Repetitions(11)->ReportAggregatesOnly(true);
+BENCHMARK_REGISTER_F(StateFile, SaveData)
+    ->Arg(0)
+    ->Arg(kSlowDiskMicroseconds)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace halden

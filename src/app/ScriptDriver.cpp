@@ -1,8 +1,10 @@
 #include "app/ScriptDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "app/MonkeyFailure.h"
 #include "app/ScreenAudit.h"
@@ -15,6 +17,7 @@
 #include "engine/RectResolver.h"
 #include "engine/Scene.h"
 #include "platform/Http.h"
+#include "screens/VellNativeShare.h"
 
 namespace halden {
 
@@ -141,6 +144,8 @@ void ScriptDriver::Frame() {
     const double length = 1.0 / kFramesPerSecond;
     if (http_ && http_->InFlight()) {
         http_->WaitForActivity(length);
+    } else if (VellNativeShare::Writing()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(length));
     }
     const FrameStats::Timer timer;
     scene_.Tick(length);

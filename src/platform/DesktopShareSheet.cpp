@@ -10,7 +10,9 @@ namespace halden::platform {
 namespace fs = std::filesystem;
 
 DesktopShareSheet::DesktopShareSheet(Storage& storage)
-    : storage_(storage), outbox_(storage.PersistentDataPath() / kOutboxFolderName) {
+    : storage_(storage),
+      outbox_(storage.PersistentDataPath() / kOutboxFolderName),
+      writer_(storage) {
     PrivateFolder::Make(outbox_);
 }
 
@@ -23,13 +25,15 @@ void DesktopShareSheet::ShareFile(const fs::path& file, Callback onResult) {
 }
 
 ShareSheet::Result DesktopShareSheet::Copy(const fs::path& file) {
-    const auto bytes = storage_.ReadFile(file, kMaxFileBytes);
-    if (bytes && storage_.WriteFileAtomically(outbox_ / file.filename(), *bytes,
-                                              fs::perms::owner_read | fs::perms::owner_write)) {
-        return Result::Shared;
+    const std::string failure = "The file " + file.filename().string() + " could not be shared";
+    auto bytes = storage_.ReadFile(file, kMaxFileBytes);
+    if (!bytes) {
+        engine::Log::Warning(failure);
+        return Result::NotShared;
     }
-    engine::Log::Warning("The file " + file.filename().string() + " could not be shared");
-    return Result::NotShared;
+    writer_.Write(outbox_ / file.filename(), std::move(*bytes),
+                  fs::perms::owner_read | fs::perms::owner_write, failure);
+    return Result::Shared;
 }
 
 }  // namespace halden::platform

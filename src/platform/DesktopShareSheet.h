@@ -1,9 +1,12 @@
 // The share sheet on a desktop: the file is copied to an outbox folder and
-// the share reports "shared", with that folder as the target.
+// the share reports "shared", with that folder as the target. The copy is
+// written on a thread of its own, as a phone's share sheet hands the file
+// over without holding up the app; a copy that then fails is logged.
 #pragma once
 
 #include <filesystem>
 
+#include "platform/BackgroundWriter.h"
 #include "platform/ObserverList.h"
 #include "platform/ShareSheet.h"
 
@@ -22,6 +25,8 @@ class DesktopShareSheet : public ShareSheet {
     void ShareFile(const std::filesystem::path& file, Callback onResult) override;
 
     std::filesystem::path OutboxFolder() const { return outbox_; }
+    // Returns once every copy asked for so far is in the outbox.
+    void Flush() { writer_.Flush(); }
     // Every share and its result (the driver prints them).
     ObserverList<const std::filesystem::path&, Result>& Shares() { return observers_; }
 
@@ -31,6 +36,7 @@ class DesktopShareSheet : public ShareSheet {
     Storage& storage_;
     std::filesystem::path outbox_;
     ObserverList<const std::filesystem::path&, Result> observers_;
+    BackgroundWriter writer_;
 };
 
 }  // namespace halden::platform

@@ -1,6 +1,8 @@
 // Fault injection for the storage's file operations.
 #include "platform/FaultInjector.h"
 
+#include <thread>
+
 namespace halden::platform {
 
 void FaultInjector::Arm(int failingOperation, Persistence persistence) {
@@ -14,7 +16,12 @@ void FaultInjector::Disarm() {
     Arm(0, Persistence::Once);
 }
 
+void FaultInjector::SlowDown(std::chrono::microseconds delay) {
+    delay_ = delay;
+}
+
 bool FaultInjector::ShouldFail() {
+    std::this_thread::sleep_for(delay_.load());
     const int count = ++count_;
     if (failingOperation_ == 0) {
         return false;

@@ -48,8 +48,18 @@ int Finish(sqlite3_stmt* statement) {
 TileDiskCache::TileDiskCache(std::filesystem::path file, Mode mode)
     : file_(std::move(file)), mode_(mode) {
     std::lock_guard lock(mutex_);
-    if (!Open() && mode_ == Mode::Cache) {
-        Rebuild("cannot be opened");
+    const int code = Open();
+    if (code == SQLITE_OK || mode_ != Mode::Cache) {
+        return;
+    }
+    // A full disk or a refused permission leaves the file as it is: the
+    // tiles it holds may be read again once the disk has room.
+    if (Damaged(code)) {
+        Rebuild("cannot be read");
+    } else {
+        engine::Log::Warning("Map: the tile cache " + file_.string() + " cannot be opened (" +
+                             sqlite3_errstr(code) +
+                             "); the map runs on the network and memory alone");
     }
 }
 
@@ -62,50 +72,68 @@ bool TileDiskCache::IsOpen() const {
     return db_ != nullptr;
 }
 
-bool TileDiskCache::Open() {
+int TileDiskCache::Open() {
     const int flags =
         mode_ == Mode::Cache ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        Close();
-        return false;
+    int code = sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 200);
+        code = Check();
     }
-    sqlite3_busy_timeout(db_, 200);
-    // quick_check reads every page: a torn or foreign file shows here, not
-    // in the middle of drawing.
-    sqlite3_stmt* check = nullptr;
-    bool healthy =
-        sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW &&
-        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (healthy && mode_ == Mode::Cache) {
+    if (code == SQLITE_OK && mode_ == Mode::Cache) {
         // Write-ahead logging: a commit appends to the log without waiting
         // for the disk, so storing a tile never holds up the reads of the
         // others, and a killed app still leaves the last commits readable.
-        healthy = sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;",
-                               nullptr, nullptr, nullptr) == SQLITE_OK &&
-                  sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+        code = sqlite3_exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr,
+                            nullptr, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+        }
     }
-    if (!healthy || !Prepare()) {
+    if (code == SQLITE_OK) {
+        code = Prepare();
+    }
+    if (code != SQLITE_OK) {
         Close();
-        return false;
     }
-    return true;
+    return code;
 }
 
-bool TileDiskCache::Prepare() {
-    if (mode_ == Mode::ReadOnlyPack) {
-        return sqlite3_prepare_v2(db_, kSelectPack, -1, &select_, nullptr) == SQLITE_OK;
+// quick_check reads every page: a torn or foreign file shows here, not in
+// the middle of drawing.
+int TileDiskCache::Check() {
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(check);
+        if (code == SQLITE_ROW) {
+            // Any other answer lists the damage it found.
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            code = verdict && std::string_view(verdict) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
     }
-    return sqlite3_prepare_v2(db_, kSelectCache, -1, &select_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_,
-                              "INSERT OR REPLACE INTO tiles (zoom_level, tile_column, tile_row,"
-                              " tile_data) VALUES (?1, ?2, ?3, ?4)",
-                              -1, &insertTile_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_,
-                              "INSERT OR REPLACE INTO tile_expiry (zoom_level, tile_column,"
-                              " tile_row, expires) VALUES (?1, ?2, ?3, ?4)",
-                              -1, &insertExpiry_, nullptr) == SQLITE_OK;
+    sqlite3_finalize(check);
+    return code;
+}
+
+int TileDiskCache::Prepare() {
+    if (mode_ == Mode::ReadOnlyPack) {
+        return sqlite3_prepare_v2(db_, kSelectPack, -1, &select_, nullptr);
+    }
+    int code = sqlite3_prepare_v2(db_, kSelectCache, -1, &select_, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(db_,
+                                  "INSERT OR REPLACE INTO tiles (zoom_level, tile_column, tile_row,"
+                                  " tile_data) VALUES (?1, ?2, ?3, ?4)",
+                                  -1, &insertTile_, nullptr);
+    }
+    if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(db_,
+                                  "INSERT OR REPLACE INTO tile_expiry (zoom_level, tile_column,"
+                                  " tile_row, expires) VALUES (?1, ?2, ?3, ?4)",
+                                  -1, &insertExpiry_, nullptr);
+    }
+    return code;
 }
 
 void TileDiskCache::Close() {
@@ -126,7 +154,7 @@ void TileDiskCache::Rebuild(const char* why) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         std::filesystem::remove(file_.string() + suffix, ignored);
     }
-    if (!Open()) {
+    if (Open() != SQLITE_OK) {
         engine::Log::Warning("Map: no tile cache can be written at " + file_.string());
     }
 }

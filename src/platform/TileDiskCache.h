@@ -2,7 +2,9 @@
 // `tiles`, rows counted from the south), with the time each tile stops being
 // fresh in a table of its own. SQLite's transactions mean a killed app leaves
 // a usable file; a file that is not a usable database (corrupt, truncated,
-// something else) is moved aside as "<name>.corrupt" and started afresh. An
+// something else) is moved aside as "<name>.corrupt" and started afresh. A
+// cache that cannot be opened for another reason (a full disk, a refused
+// permission) is left as it is, and the map runs without it. An
 // offline pack is the same schema opened read-only, its tiles never stale.
 // One mutex guards the connection, so the tile workers may share it.
 #pragma once
@@ -40,8 +42,10 @@ class TileDiskCache {
     void Put(const TileKey& key, std::string_view data, double expires);
 
   private:
-    bool Open();
-    bool Prepare();
+    // SQLITE_OK, or SQLite's reason why the file cannot serve.
+    int Open();
+    int Check();
+    int Prepare();
     void Close();
     // Moves a damaged cache aside and opens a new one.
     void Rebuild(const char* why);

@@ -117,6 +117,8 @@ void BuildDetailRow(Node& column, Area3Content& detail, const SceneContext& cont
     // A row that leads somewhere says so with the arrow of the lists.
     const float right = row.press ? ListRows::kArrowWidth : 40;
     ListRows::Column(node, {150, right, 36, 36}, 0);
+    // One line of text leaves a row short of a finger; the rows touch.
+    node.AddComponent<engine::LayoutElement>().minHeight = UiFactory::kMinTouch;
     ListRows::SideIcon(node, "Icon", palette.Picture(row.icon), palette.Main(),
                        ListRows::Side::Left, 40);
     engine::Text& text = TextSizing::Follow(

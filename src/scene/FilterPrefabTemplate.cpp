@@ -67,7 +67,7 @@ engine::Template<FilterPrefab> FilterPrefabTemplate::Make(const SceneContext& co
         engine::Image& icon = UiFactory::Panel(root, "Icon", palette.Main());
         icon.SetPreserveAspect(true);
         icon.SetRaycastTarget(false);
-        UiFactory::Box(icon.GetNode(), 30, 15, 80, 80);
+        UiFactory::Box(icon.GetNode(), 30, (kRowHeight - 80) / 2, 80, 80);
         row.iconFilter = &icon;
         row.nameFilter =
             &UiFactory::Label(root, "Name", "", 34, palette.Ink(), engine::TextAnchor::MiddleLeft);

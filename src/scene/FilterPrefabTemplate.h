@@ -10,7 +10,7 @@ struct SceneContext;
 
 class FilterPrefabTemplate {
   public:
-    static constexpr float kRowHeight = 110;
+    static constexpr float kRowHeight = 126;  // a finger's height: the rows touch
 
     static engine::Template<FilterPrefab> Make(const SceneContext& context);
 };

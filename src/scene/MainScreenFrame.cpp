@@ -64,10 +64,13 @@ engine::Image& Flag(Node& parent, const char* name) {
 // The current flag in the bar; the others in a list that drops down under it,
 // right-aligned with it whatever the bar shows on its left.
 void BuildLanguageList(Node& bar, Header& header, const Palette& palette) {
-    engine::Button& current = UiFactory::ButtonPanel(bar, "LanguageButton", engine::Color::Clear());
-    Sized(current.GetNode(), kFlagWidth, kFlagHeight);
-    engine::Image& currentFlag = Flag(current.GetNode(), "Flag");
-    UiFactory::Fill(currentFlag.GetNode());
+    // The flag is smaller than a finger; its touch area is not.
+    const UiFactory::PaddedButton padded =
+        UiFactory::Padded(bar, "LanguageButton", engine::Color::White(), kFlagWidth, kFlagHeight);
+    engine::Button& current = padded.button;
+    Sized(current.GetNode(), UiFactory::kMinTouch, kBarButton);
+    engine::Image& currentFlag = padded.face;
+    currentFlag.SetPreserveAspect(true);
     current.onClick.AddListener([&header] { header.Press_SelectLanguage(0); });
     header.flagsImages.push_back(&currentFlag);
 

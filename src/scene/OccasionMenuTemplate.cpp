@@ -90,8 +90,10 @@ void BuildSearch(Node& bar, OccasionMenu& screen, const Palette& palette,
         &UiFactory::Label(field, "Text", "", 36, palette.Ink(), TextAnchor::MiddleLeft);
     input.placeholder = &TranslatedLabel(field, "Placeholder", "OCCASION_MENU_SEARCH", 32,
                                          palette.Muted(), TextAnchor::MiddleLeft);
+    // What is typed scrolls on one line; the hint may take two, as a
+    // longer language needs beside the tool buttons.
+    input.textComponent->SetWrap(engine::TextWrap::Overflow);
     for (engine::Text* text : {input.textComponent, input.placeholder}) {
-        text->SetWrap(engine::TextWrap::Overflow);
         UiFactory::Fill(text->GetNode(), 95, 0, 20, 0);
     }
     input.onValueChanged.AddListener(
@@ -99,41 +101,46 @@ void BuildSearch(Node& bar, OccasionMenu& screen, const Palette& palette,
     screen.eventSearchInput = &input;
 }
 
-engine::Button& ToolButton(Node& bar, const char* name, int slot, const Palette& palette) {
-    engine::Button& button = UiFactory::ButtonPanel(bar, name, palette.Main());
-    const float x = 1080 - kMargin - (4 - slot) * kToolButton - (3 - slot) * kToolGap;
-    UiFactory::Box(button.GetNode(), x, (OccasionMenuTemplate::kToolbarHeight - kToolButton) / 2,
-                   kToolButton, kToolButton);
-    return button;
+// Side by side, each touch area a whole finger's; the faces keep their size,
+// the touch areas between them the gaps.
+UiFactory::PaddedButton ToolButton(Node& bar, const char* name, int slot, const Palette& palette) {
+    const UiFactory::PaddedButton padded =
+        UiFactory::Padded(bar, name, palette.Main(), kToolButton, kToolButton);
+    const float x = 1080 - kMargin - (4 - slot) * UiFactory::kMinTouch;
+    UiFactory::Box(padded.button.GetNode(), x,
+                   (OccasionMenuTemplate::kToolbarHeight - UiFactory::kMinTouch) / 2,
+                   UiFactory::kMinTouch, UiFactory::kMinTouch);
+    return padded;
 }
 
-void GlyphFace(engine::Button& button, char32_t glyph) {
+engine::Button& GlyphFace(const UiFactory::PaddedButton& padded, char32_t glyph) {
     UiFactory::Fill(
-        UiFactory::Icon(button.GetNode(), "Icon", glyph, 64, engine::Color::White()).GetNode());
+        UiFactory::Icon(padded.face.GetNode(), "Icon", glyph, 64, engine::Color::White())
+            .GetNode());
+    return padded.button;
 }
 
 void BuildToolbar(Node& area, OccasionMenu& screen, const Palette& palette,
                   const SceneContext& context) {
     Node& bar = UiFactory::Panel(area, "Toolbar", palette.Page()).GetNode();
     UiFactory::TopBand(bar, 0, OccasionMenuTemplate::kToolbarHeight);
-    const float searchWidth = 1080 - 2 * kMargin - 4 * kToolButton - 4 * kToolGap;
+    const float searchWidth = 1080 - 2 * kMargin - 4 * UiFactory::kMinTouch - kToolGap;
     BuildSearch(bar, screen, palette, context, searchWidth);
 
-    engine::Button& list = ToolButton(bar, "ListButton", 0, palette);
-    GlyphFace(list, 0xF279);
+    engine::Button& list = GlyphFace(ToolButton(bar, "ListButton", 0, palette), 0xF279);
     list.onClick.AddListener([&screen] { screen.Press_SetList(); });
-    engine::Button& filter = ToolButton(bar, "FilterButton", 1, palette);
-    GlyphFace(filter, 0xF232);
+    engine::Button& filter = GlyphFace(ToolButton(bar, "FilterButton", 1, palette), 0xF232);
     filter.onClick.AddListener([&screen] { screen.Press_OpenCloseFilter(); });
-    engine::Button& mapType = ToolButton(bar, "MapTypeButton", 2, palette);
-    engine::Image& icon = UiFactory::Panel(mapType.GetNode(), "Icon", engine::Color::White());
+    const UiFactory::PaddedButton mapTypeButton = ToolButton(bar, "MapTypeButton", 2, palette);
+    engine::Button& mapType = mapTypeButton.button;
+    engine::Image& icon =
+        UiFactory::Panel(mapTypeButton.face.GetNode(), "Icon", engine::Color::White());
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
     UiFactory::Fill(icon.GetNode(), 15, 15, 15, 15);
     screen.iconMap = &icon;
     mapType.onClick.AddListener([&screen] { screen.Press_MapType(); });
-    engine::Button& share = ToolButton(bar, "ShareButton", 3, palette);
-    GlyphFace(share, 0xF497);
+    engine::Button& share = GlyphFace(ToolButton(bar, "ShareButton", 3, palette), 0xF497);
     share.onClick.AddListener([&screen] { screen.Press_Share(); });
 }
 
@@ -165,15 +172,17 @@ void BuildDetail(Node& area, OccasionMenu& screen, const SceneContext& context) 
     UiFactory::BottomBand(*panel.node, 20, OccasionMenuTemplate::kDetailHeight, 20);
     EventPrefab& card = EventPrefabTemplate::BuildDetail(*panel.node, context);
     UiFactory::Fill(card.GetNode());
-    engine::Button& close =
-        UiFactory::ButtonPanel(*panel.node, "CloseDetailButton", engine::Color::Clear());
+    const UiFactory::PaddedButton padded = UiFactory::Padded(
+        *panel.node, "CloseDetailButton", engine::Color::Clear(), kToolButton, kToolButton);
+    engine::Button& close = GlyphFace(padded, 0xF156);
+    // The touch area grows past the card's corner, the cross stays put.
+    const float overhang = (UiFactory::kMinTouch - kToolButton) / 2;
     auto& rect = close.GetNode().Rect();
     rect.anchorMin = {1, 1};
     rect.anchorMax = {1, 1};
     rect.pivot = {1, 1};
-    rect.sizeDelta = {kToolButton, kToolButton};
-    rect.anchoredPosition = {0, 0};
-    GlyphFace(close, 0xF156);
+    rect.sizeDelta = {UiFactory::kMinTouch, UiFactory::kMinTouch};
+    rect.anchoredPosition = {overhang, overhang};
     close.onClick.AddListener([&screen] { screen.Close_SelectEvent(); });
     screen.eventPrefabSelect = &card;
     screen.eventSelectAnimation = panel.clips;

@@ -41,7 +41,7 @@ using TextType = API::TextType;
 constexpr float kWidth = 1080;
 constexpr float kMargin = 50;
 constexpr float kInner = kWidth - 2 * kMargin;
-constexpr float kFieldRow = 176;
+constexpr float kFieldRow = 198;  // the box under the caption a finger high
 constexpr float kFieldLabel = 58;
 constexpr float kToggleRow = 124;
 constexpr float kButtonRow = 140;
@@ -430,7 +430,7 @@ void BuildTermsPopUp(Node& root, const Build& build) {
 
     engine::Button& link = WideButton(node, "TermsLinkButton", "PROFILE_MENU_TERMS_LINK",
                                       engine::Color::White(), build.palette.Main(), build);
-    UiFactory::Box(link.GetNode(), 60, 650, kCardWidth - 120, 120);
+    UiFactory::Box(link.GetNode(), 60, 645, kCardWidth - 120, UiFactory::kMinTouch + 4);
     link.onClick.AddListener([&screen] { screen.Press_GoToTermsAndCondition(); });
 
     constexpr float kHalf = (kCardWidth - 160) / 2;

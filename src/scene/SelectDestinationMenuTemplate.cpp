@@ -161,11 +161,17 @@ DestinationFinder& SelectDestinationMenuTemplate::AddFindPlaceButton(engine::Nod
                                                                      Menu& screen, float top,
                                                                      const SceneContext& context) {
     const Palette palette(context.theme, context.skin);
-    engine::Button& button = UiFactory::ButtonPanel(area, "FindPlaceButton", palette.Main());
-    // Where the search bar goes, so the open search covers it.
-    Corner(button.GetNode(), {1, 1}, {-kMargin, -(top + kMargin)}, kFindButton);
+    const UiFactory::PaddedButton padded =
+        UiFactory::Padded(area, "FindPlaceButton", palette.Main(), kFindButton, kFindButton);
+    engine::Button& button = padded.button;
+    // Where the search bar goes, so the open search covers it; the touch
+    // area reaches past the face into the margin.
+    const float overhang = (UiFactory::kMinTouch - kFindButton) / 2;
+    Corner(button.GetNode(), {1, 1}, {-(kMargin - overhang), -(top + kMargin - overhang)},
+           UiFactory::kMinTouch);
     UiFactory::Fill(
-        UiFactory::Icon(button.GetNode(), "Icon", kMagnify, 64, engine::Color::White()).GetNode());
+        UiFactory::Icon(padded.face.GetNode(), "Icon", kMagnify, 64, engine::Color::White())
+            .GetNode());
     auto& finder = button.GetNode().AddComponent<DestinationFinder>();
     finder.screen = &screen;
     finder.selectDestinationMenu = &context.linkers.selectDestinationMenu;

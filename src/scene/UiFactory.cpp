@@ -113,6 +113,16 @@ engine::Button& UiFactory::ButtonPanel(Node& parent, const std::string& name,
     return image.GetNode().AddComponent<engine::Button>();
 }
 
+UiFactory::PaddedButton UiFactory::Padded(Node& parent, const std::string& name,
+                                          const engine::Color& color, float faceWidth,
+                                          float faceHeight) {
+    engine::Button& button = ButtonPanel(parent, name, engine::Color::Clear());
+    engine::Image& face = Panel(button.GetNode(), "Face", color);
+    face.SetRaycastTarget(false);
+    Centred(face.GetNode(), faceWidth, faceHeight);
+    return {button, face};
+}
+
 engine::Animation& UiFactory::Spinner(Node& parent, const std::string& name,
                                       const engine::Sprite& sprite, const engine::Color& color,
                                       float size) {

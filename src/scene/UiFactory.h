@@ -57,6 +57,18 @@ class UiFactory {
     // A filled button; its label (or icon) is placed by the caller.
     static engine::Button& ButtonPanel(engine::Node& parent, const std::string& name,
                                        const engine::Color& color);
+    // The side of the smallest touch area a finger finds reliably (48 dp on
+    // a phone 1080 units wide).
+    static constexpr float kMinTouch = 126;
+    struct PaddedButton {
+        engine::Button& button;
+        engine::Image& face;  // holds the label or icon
+    };
+    // A button whose touch area (its own rectangle, placed by the caller) is
+    // larger than the filled face drawn centred in it, so a small picture
+    // still takes a whole finger.
+    static PaddedButton Padded(engine::Node& parent, const std::string& name,
+                               const engine::Color& color, float faceWidth, float faceHeight);
 
     // A turning picture whose animation player holds one looping clip,
     // "Loading"; it turns while that clip plays.

@@ -37,7 +37,7 @@ constexpr float kHeaderHeight = 150;
 constexpr float kWeekdayHeight = 70;
 constexpr float kDayGridHeight = 6 * ((kInnerWidth - 1) / 7 + 1) - 5;
 constexpr float kPanelsHeight = kWeekdayHeight + kDayGridHeight;
-constexpr float kFooterHeight = 120;
+constexpr float kFooterHeight = 130;  // the close button a finger high
 constexpr float kCardHeight = kHeaderHeight + kPanelsHeight + kFooterHeight + 20;
 constexpr float kListEntry = 100;
 

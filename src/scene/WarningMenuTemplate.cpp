@@ -231,10 +231,16 @@ void BuildTitle(Node& area, WarningMenu& screen, const Palette& palette) {
     UiFactory::Box(title.GetNode(), 40, 20, 840, 100);
     screen.warningTextTitle = &title;
 
-    engine::Button& share = UiFactory::ButtonPanel(area, "ShareButton", palette.Main());
-    UiFactory::Box(share.GetNode(), 920, 20, 120, 100);
+    // The face is 120 × 100 beside the title; the touch area takes a whole
+    // finger about it.
+    const UiFactory::PaddedButton padded =
+        UiFactory::Padded(area, "ShareButton", palette.Main(), 120, 100);
+    engine::Button& share = padded.button;
+    UiFactory::Box(share.GetNode(), 980 - UiFactory::kMinTouch / 2, 70 - UiFactory::kMinTouch / 2,
+                   UiFactory::kMinTouch, UiFactory::kMinTouch);
     UiFactory::Fill(
-        UiFactory::Icon(share.GetNode(), "Icon", 0xF497, 64, engine::Color::White()).GetNode());
+        UiFactory::Icon(padded.face.GetNode(), "Icon", 0xF497, 64, engine::Color::White())
+            .GetNode());
     share.onClick.AddListener([&screen] { screen.PressShare(); });
     screen.shareScreenshot = [] {
         if (VellNativeShare* service = VellNativeShare::Instance.Get()) {
@@ -299,7 +305,7 @@ void BuildAdvice(Node& area, WarningMenu& screen, const SceneContext& context,
     UiFactory::Box(popUp.textWarning->GetNode(), 60, 310, 840, 430);
 
     engine::Button& close = UiFactory::ButtonPanel(panel.GetNode(), "CloseButton", palette.Main());
-    UiFactory::Box(close.GetNode(), 330, 750, 300, 100);
+    UiFactory::Box(close.GetNode(), 330, 746, 300, UiFactory::kMinTouch);
     UiFactory::Fill(
         UiFactory::Icon(close.GetNode(), "Icon", 0xF156, 60, engine::Color::White()).GetNode());
     close.onClick.AddListener([&popUp] { popUp.ClosePopUp(); });

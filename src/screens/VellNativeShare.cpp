@@ -15,6 +15,12 @@
 
 namespace halden {
 
+namespace {
+
+enum : int { kWriting, kWritten, kFailed };
+
+}  // namespace
+
 void VellNativeShare::Awake() {
     Instance = this;
 }
@@ -22,6 +28,12 @@ void VellNativeShare::Awake() {
 void VellNativeShare::OnDestroy() {
     if (Instance.Get() == this) {
         Instance = nullptr;
+    }
+}
+
+void VellNativeShare::JoinWriter() {
+    if (writer_.joinable()) {
+        writer_.join();
     }
 }
 
@@ -52,13 +64,33 @@ void VellNativeShare::Share_ScreenShoot() {
 
 engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     co_await engine::WaitForEndOfFrame{};
-    const std::vector<unsigned char> png = DrawScreen().EncodePng();
+    engine::FrameImage image = DrawScreen();
+    // One write at a time, each to the same file.
+    co_await engine::WaitUntil{[this] { return !written_ || written_->load() != kWriting; }};
+    JoinWriter();
+    // Shared with the writer, which outlives this routine when the screen
+    // goes away before the file is written.
+    auto written = std::make_shared<std::atomic<int>>(kWriting);
+    written_ = written;
     const std::filesystem::path file = SharedFile();
-    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-    if (png.empty() ||
-        !platform::Services::GetStorage().WriteFileAtomically(
-            file, bytes,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)) {
+    ++writesInFlight_;
+    writer_ = std::thread([image = std::move(image), file, written,
+                           &storage = platform::Services::GetStorage()] {
+        const std::vector<unsigned char> png = image.EncodePng();
+        const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+        const bool stored =
+            !png.empty() && storage.WriteFileAtomically(file, bytes,
+                                                        std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_write);
+        written->store(stored ? kWritten : kFailed);
+        --writesInFlight_;
+    });
+    // The predicate holds a plain pointer: the routine's own copy keeps the
+    // state alive, and an awaiter that owns a shared pointer is torn down
+    // twice by this compiler.
+    const std::atomic<int>* state = written.get();
+    co_await engine::WaitUntil{[state] { return state->load() != kWriting; }};
+    if (written->load() == kFailed) {
         engine::Log::Error("The screen could not be written to " + file.string());
         co_return;
     }

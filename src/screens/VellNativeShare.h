@@ -1,10 +1,15 @@
 // Shares what the screen shows: at the end of the frame the whole screen is
 // drawn and captured, written as "shared_img.png" (RGB, 8 bits a channel, no
 // alpha, the screen's pixel size) into the temporary cache folder, and the
-// file is handed to the share sheet. Callers reach it through Instance.
+// file is handed to the share sheet. The encoding and the durable write run
+// on a thread of their own, since a disk slow to fsync would otherwise hold
+// the frame loop for a second. Callers reach it through Instance.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -26,11 +31,19 @@ class VellNativeShare : public engine::Component {
     // hands it over; otherwise the share draws the screen itself.
     engine::Renderer* renderer = nullptr;
 
+    VellNativeShare() = default;
+    ~VellNativeShare() override { JoinWriter(); }
+    VellNativeShare(const VellNativeShare&) = delete;
+    VellNativeShare& operator=(const VellNativeShare&) = delete;
+
     // Returns at once; the capture happens at the end of the frame.
     void Share_ScreenShoot();
     engine::Routine TakeScreenshotAndShare();
 
     static std::filesystem::path SharedFile();
+    // True while a share's file is being written: a driver that runs the
+    // clock faster than real time lets real time pass meanwhile.
+    static bool Writing() { return writesInFlight_.load() > 0; }
 
   protected:
     void Awake() override;
@@ -38,6 +51,13 @@ class VellNativeShare : public engine::Component {
 
   private:
     engine::FrameImage DrawScreen() const;
+    // Waits for the write of the previous share, if one is still going.
+    void JoinWriter();
+
+    static inline std::atomic<int> writesInFlight_{0};
+    std::thread writer_;
+    // The state of the last write: writing, written or failed.
+    std::shared_ptr<std::atomic<int>> written_;
 };
 
 }  // namespace halden

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -55,16 +60,18 @@ TEST(MapPackCommandTest, CoversEverySubRegionAtEveryZoomOnce) {
 TEST(MapPackCommandTest, PicturesAreToldFromOtherAnswers) {
     struct Case {
         std::string body;
-        bool picture;
+        std::string format;  // as the pack's metadata names it; empty for no picture
     };
-    const Case cases[] = {{kPng, true},
-                          {"\xff\xd8\xff\xe0jpeg", true},
-                          {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), true},
-                          {"<html>rate limited</html>", false},
-                          {"", false},
-                          {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), false}};
+    const Case cases[] = {{kPng, "png"},
+                          {"\xff\xd8\xff\xe0jpeg", "jpg"},
+                          {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "webp"},
+                          {"<html>rate limited</html>", ""},
+                          {"", ""},
+                          {"GIF89a", ""},
+                          {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), ""}};
     for (const Case& c : cases) {
-        EXPECT_EQ(MapPackCommand::LooksLikePicture(c.body), c.picture) << c.body;
+        EXPECT_EQ(MapPackCommand::PictureFormat(c.body), c.format) << c.body;
+        EXPECT_EQ(MapPackCommand::LooksLikePicture(c.body), !c.format.empty()) << c.body;
     }
 }
 
@@ -153,6 +160,67 @@ TEST_F(MapPackServerTest, AFailedRunIsResumedWithOnlyTheMissingTiles) {
         EXPECT_EQ(entry->data, kPng + "/t/" + std::to_string(key.z) + "/" + std::to_string(key.x) +
                                    "/" + std::to_string(key.y) + ".png");
     }
+}
+
+// The rows of the pack's `metadata` table, and its journal mode.
+std::map<std::string, std::string> MetadataOf(const std::filesystem::path& file,
+                                              std::string& journal) {
+    sqlite3* db = nullptr;
+    std::map<std::string, std::string> rows;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT name, value FROM metadata", -1, &statement, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        EXPECT_FALSE(rows.contains(name)) << name << " twice";
+        rows[name] = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+    sqlite3_step(statement);
+    journal = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// Each run leaves one row per name, the zooms of every tile held (a second
+// run over a wider range widens them), bounds round the island, and one
+// file in rollback-journal mode with nothing beside it.
+TEST_F(MapPackServerTest, ThePackDescribesItselfAndStandsAlone) {
+    MapPackCommand::Job job = Job();
+    job.attribution = "Map data: the Quenby survey";
+    ASSERT_EQ(MapPackCommand::Make(http, job, out, errors), 0) << errors.str();
+    job.maxZoom = 11;
+    ASSERT_EQ(MapPackCommand::Make(http, job, out, errors), 0) << errors.str();
+
+    std::string journal;
+    const std::map<std::string, std::string> rows = MetadataOf(job.file, journal);
+    EXPECT_EQ(journal, "delete");
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(std::filesystem::exists(job.file.string() + suffix)) << suffix;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"name", "Quenby"},
+        {"type", "baselayer"},
+        {"format", "png"},
+        {"attribution", "Map data: the Quenby survey"},
+        {"minzoom", "9"},
+        {"maxzoom", "11"},
+        {"bounds", rows.count("bounds") ? rows.at("bounds") : "missing"}};
+    EXPECT_EQ(rows, expected);
+    double west = 0, south = 0, east = 0, north = 0;
+    ASSERT_EQ(
+        std::sscanf(expected.at("bounds").c_str(), "%lf,%lf,%lf,%lf", &west, &south, &east, &north),
+        4);
+    // Harbourton lies inside; the box is an island's, not the world's.
+    EXPECT_LT(west, -16.91);
+    EXPECT_GT(east, -16.91);
+    EXPECT_LT(south, 32.65);
+    EXPECT_GT(north, 32.65);
+    EXPECT_LT(east - west, 5);
+    EXPECT_LT(north - south, 5);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "shell/Footer.h"
 #include "support/EndToEndFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace halden {
 namespace {
@@ -54,6 +58,15 @@ Node& Control(Node& parent, const std::string& name, float x, float size) {
     node.AddComponent<engine::Image>();
     node.AddComponent<engine::Button>();
     return node;
+}
+
+// A canvas holding one white page the size of the window.
+Node& WhitePage(engine::Scene& scene) {
+    Node& canvas = scene.Root().CreateChild("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
+    page.AddComponent<engine::Image>().SetColor(Color::White());
+    return page;
 }
 
 struct Case {
@@ -109,6 +122,35 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
                  {0, 20};
          },
          {}},
+        {"white text scrolled below a list's edge, over the page",
+         [](Node& p) {
+             Node& list = Box(p, "List", 0, 0, 900, 400);
+             list.AddComponent<engine::Mask>();
+             Label(list, "Alerta", 20, Color::White()).GetNode().Rect().anchoredPosition = {0,
+                                                                                            -450};
+         },
+         {}},
+        {"grey text and small controls under a pop-up's veil",
+         [](Node& p) {
+             Label(p, "Alerta", 20, kGrey);
+             Control(p, "Yes", 0, 60);
+             Control(p, "No", 100, 60);
+             Box(p, "Veil", 0, 0, 1080, 1920)
+                 .AddComponent<engine::Image>()
+                 .SetColor({0, 0, 0, 0.7f});
+             Node& card = Box(p, "Card", 0, 0, 900, 300);
+             card.AddComponent<engine::Image>().SetColor(Color::White());
+             Label(card, "Erro", 20, Color::Black());
+         },
+         {}},
+        {"grey text under a clear pane",
+         [](Node& p) {
+             Label(p, "Alerta", 20, kGrey);
+             Box(p, "Pane", 0, 0, 1080, 1920)
+                 .AddComponent<engine::Image>()
+                 .SetColor(Color::Clear());
+         },
+         {"contrast Canvas/Page/Label"}},
         {"faded footer tab",
          [](Node& p) {
              Node& footer = Box(p, "Footer", 0, 0, 1080, 200);
@@ -162,10 +204,7 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Scene scene;
-        Node& canvas = scene.Root().CreateChild("Canvas");
-        canvas.AddComponent<engine::Canvas>();
-        Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-        page.AddComponent<engine::Image>().SetColor(Color::White());
+        Node& page = WhitePage(scene);
         c.build(page);
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
         std::vector<std::string> found;
@@ -178,10 +217,7 @@ TEST(ScreenAuditTest, EachCheckPassesAndFails) {
 
 TEST(ScreenAuditTest, FailuresCarryTheirMeasure) {
     engine::Scene scene;
-    Node& canvas = scene.Root().CreateChild("Canvas");
-    canvas.AddComponent<engine::Canvas>();
-    Node& page = Box(canvas, "Page", 0, 0, 1080, 1920);
-    page.AddComponent<engine::Image>().SetColor(Color::White());
+    Node& page = WhitePage(scene);
     Label(page, "Alerta", 20, kGrey);
     Control(page, "Yes", 300, 60);
     Control(page, "No", 400, 80);
@@ -193,6 +229,49 @@ TEST(ScreenAuditTest, FailuresCarryTheirMeasure) {
     EXPECT_FLOAT_EQ(failures[2].value, 80);
     EXPECT_NEAR(ScreenAudit::Contrast(Color::Black(), Color::White()), 21, 1e-9);
     EXPECT_NEAR(ScreenAudit::Contrast(kGrey, kGrey), 1, 1e-9);
+}
+
+// On a screen that passes, the worst measures are those nearest their limit:
+// a normal text at 4.6:1 is nearer than a large one at 3.6:1 (limit 3).
+TEST(ScreenAuditTest, TheWorstMeasuresAreKeptWhenAllPass) {
+    engine::Scene scene;
+    Node& page = WhitePage(scene);
+    Label(page, "Titulo", 20, Color::Black()).GetNode().SetName("Dark");
+    Label(page, "Aviso", 32, kDim).GetNode().SetName("Large");
+    Label(page, "Nota", 20, {0.46f, 0.46f, 0.46f, 1}).GetNode().SetName("Near");
+    Control(page, "Wide", 0, 140);
+    Control(page, "Ok", 300, 130);
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+    const ScreenAudit::Result result = ScreenAudit::Audit(engine::DrawList::Build(scene.Root()));
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_EQ(result.worstContrast.path, "Canvas/Page/Near");
+    EXPECT_NEAR(result.worstContrast.value, 4.6, 0.1);
+    EXPECT_EQ(result.smallestTarget.path, "Canvas/Page/Ok");
+    EXPECT_FLOAT_EQ(result.smallestTarget.value, 130);
+}
+
+// A picture counts as what it draws under the text: white text passes on a
+// blue picture drawn untinted, and fails where the picture is transparent
+// over the white page.
+TEST(ScreenAuditTest, APictureCountsAsThePixelsItDraws) {
+    test::TemporaryFolder folder;
+    const std::filesystem::path art = folder / "half.svg";
+    std::ofstream(art) << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                          "<rect x='50' width='50' height='100' fill='#0D47A1'/></svg>";
+    engine::Scene scene;
+    Node& page = WhitePage(scene);
+    Node& picture = Box(page, "Picture", 0, 0, 1000, 1000);
+    picture.AddComponent<engine::Image>().SetSprite(engine::Sprite{"half", art.string(), 100, 100});
+    for (const auto& [name, x] : {std::pair{"OnBlue", 250.0f}, std::pair{"OnClear", -250.0f}}) {
+        Node& label = Label(picture, name, 20, Color::White(), 300, 100).GetNode();
+        label.SetName(name);
+        label.Rect().anchoredPosition = {x, 0};
+    }
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+    const auto failures = ScreenAudit::Check(engine::DrawList::Build(scene.Root()));
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0].path, "Canvas/Page/Picture/OnClear");
+    EXPECT_NEAR(failures[0].value, 1, 0.01);
 }
 
 class ScreenAuditEndToEndTest : public test::EndToEndFixture {};
@@ -214,6 +293,12 @@ TEST_F(ScreenAuditEndToEndTest, TheWarningsScreenIsAudited) {
         EXPECT_GT(double(failure["value"]), 0) << path;
         EXPECT_EQ(path.find("/WarningTitle"), std::string::npos) << path;
     }
+    std::vector<std::string> worst;
+    for (simdjson::dom::element measure : event["worst"].get_array()) {
+        worst.emplace_back(std::string_view(measure["check"]));
+        EXPECT_GT(double(measure["value"]), 0);
+    }
+    EXPECT_EQ(worst, (std::vector<std::string>{"contrast", "target"}));
 }
 
 }  // namespace

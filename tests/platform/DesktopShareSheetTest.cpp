@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DesktopStorage.h"
+#include <thread>
+
 #include "support/TemporaryFolder.h"
+#include "support/WriterThreadStorage.h"
 
 namespace halden::platform {
 namespace {
@@ -20,7 +22,7 @@ class DesktopShareSheetTest : public ::testing::Test {
     }
 
     test::TemporaryFolder folder_;
-    DesktopStorage storage_{folder_ / "data", folder_ / "cache"};
+    test::WriterThreadStorage storage_{folder_ / "data", folder_ / "cache"};
     DesktopShareSheet share_{storage_};
     std::vector<std::pair<fs::path, Result>> heard_;
 };
@@ -36,10 +38,22 @@ TEST_F(DesktopShareSheetTest, FileIsCopiedToTheOutbox) {
     });
     EXPECT_EQ(result, Result::Shared);
     EXPECT_EQ(target, share_.OutboxFolder().string());
+    share_.Flush();
     EXPECT_EQ(storage_.ReadFile(share_.OutboxFolder() / "shared_img.png", 100), "\x89PNG-bytes");
     EXPECT_EQ(fs::status(share_.OutboxFolder()).permissions() & fs::perms::mask,
               fs::perms::owner_all);
     EXPECT_EQ(heard_, (std::vector<std::pair<fs::path, Result>>{{file, Result::Shared}}));
+}
+
+TEST_F(DesktopShareSheetTest, CopyIsWrittenOffTheCallersThread) {
+    const fs::path file = storage_.TemporaryCachePath() / "shared_img.png";
+    ASSERT_TRUE(storage_.WriteFileAtomically(file, "\x89PNG-bytes", fs::perms::owner_all));
+    share_.ShareFile(file, {});
+    share_.Flush();
+    const std::vector<std::thread::id> writers = storage_.Writers();
+    ASSERT_EQ(writers.size(), 2u);
+    EXPECT_NE(writers[1], std::this_thread::get_id());
+    EXPECT_EQ(storage_.ReadFile(share_.OutboxFolder() / "shared_img.png", 100), "\x89PNG-bytes");
 }
 
 TEST_F(DesktopShareSheetTest, MissingFileIsNotShared) {

@@ -1,14 +1,19 @@
 // The tile cache's file under injected faults: SQLite's own writes,
 // truncations and fsyncs fail, once or for good, at every step of storing a
-// tile and closing.
+// tile and closing; a cache that cannot be opened is set aside only when it
+// is damaged.
 #include "platform/TileDiskCache.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/Log.h"
 #include "platform/FaultInjector.h"
 #include "support/TemporaryFolder.h"
 
@@ -33,9 +38,16 @@ class FaultySqliteFiles {
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(real_, 1);
         injector_ = nullptr;
+        writeFailure_ = SQLITE_IOERR_WRITE;
+        refuseOpening_ = false;
     }
     FaultySqliteFiles(const FaultySqliteFiles&) = delete;
     FaultySqliteFiles& operator=(const FaultySqliteFiles&) = delete;
+
+    // What a failed write answers: a failing disk's error, or a full disk's.
+    void FailWritesWith(int code) { writeFailure_ = code; }
+    // Every file is refused, as to a user without the permission to open it.
+    void RefuseOpening(bool refuse) { refuseOpening_ = refuse; }
 
   private:
     // Our header, then the real file's state in the same allocation.
@@ -52,6 +64,9 @@ class FaultySqliteFiles {
         auto* ours = reinterpret_cast<File*>(file);
         ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
         ours->base.pMethods = nullptr;
+        if (refuseOpening_) {
+            return SQLITE_CANTOPEN;
+        }
         const int code = real->xOpen(real, name, ours->real, flags, outFlags);
         if (ours->real->pMethods) {
             methods_ = *ours->real->pMethods;
@@ -62,7 +77,7 @@ class FaultySqliteFiles {
             methods_.xWrite = [](sqlite3_file* f, const void* data, int amount,
                                  sqlite3_int64 offset) {
                 return injector_->ShouldFail()
-                           ? SQLITE_IOERR_WRITE
+                           ? writeFailure_
                            : Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
             };
             methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
@@ -113,6 +128,8 @@ class FaultySqliteFiles {
     }
 
     static inline FaultInjector* injector_ = nullptr;
+    static inline int writeFailure_ = SQLITE_IOERR_WRITE;
+    static inline bool refuseOpening_ = false;
     static inline sqlite3_io_methods methods_{};
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_{};
@@ -160,6 +177,62 @@ TEST_F(TileDiskCacheTest, FailedStoreAtAnyStepLeavesAWorkingCacheOfWholeTiles) {
                 EXPECT_GT(step, 2);
                 break;
             }
+        }
+    }
+}
+
+// A full disk or a refused permission is no damage: the file is left as it
+// is, one warning says why, and the map runs on without a disk cache; a
+// damaged file is set aside and a new cache started.
+TEST_F(TileDiskCacheTest, OnlyADamagedCacheIsSetAside) {
+    const TileKey kept{10, 500, 300};
+    const std::string keptData(5000, 'k');
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        bool setAside;
+        bool tilesAfter;  // once the fault is gone
+    } cases[] = {
+        {"full disk, no cache yet",
+         [&] {
+             std::filesystem::remove(file_);
+             files_.FailWritesWith(SQLITE_FULL);
+             faults_.Arm(1, FaultInjector::Persistence::ForGood);
+         },
+         false, false},
+        {"permission refused", [&] { files_.RefuseOpening(true); }, false, true},
+        {"not a database",
+         [&] { std::ofstream(file_, std::ios::binary | std::ios::trunc) << "not a database"; },
+         true, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder_.Path());
+        std::filesystem::create_directories(folder_.Path());
+        TileDiskCache(file_, TileDiskCache::Mode::Cache).Put(kept, keptData, 1e12);
+        c.spoil();
+        std::vector<std::string> warnings;
+        {
+            const engine::LogSubscription log(
+                [&](engine::LogLevel, const std::string& line) { warnings.push_back(line); });
+            TileDiskCache cache(file_, TileDiskCache::Mode::Cache);
+            EXPECT_EQ(cache.IsOpen(), c.setAside) << c.name;
+            EXPECT_EQ(cache.Get(kept), std::nullopt) << c.name;
+            cache.Put(kept, keptData, 1e12);
+        }
+        faults_.Disarm();
+        files_.FailWritesWith(SQLITE_IOERR_WRITE);
+        files_.RefuseOpening(false);
+        EXPECT_EQ(std::filesystem::exists(file_.string() + ".corrupt"), c.setAside) << c.name;
+        ASSERT_EQ(warnings.size(), 1u) << c.name;
+        EXPECT_NE(warnings[0].find(c.setAside ? "set aside" : "network and memory alone"),
+                  std::string::npos)
+            << c.name << ": " << warnings[0];
+        TileDiskCache later(file_, TileDiskCache::Mode::Cache);
+        ASSERT_TRUE(later.IsOpen()) << c.name;
+        const auto stored = later.Get(kept);
+        ASSERT_EQ(stored.has_value(), c.tilesAfter) << c.name;
+        if (stored) {
+            EXPECT_EQ(stored->data, keptData) << c.name;
         }
     }
 }

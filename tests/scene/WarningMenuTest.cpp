@@ -31,6 +31,7 @@
 #include "shell/MenuManager.h"
 #include "shell/PopUpSuggestion.h"
 #include "support/AppSceneFixture.h"
+#include "support/RunUntil.h"
 #include "text/Translate.h"
 #include "widgets/ListView.h"
 
@@ -434,7 +435,7 @@ TEST_F(WarningMenuTest, TheShareButtonHandsAPictureOfTheScreenToTheShareSheet) {
     SetWarnings({Warning(Local::NS, "rain", "yellow", At(18, 1), At(18, 2))});
     Open();
     TapNode("Body/AreaMenu/ShareButton");
-    scene.RunFrames(2);
+    test::RunUntil(scene, [this] { return !shareSheet.shares.empty(); });
     ASSERT_EQ(shareSheet.shares.size(), 1U);
     EXPECT_EQ(shareSheet.shares[0].file.filename(), VellNativeShare::kFileName);
     EXPECT_EQ(shareSheet.shares[0].bytes.substr(1, 3), "PNG");

@@ -17,6 +17,7 @@
 #include "shell/Header.h"
 #include "shell/MenuManager.h"
 #include "support/AppSceneFixture.h"
+#include "support/RunUntil.h"
 
 namespace halden {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(NotificationMenuTest, TheShareButtonSharesAScreenshot) {
     OpenNotifications();
     TakeEvents();
     Tap("ShareButton");
-    scene.RunFrames(2);
+    test::RunUntil(scene, [this] { return !shareSheet.shares.empty(); });
     EXPECT_EQ(TakeEvents(),
               (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Header", "B_Share"}}));
     ASSERT_EQ(shareSheet.shares.size(), 1u);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/FirebaseControler.h"
@@ -19,12 +20,15 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "screens/VellNativeShare.h"
 #include "support/RecordingAnalytics.h"
+#include "support/RecordingMessaging.h"
+#include "support/RecordingNotificationPermission.h"
 #include "support/RecordingShareSheet.h"
+#include "support/RunUntil.h"
 #include "support/TemporaryFolder.h"
+#include "support/WriterThreadStorage.h"
 
 namespace halden {
 namespace {
@@ -73,11 +77,17 @@ Png ReadPng(const std::string& bytes, const std::filesystem::path& file) {
 class VellNativeShareTest : public ::testing::Test {
   protected:
     test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
+    test::WriterThreadStorage storage{folder / "data", folder / "cache"};
     test::RecordingShareSheet shareSheet;
     test::RecordingAnalytics analytics;
-    platform::ServicesScope services{
-        {.storage = &storage, .analytics = &analytics, .shareSheet = &shareSheet}};
+    // The analytics' start-up reaches for these a few frames in.
+    test::RecordingMessaging messaging;
+    test::RecordingNotificationPermission notificationPermission;
+    platform::ServicesScope services{{.storage = &storage,
+                                      .messaging = &messaging,
+                                      .notificationPermission = &notificationPermission,
+                                      .analytics = &analytics,
+                                      .shareSheet = &shareSheet}};
     std::vector<std::string> logLines;
     engine::LogSubscription log{
         [this](engine::LogLevel, const std::string& text) { logLines.push_back(text); }};
@@ -102,6 +112,11 @@ class VellNativeShareTest : public ::testing::Test {
         logLines.clear();
     }
 
+    // The file is written on a thread of its own.
+    void RunUntilShared(size_t count) {
+        test::RunUntil(scene, [&] { return shareSheet.shares.size() >= count; });
+    }
+
     static bool Near(const Color& a, const Color& b) {
         return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
                std::abs(a.b - b.b) < 0.02f;
@@ -114,7 +129,7 @@ TEST_F(VellNativeShareTest, WritesTheScreenAsAnRgbPngIntoTheCacheAndSharesIt) {
               (std::vector<platform::AnalyticsEvent>{{"APP_UI", "Header", "B_Share"}}));
     EXPECT_TRUE(shareSheet.shares.empty()) << "the capture waits for the end of the frame";
 
-    scene.RunFrames(1);
+    RunUntilShared(1);
     ASSERT_EQ(shareSheet.shares.size(), 1u);
     const std::filesystem::path expected = storage.TemporaryCachePath() / "shared_img.png";
     EXPECT_EQ(shareSheet.shares[0].file, expected);
@@ -128,10 +143,19 @@ TEST_F(VellNativeShareTest, WritesTheScreenAsAnRgbPngIntoTheCacheAndSharesIt) {
               (std::vector<std::string>{"Share result: shared, selected app: test-target"}));
 }
 
+TEST_F(VellNativeShareTest, TheFileIsWrittenOffTheFrameLoop) {
+    share->Share_ScreenShoot();
+    RunUntilShared(1);
+    const std::vector<std::thread::id> writers = storage.Writers();
+    ASSERT_EQ(writers.size(), 1u);
+    EXPECT_NE(writers[0], std::this_thread::get_id());
+    EXPECT_EQ(shareSheet.shares.size(), 1u);
+}
+
 TEST_F(VellNativeShareTest, CapturesTheFrameAsItStandsAtTheEndOfTheFrame) {
     share->Share_ScreenShoot();
     background->SetColor(kGreen);  // a change later in the same frame
-    scene.RunFrames(1);
+    RunUntilShared(1);
     ASSERT_EQ(shareSheet.shares.size(), 1u);
     EXPECT_TRUE(
         Near(ReadPng(shareSheet.shares[0].bytes, shareSheet.shares[0].file).centre, kGreen));
@@ -139,10 +163,10 @@ TEST_F(VellNativeShareTest, CapturesTheFrameAsItStandsAtTheEndOfTheFrame) {
 
 TEST_F(VellNativeShareTest, LaterShareReplacesTheFile) {
     share->Share_ScreenShoot();
-    scene.RunFrames(1);
+    RunUntilShared(1);
     background->SetColor(kGreen);
     share->Share_ScreenShoot();
-    scene.RunFrames(1);
+    RunUntilShared(2);
     ASSERT_EQ(shareSheet.shares.size(), 2u);
     EXPECT_EQ(shareSheet.shares[1].file, shareSheet.shares[0].file);
     const std::filesystem::path file = shareSheet.shares[1].file;
@@ -155,7 +179,7 @@ TEST_F(VellNativeShareTest, CancelledShareLogsTheNotSharedResultOnly) {
     shareSheet.result = ShareResult::NotShared;
     shareSheet.target = "";
     share->Share_ScreenShoot();
-    scene.RunFrames(1);
+    RunUntilShared(1);
     EXPECT_EQ(logLines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
     EXPECT_EQ(shareSheet.shares.size(), 1u);
 }
@@ -165,7 +189,7 @@ TEST_F(VellNativeShareTest, WithoutTheWindowsRendererTheScreenIsDrawnAtItsPixelS
     engine::Screen::SetPixelSize(216, 384);
     share->renderer = nullptr;
     share->Share_ScreenShoot();
-    scene.RunFrames(1);
+    RunUntilShared(1);
     engine::Screen::SetPixelSize(static_cast<int>(before.x), static_cast<int>(before.y));
     ASSERT_EQ(shareSheet.shares.size(), 1u);
     const Png png = ReadPng(shareSheet.shares[0].bytes, shareSheet.shares[0].file);
