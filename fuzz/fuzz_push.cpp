@@ -9,8 +9,6 @@
 // screen's hand-over (what a finished download runs) then opens the screen
 // asked for; any other message leaves the screens alone. No error may reach
 // the log on the way.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "ScratchFolder.h"
 #include "data/API.h"
 #include "data/SessionData.h"
 #include "engine/Log.h"
@@ -70,8 +69,7 @@ class Offline : public platform::Http {
 };
 
 fs::path DataFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("fuzz_push." + std::to_string(getpid())) / "data";
+    const fs::path folder = halden::fuzz::ScratchFolder("fuzz_push") / "data";
     fs::create_directories(folder);
     // The content an earlier run stored, so the screens have something to show.
     fs::copy_file(fs::path(HALDEN_FUZZ_CORPUS) / "state_file" / "sample_content.data",

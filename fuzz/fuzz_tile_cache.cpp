@@ -14,7 +14,6 @@
 // NaN) and a pack tile's never comes; a decoded tile is within the decoder's
 // size; and the cache still stores and gives back a tile after the reads.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/TileDecoder.h"
 #include "platform/TileDiskCache.h"
 
@@ -242,18 +242,11 @@ void ReadAsPack(TileDiskCache& pack, const std::vector<TileKey>& keys) {
     }
 }
 
-// A cache file in a folder of this process's own (in memory where the system
-// has one), the cache and the pack reading it, and another program's
-// connection writing into it.
+// A cache file in a scratch folder, the cache and the pack reading it, and
+// another program's connection writing into it.
 class Store {
   public:
-    Store() {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        folder_ = base / ("fuzz_tile_cache." + std::to_string(getpid()));
-        file_ = folder_ / "tiles.mbtiles";
-        Open();
-    }
+    Store() : folder_(halden::fuzz::ScratchFolder("fuzz_tile_cache")) { Open(); }
 
     void Read(const Records& records) {
         const std::vector<TileKey> keys = KeysOf(records.rows);
@@ -300,7 +293,7 @@ class Store {
     static size_t Slot(char table) { return table == 'T' ? 0 : table == 'E' ? 1 : 2; }
 
     fs::path folder_;
-    fs::path file_;
+    fs::path file_ = folder_ / "tiles.mbtiles";
     std::array<sqlite3_stmt*, 3> inserts_{};
     std::unique_ptr<TileDiskCache> cache_;
     std::unique_ptr<TileDiskCache> pack_;
