@@ -1,7 +1,8 @@
 // The map at 1080 × 1920: one frame (the frame's work and its drawing) with
 // the view full of tiles in memory and 1,000 markers, panned a pixel, still,
-// panning steadily and pinched to the next zoom, each with the marker layer
-// and with the markers drawn straight into the frame; the frames while 20
+// panning steadily, pinched to the next zoom and settling on it after the
+// fingers lift, each with the marker layer and with the markers drawn
+// straight into the frame; the frames while 20
 // tiles stream in from the dev server and decode; decoding one tile; and a
 // pan across the whole region at zoom 13 with a cold memory cache, as a
 // distribution of frame times.
@@ -164,18 +165,30 @@ BENCHMARK(StillFrameWithMarkers)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
-// The times of `count` frames, each after `move(i, camera)`, on a fresh
-// marked map each round.
+// The times of `count` frames, each after `move(i, map)`, on a fresh marked
+// map each round; also how many frames took over 4 ms and over 16.7 ms, and
+// how many of those over 4 ms took in tiles that had just arrived (the view
+// moves beyond the tiles brought into memory beforehand).
 template <typename Move>
 void CountMovingFrames(benchmark::State& state, int count, Move move) {
     std::vector<double> frames;
+    int withTiles = 0;
     for (auto _ : state) {
         MarkedMap map(state);
         for (int i = 0; i < count; ++i) {
-            move(i, map.map->Camera());
+            move(i, *map.map);
+            const auto tiles = map.map->Tiles()->Revision();
             frames.push_back(map.Frame());
+            withTiles += frames.back() > 4 && tiles != map.map->Tiles()->Revision();
         }
     }
+    const auto over = [&](double ms) {
+        return static_cast<double>(
+            std::count_if(frames.begin(), frames.end(), [ms](double f) { return f > ms; }));
+    };
+    state.counters["over_4ms"] = over(4);
+    state.counters["over_4ms_new_tiles"] = withTiles;
+    state.counters["over_16.7ms"] = over(16.7);
     CountDistribution(state, frames);
 }
 
@@ -183,27 +196,50 @@ void CountMovingFrames(benchmark::State& state, int count, Move move) {
 // and back, four times, the markers in view all along; the layer is drawn
 // again each time the view leaves its margin.
 void PanningFramesWithMarkers(benchmark::State& state) {
-    CountMovingFrames(state, 480, [](int i, platform::MapCamera& camera) {
+    CountMovingFrames(state, 480, [](int i, platform::TileMap& map) {
         const float step = i % 120 < 60 ? 12 : -12;
-        camera.Pan({step, step / 2});
+        map.Camera().Pan({step, step / 2});
     });
 }
 BENCHMARK(PanningFramesWithMarkers)
-    ->ArgsProduct({{1000}, {1, 0}})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // A pinch from zoom 13 to 14 over 30 frames, then the frame at rest that
 // draws the markers sharp at the new zoom.
 void PinchFramesWithMarkers(benchmark::State& state) {
-    CountMovingFrames(state, 31, [](int i, platform::MapCamera& camera) {
+    CountMovingFrames(state, 31, [](int i, platform::TileMap& map) {
         if (i < 30) {
-            camera.ZoomAround(13 + (i + 1) / 30.0, {540, 960});
+            map.Camera().ZoomAround(13 + (i + 1) / 30.0, {540, 960});
         }
     });
 }
 BENCHMARK(PinchFramesWithMarkers)
-    ->ArgsProduct({{1000}, {1, 0}})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A pinch from zoom 13 to 13.6 over 20 frames; then the fingers lift, the
+// zoom eases onto 14, and the map rests while its markers are drawn sharp at
+// the new zoom: 100 frames in all.
+void ZoomSettleFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 100, [](int i, platform::TileMap& map) {
+        if (i < 20) {
+            map.Camera().ZoomAround(13 + 0.6 * (i + 1) / 20.0, {300, 700});
+        } else if (i == 20) {
+            map.Inertia().Release(14);
+        }
+    });
+}
+BENCHMARK(ZoomSettleFramesWithMarkers)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

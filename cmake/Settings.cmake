@@ -6,6 +6,7 @@ set(HALDEN_WEB_HOST "https://www.halden-quenby.example" CACHE STRING "scheme and
 set(HALDEN_ACCESS_SEGMENT "q7Hn2Lm9XaB" CACHE STRING "11-character access segment of the content address")
 set(HALDEN_MAPS_API_KEY "" CACHE STRING "maps platform key (no default, never logged)")
 set(HALDEN_MAPS_WEB_BASE "https://www.google.com/maps" CACHE STRING "web map service")
+set(HALDEN_MAPS_SITE_BASE "https://www.google.com/maps" CACHE STRING "public maps site the user is sent to")
 set(HALDEN_MAPS_APP_URL "comgooglemaps://" CACHE STRING "the maps app's own address scheme")
 set(HALDEN_TILE_URL "" CACHE STRING "XYZ tile address ({style} for the map type); empty draws the region's outline")
 set(HALDEN_TILE_URL_SATELLITE "" CACHE STRING "XYZ tile address of the satellite map type; empty: HALDEN_TILE_URL")

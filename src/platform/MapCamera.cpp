@@ -23,15 +23,23 @@ void MapCamera::SetZoom(double zoom) {
 // In world pixels throughout: positions as floats would shift the map a
 // little at every step of a pinch.
 void MapCamera::ZoomAround(double zoom, engine::Vector2 anchor) {
-    const WorldPoint centre = CenterWorld();
-    const double offsetX = (anchor.x - size_.x / 2) / kViewScale;
-    const double offsetY = (anchor.y - size_.y / 2) / kViewScale;
-    const double before = zoom_;
+    PlaceUnder(PlaceAt(anchor), zoom, anchor);
+}
+
+void MapCamera::PlaceUnder(WorldPoint place, double zoom, engine::Vector2 at) {
     SetZoom(zoom);
-    const double scale = std::exp2(zoom_ - before);
-    const WorldPoint under{(centre.x + offsetX) * scale, (centre.y + offsetY) * scale};
-    WebMercator::ToPosition({under.x - offsetX, under.y - offsetY}, zoom_, longitude_, latitude_);
+    const double scale = std::exp2(zoom_);
+    WebMercator::ToPosition({place.x * scale - (at.x - size_.x / 2) / kViewScale,
+                             place.y * scale - (at.y - size_.y / 2) / kViewScale},
+                            zoom_, longitude_, latitude_);
     Clamp();
+}
+
+WorldPoint MapCamera::PlaceAt(engine::Vector2 viewPoint) const {
+    const WorldPoint centre = CenterWorld();
+    const double scale = std::exp2(-zoom_);
+    return {(centre.x + (viewPoint.x - size_.x / 2) / kViewScale) * scale,
+            (centre.y + (viewPoint.y - size_.y / 2) / kViewScale) * scale};
 }
 
 void MapCamera::Pan(engine::Vector2 delta) {
@@ -72,10 +80,15 @@ void MapCamera::Clamp() {
 }
 
 engine::Vector2 MapCamera::ToView(engine::Vector2 position) const {
+    const WorldPoint point = ViewPoint(position);
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+WorldPoint MapCamera::ViewPoint(engine::Vector2 position) const {
     const WorldPoint centre = CenterWorld();
     const WorldPoint point = WebMercator::ToWorld(position, zoom_);
-    return {static_cast<float>((point.x - centre.x) * kViewScale + size_.x / 2),
-            static_cast<float>((point.y - centre.y) * kViewScale + size_.y / 2)};
+    return {(point.x - centre.x) * kViewScale + size_.x / 2.0,
+            (point.y - centre.y) * kViewScale + size_.y / 2.0};
 }
 
 engine::Vector2 MapCamera::ToPosition(engine::Vector2 viewPoint) const {

@@ -27,6 +27,11 @@ class MapCamera {
     void SetZoom(double zoom);
     // Zooms keeping the position under the view point `anchor` where it is.
     void ZoomAround(double zoom, engine::Vector2 anchor);
+    // Zooms and moves so that `place` (world pixels of zoom 0) stands under
+    // the view point `at`: the map held between two fingers.
+    void PlaceUnder(WorldPoint place, double zoom, engine::Vector2 at);
+    // The world point (world pixels of zoom 0) under a view point.
+    WorldPoint PlaceAt(engine::Vector2 viewPoint) const;
     // Moves the map with a finger: the map follows `delta` view units.
     void Pan(engine::Vector2 delta);
 
@@ -36,6 +41,9 @@ class MapCamera {
     double MaxZoom() const;
 
     engine::Vector2 ToView(engine::Vector2 position) const;
+    // The same in double precision: what the map paints, so that a pan of
+    // whole units moves every painted point by exactly as much.
+    WorldPoint ViewPoint(engine::Vector2 position) const;
     engine::Vector2 ToPosition(engine::Vector2 viewPoint) const;
 
     // The whole level tiles are drawn from, and the tiles of it that cover

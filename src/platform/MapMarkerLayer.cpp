@@ -1,6 +1,7 @@
 // The map's marker layer.
 #include "platform/MapMarkerLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halden::platform {
@@ -19,97 +20,245 @@ bool SameView(const MapMarkerLayer::View& a, const MapMarkerLayer::View& b) {
            a.viewScale == b.viewScale && a.size == b.size;
 }
 
+int FloorDiv(double value, int by) {
+    return static_cast<int>(std::floor(value / by));
+}
+
+int Width(cairo_surface_t* picture) {
+    return cairo_image_surface_get_width(picture);
+}
+
+int Height(cairo_surface_t* picture) {
+    return cairo_image_surface_get_height(picture);
+}
+
 }  // namespace
 
+void MapMarkerLayer::Blit(cairo_t* cr, const std::vector<Stamp>& stamps) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+    for (const Stamp& stamp : stamps) {
+        const int width = Width(stamp.picture), height = Height(stamp.picture);
+        if (stamp.x > right || stamp.y > bottom || stamp.x + width < left ||
+            stamp.y + height < top) {
+            continue;
+        }
+        // Whole pixels and the picture's own rectangle: a plain copy-over.
+        cairo_set_source_surface(cr, stamp.picture, stamp.x, stamp.y);
+        cairo_rectangle(cr, stamp.x, stamp.y, width, height);
+        cairo_fill(cr);
+    }
+}
+
 void MapMarkerLayer::Paint(cairo_t* cr, const View& view, std::uint64_t markers,
-                           const Painter& painter) {
+                           std::uint64_t frame, const Stamper& stamper) {
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
-    const bool stale = !surface_ || markers != markers_ || device.xx != device_.xx ||
-                       device.yy != device_.yy || device.xy != 0 || device.yx != 0 ||
-                       view.viewScale != drawn_.viewScale || !(view.size == drawn_.size);
-    Placement placement = stale ? Placement{} : PlacementFor(view, device);
-    if (!placement.covers) {
-        Draw(cr, view, markers, painter);
-        placement = PlacementFor(view, device);
+    const bool again = shown_ && frame == frame_;
+    frame_ = frame;
+    long budget = kPixelsPerFrame;
+    if (!again) {
+        Prepare(view, markers, stamper, device, budget);
     }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_translate(cr, placement.x, placement.y);
-    cairo_scale(cr, placement.scale, placement.scale);
-    cairo_set_source_surface(cr, surface_.get(), 0, 0);
-    // Nearest pixels for a scaled layer too: it stands only while the zoom
-    // changes, and smoothing the whole view would cost more than the frame.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    const Placement placement = PlacementOf(*shown_, view, device);
+    const Range visible = InView(placement, view, device, 0);
+    if (again) {
+        long none = 0;  // the frame's budget went to its first part
+        DrawMissing(*shown_, visible, placement.scale == 1, none);
+        Show(cr, *shown_, placement, visible);
+        return;
+    }
+    // At the set's own zoom what is in view must be there; a pinch may show
+    // some chunks late rather than draw many at once.
+    const std::size_t drawn = shown_->chunks.size();
+    DrawMissing(*shown_, visible, placement.scale == 1, budget);
+    if (!placement.exact && shown_->chunks.size() != drawn) {
+        ++revision_;
+    }
+    if (placement.exact) {
+        DrawMissing(*shown_, InView(placement, view, device, kAhead), false, budget);
+    }
+    Show(cr, *shown_, placement, visible);
+    Forget(*shown_, InView(placement, view, device, kAhead + 1));
     rough_ = !placement.exact;
     painted_ = view;
 }
 
-bool MapMarkerLayer::Sharpen(const View& view) {
-    if (!rough_ || !surface_ || !SameView(view, painted_)) {
-        return false;
+// A new set at once when the markers or the frame's pixels changed; a sharp
+// one, over frames, when the view rests where the shown set is rough.
+void MapMarkerLayer::Prepare(const View& view, std::uint64_t markers, const Stamper& stamper,
+                             const cairo_matrix_t& device, long& budget) {
+    const bool stale = !shown_ || markers != shown_->markers || device.xx != shown_->device.xx ||
+                       device.yy != shown_->device.yy || device.xy != 0 || device.yx != 0 ||
+                       view.viewScale != shown_->view.viewScale ||
+                       !(view.size == shown_->view.size);
+    if (stale) {
+        shown_ = MakeSet(view, device, markers, stamper);
+        sharp_.reset();
+        ++revision_;
+        return;
     }
-    Drop();
-    rough_ = false;
-    return true;
+    if (PlacementOf(*shown_, view, device).exact || !SameView(view, painted_)) {
+        sharp_.reset();
+        return;
+    }
+    if (!sharp_ || !SameView(sharp_->view, view)) {
+        sharp_ = MakeSet(view, device, markers, stamper);
+    }
+    const Range range = InView(PlacementOf(*sharp_, view, device), view, device, 0);
+    if (DrawMissing(*sharp_, range, false, budget)) {
+        shown_ = std::move(sharp_);
+        ++revision_;
+    }
 }
 
-// A world point w of the layer's zoom was drawn at view point v0 = (w − C0)·k
+bool MapMarkerLayer::WantsFrame(const View& view) const {
+    return shown_ && (sharp_ || rough_) && SameView(view, painted_);
+}
+
+void MapMarkerLayer::Drop() {
+    if (shown_) {
+        ++revision_;
+    }
+    shown_.reset();
+    sharp_.reset();
+    rough_ = false;
+}
+
+std::unique_ptr<MapMarkerLayer::Set> MapMarkerLayer::MakeSet(const View& view,
+                                                             const cairo_matrix_t& device,
+                                                             std::uint64_t markers,
+                                                             const Stamper& stamper) {
+    auto set = std::make_unique<Set>();
+    set->view = view;
+    set->device = device;
+    set->markers = markers;
+    set->stamps = stamper();
+    for (int i = 0; i < static_cast<int>(set->stamps.size()); ++i) {
+        const Stamp& stamp = set->stamps[static_cast<std::size_t>(i)];
+        const int right = stamp.x + Width(stamp.picture) - 1;
+        const int bottom = stamp.y + Height(stamp.picture) - 1;
+        for (int row = FloorDiv(stamp.y, kChunk); row <= FloorDiv(bottom, kChunk); ++row) {
+            for (int column = FloorDiv(stamp.x, kChunk); column <= FloorDiv(right, kChunk);
+                 ++column) {
+                set->members[{column, row}].push_back(i);
+            }
+        }
+    }
+    return set;
+}
+
+// A world point w of the set's zoom was drawn at view point v0 = (w − C0)·k
 // + size/2; at zoom z it stands at s·w with s = 2^(z − z0), so its view
-// point is s·v0 + t, and in device pixels the layer maps by scale s and a
+// point is s·v0 + t, and in device pixels the set maps by scale s and a
 // translation through the two frames' device matrices.
-MapMarkerLayer::Placement MapMarkerLayer::PlacementFor(const View& view,
-                                                       const cairo_matrix_t& device) const {
+MapMarkerLayer::Placement MapMarkerLayer::PlacementOf(const Set& set, const View& view,
+                                                      const cairo_matrix_t& device) {
     Placement placement;
-    placement.scale = std::exp2(view.zoom - drawn_.zoom);
+    placement.scale = std::exp2(view.zoom - set.view.zoom);
     const double s = placement.scale, k = view.viewScale;
-    const double tx = view.size.x / 2 * (1 - s) + (s * drawn_.centre.x - view.centre.x) * k;
-    const double ty = view.size.y / 2 * (1 - s) + (s * drawn_.centre.y - view.centre.y) * k;
-    placement.x = s * (left_ - device_.x0) + device.xx * tx + device.x0;
-    placement.y = s * (top_ - device_.y0) + device.yy * ty + device.y0;
+    const double tx = view.size.x / 2 * (1 - s) + (s * set.view.centre.x - view.centre.x) * k;
+    const double ty = view.size.y / 2 * (1 - s) + (s * set.view.centre.y - view.centre.y) * k;
+    placement.x = -s * set.device.x0 + device.xx * tx + device.x0;
+    placement.y = -s * set.device.y0 + device.yy * ty + device.y0;
     if (s == 1) {
         placement.exact = NearWhole(placement.x) && NearWhole(placement.y);
         // A pan of a fraction of a pixel is shown to the nearest whole one.
         placement.x = std::round(placement.x);
         placement.y = std::round(placement.y);
     }
-    const double viewLeft = device.x0, viewTop = device.y0;
-    const double viewRight = viewLeft + device.xx * view.size.x;
-    const double viewBottom = viewTop + device.yy * view.size.y;
-    placement.covers = placement.x <= viewLeft && placement.y <= viewTop &&
-                       placement.x + s * width_ >= viewRight &&
-                       placement.y + s * height_ >= viewBottom;
     return placement;
 }
 
-void MapMarkerLayer::Draw(cairo_t* cr, const View& view, std::uint64_t markers,
-                          const Painter& painter) {
-    cairo_get_matrix(cr, &device_);
-    left_ = std::floor(device_.x0) - kMargin;
-    top_ = std::floor(device_.y0) - kMargin;
-    const int width = static_cast<int>(std::ceil(device_.xx * view.size.x)) + 2 * kMargin + 1;
-    const int height = static_cast<int>(std::ceil(device_.yy * view.size.y)) + 2 * kMargin + 1;
-    if (!surface_ || width != width_ || height != height_) {
-        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        width_ = width;
-        height_ = height;
+MapMarkerLayer::Range MapMarkerLayer::InView(const Placement& placement, const View& view,
+                                             const cairo_matrix_t& device, int widen) {
+    const double s = placement.scale;
+    const double left = (device.x0 - placement.x) / s, top = (device.y0 - placement.y) / s;
+    const double right = (device.x0 + device.xx * view.size.x - placement.x) / s;
+    const double bottom = (device.y0 + device.yy * view.size.y - placement.y) / s;
+    return {FloorDiv(left, kChunk) - widen, FloorDiv(top, kChunk) - widen,
+            FloorDiv(right, kChunk) + widen, FloorDiv(bottom, kChunk) + widen};
+}
+
+// The chunk's markers in order into a surface of their box within it; the
+// pixels it took.
+long MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key) {
+    const int chunkLeft = key.first * kChunk, chunkTop = key.second * kChunk;
+    Box box{chunkLeft + kChunk, chunkTop + kChunk, chunkLeft, chunkTop};
+    std::vector<Stamp> stamps;
+    for (const int i : set.members.at(key)) {
+        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
+        box.left = std::min(box.left, std::max(chunkLeft, stamp.x));
+        box.top = std::min(box.top, std::max(chunkTop, stamp.y));
+        box.right =
+            std::max(box.right, std::min(chunkLeft + kChunk, stamp.x + Width(stamp.picture)));
+        box.bottom =
+            std::max(box.bottom, std::min(chunkTop + kChunk, stamp.y + Height(stamp.picture)));
     }
-    cairo_t* layer = cairo_create(surface_.get());
-    cairo_set_operator(layer, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(layer);
-    cairo_set_operator(layer, CAIRO_OPERATOR_OVER);
-    // The same device pixels as the frame's, moved to the layer's origin, so
-    // that each marker falls on the same fraction of a pixel as drawn alone.
-    cairo_matrix_t matrix = device_;
-    matrix.x0 -= left_;
-    matrix.y0 -= top_;
-    cairo_set_matrix(layer, &matrix);
-    painter(layer);
-    cairo_destroy(layer);
-    drawn_ = view;
-    markers_ = markers;
+    for (const int i : set.members.at(key)) {
+        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
+        stamps.push_back({stamp.picture, stamp.x - box.left, stamp.y - box.top});
+    }
+    Chunk& chunk = set.chunks[key];
+    chunk.box = box;
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(chunk.surface.get());
+    Blit(cr, stamps);
+    cairo_destroy(cr);
+    long pixels = static_cast<long>(width) * height;
+    for (const Stamp& stamp : stamps) {
+        pixels += static_cast<long>(Width(stamp.picture)) * Height(stamp.picture);
+    }
+    return pixels;
+}
+
+bool MapMarkerLayer::DrawMissing(Set& set, const Range& range, bool all, long& budget) {
+    for (auto it = set.members.lower_bound({range.left, range.top});
+         it != set.members.end() && it->first.first <= range.right; ++it) {
+        const ChunkKey& key = it->first;
+        if (key.second < range.top || key.second > range.bottom || set.chunks.contains(key)) {
+            continue;
+        }
+        if (!all && budget <= 0) {
+            return false;
+        }
+        budget -= DrawChunk(set, key);
+    }
+    return true;
+}
+
+void MapMarkerLayer::Show(cairo_t* cr, const Set& set, const Placement& placement,
+                          const Range& range) {
+    const double s = placement.scale;
+    cairo_save(cr);
+    for (auto it = set.chunks.lower_bound({range.left, range.top});
+         it != set.chunks.end() && it->first.first <= range.right; ++it) {
+        const auto& [key, chunk] = *it;
+        if (key.second < range.top || key.second > range.bottom) {
+            continue;
+        }
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, placement.x + s * chunk.box.left, placement.y + s * chunk.box.top);
+        cairo_scale(cr, s, s);
+        cairo_set_source_surface(cr, chunk.surface.get(), 0, 0);
+        // Nearest pixels for scaled chunks too: they stand only while the
+        // zoom changes, and smoothing the whole view would cost more than
+        // the frame.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, chunk.box.right - chunk.box.left,
+                        chunk.box.bottom - chunk.box.top);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void MapMarkerLayer::Forget(Set& set, const Range& kept) {
+    std::erase_if(set.chunks, [&](const auto& entry) {
+        const ChunkKey& key = entry.first;
+        return key.first < kept.left || key.first > kept.right || key.second < kept.top ||
+               key.second > kept.bottom;
+    });
 }
 
 }  // namespace halden::platform

@@ -1,16 +1,25 @@
-// The map's markers drawn once into a surface a margin larger than the view
-// and then copied into each frame. Markers stand still on the map, so at one
-// zoom a pan only moves the whole layer: while the pan is a whole number of
-// device pixels the copy is exact, and a layer drawn for one zoom is shown
-// scaled while a pinch is under way. A frame that could only be shifted or
-// scaled is marked rough; once the view rests, the owner drops the layer so
-// that the next frame is drawn sharp.
+// The map's markers drawn ahead into square chunks of device pixels and then
+// copied into each frame. Markers stand still on the map, so at one zoom a
+// pan only moves the chunks: while the pan is a whole number of device
+// pixels the copy is exact, and chunks drawn for one zoom are shown scaled
+// while a pinch is under way. Only chunks holding markers exist, and each
+// covers only its markers' box, so the empty map costs nothing.
+//
+// No frame draws much: the chunks a pan is about to show are drawn a few a
+// frame ahead of it, and once the view rests where the chunks could only be
+// shifted or scaled, a sharp set is drawn over the next frames while the
+// rough one stays on screen. Only a change of the markers themselves (or of
+// the view's size or device scale) draws what is in view at once.
 #pragma once
 
 #include <cairo.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/GObjectPtr.h"
 #include "engine/Vector2.h"
@@ -20,8 +29,12 @@ namespace halden::platform {
 
 class MapMarkerLayer {
   public:
-    // Device pixels of layer beyond each edge of the view.
-    static constexpr int kMargin = 256;
+    // The side of a chunk in device pixels.
+    static constexpr int kChunk = 256;
+    // Chunks beyond each edge of the view drawn ahead of a pan.
+    static constexpr int kAhead = 1;
+    // Marker pixels drawn ahead in one frame (at least one chunk is).
+    static constexpr long kPixelsPerFrame = 1L << 17;
 
     // Where the map stands in this frame: its centre in world pixels of its
     // zoom, the view scale (reference units per world pixel) and the view's
@@ -32,41 +45,86 @@ class MapMarkerLayer {
         double viewScale = 1;
         engine::Vector2 size;
     };
-    // Draws the markers into a context whose user space is the map's view,
-    // leaving out those wholly outside the context's clip.
-    using Painter = std::function<void(cairo_t*)>;
+    // A marker's picture, drawn in its own device pixels, and its top left
+    // in the frame's device pixels.
+    struct Stamp {
+        cairo_surface_t* picture = nullptr;
+        int x = 0;
+        int y = 0;
+    };
+    // Every marker to show, bottom first, placed in the frame being drawn.
+    using Stamper = std::function<std::vector<Stamp>()>;
 
-    // Paints the markers into `cr` (user space: the map's view), from the
-    // layer when it still holds them, else drawing it again first.
-    // `markers` changes whenever any marker would be drawn differently.
-    void Paint(cairo_t* cr, const View& view, std::uint64_t markers, const Painter& painter);
-    // When the last frame only shifted or scaled the layer and `view` has
-    // not moved since, drops the layer and says so: the owner then asks for
-    // a frame, drawn sharp.
-    bool Sharpen(const View& view);
+    // Draws `stamps` in order into `cr` (user space: device pixels), leaving
+    // out those wholly outside its clip: the markers without the layer.
+    static void Blit(cairo_t* cr, const std::vector<Stamp>& stamps);
+
+    // Paints the markers into `cr` (user space: the map's view) from the
+    // chunks, drawing those it lacks. `markers` changes whenever any marker
+    // would be drawn differently. A frame may paint parts of the map one by
+    // one: all but the first call with the same `frame` only show.
+    void Paint(cairo_t* cr, const View& view, std::uint64_t markers, std::uint64_t frame,
+               const Stamper& stamper);
+    // Whether the layer wants another frame though `view` has not moved
+    // since the last one: it shows rough chunks, or is drawing sharp ones.
+    bool WantsFrame(const View& view) const;
     // Forgets the layer (the markers went away).
-    void Drop() { surface_.reset(); }
+    void Drop();
+    // Raised whenever what the layer shows at an unchanged view changes: a
+    // set made or swapped in, or chunks drawn late into a rough one.
+    std::uint64_t Revision() const { return revision_; }
 
   private:
-    // The layer's placement in the frame: device pixels ← layer pixels.
+    using ChunkKey = std::pair<int, int>;
+    struct Box {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    struct Chunk {
+        engine::CairoSurfacePtr surface;
+        Box box;  // in the set's pixels
+    };
+    // Chunks for one view: the stamps in the device pixels of that frame,
+    // which are the set's own pixels, and which stamps fall in which chunk.
+    struct Set {
+        View view;
+        cairo_matrix_t device{};
+        std::uint64_t markers = 0;
+        std::vector<Stamp> stamps;
+        std::map<ChunkKey, std::vector<int>> members;
+        std::map<ChunkKey, Chunk> chunks;
+    };
+    // The set's placement in the frame: device pixels ← set pixels.
     struct Placement {
         double scale = 1;
         double x = 0;
         double y = 0;
         bool exact = false;
-        bool covers = false;
     };
-    Placement PlacementFor(const View& view, const cairo_matrix_t& device) const;
-    void Draw(cairo_t* cr, const View& view, std::uint64_t markers, const Painter& painter);
+    struct Range {
+        int left = 0, top = 0, right = 0, bottom = 0;  // chunk keys, inclusive
+    };
 
-    engine::CairoSurfacePtr surface_;
-    View drawn_;                 // the view the layer was drawn for
-    cairo_matrix_t device_{};    // the map's user → device matrix then
-    double left_ = 0, top_ = 0;  // the layer's top left in device pixels
-    int width_ = 0, height_ = 0;
-    std::uint64_t markers_ = 0;
+    static std::unique_ptr<Set> MakeSet(const View& view, const cairo_matrix_t& device,
+                                        std::uint64_t markers, const Stamper& stamper);
+    static Placement PlacementOf(const Set& set, const View& view, const cairo_matrix_t& device);
+    // The chunks the view shows, `widen` more on each side.
+    static Range InView(const Placement& placement, const View& view, const cairo_matrix_t& device,
+                        int widen);
+    static long DrawChunk(Set& set, const ChunkKey& key);
+    // Draws missing chunks of `range`, all of them or within the frame's
+    // budget; says whether none is left missing.
+    static bool DrawMissing(Set& set, const Range& range, bool all, long& budget);
+    static void Show(cairo_t* cr, const Set& set, const Placement& placement, const Range& range);
+    static void Forget(Set& set, const Range& kept);
+    void Prepare(const View& view, std::uint64_t markers, const Stamper& stamper,
+                 const cairo_matrix_t& device, long& budget);
+
+    std::unique_ptr<Set> shown_;
+    std::unique_ptr<Set> sharp_;  // drawn while the view rests, shown once whole
     View painted_;
+    std::uint64_t frame_ = 0;
     bool rough_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace halden::platform

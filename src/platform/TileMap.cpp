@@ -107,6 +107,7 @@ void TileMap::Awake() {
 void TileMap::SetMapType(const std::string& identifier) {
     mapType_ = identifier;
     ++revision_;
+    ++drawings_;
     if (!tiles_) {
         return;
     }
@@ -181,12 +182,14 @@ engine::Vector2 TileMap::ToScreenPoint(engine::Vector2 position) const {
 void TileMap::AddPolyline(MapPolyline line) {
     lines_.push_back(std::move(line));
     ++revision_;
+    ++drawings_;
 }
 
 void TileMap::RemoveFirstDrawing() {
     if (!lines_.empty()) {
         lines_.erase(lines_.begin());
         ++revision_;
+        ++drawings_;
     }
 }
 
@@ -215,7 +218,7 @@ void TileMap::Update() {
     web_->Poll();
     PlaceMarkers();
     TellChanges();
-    if (markerLayer_.Sharpen(LayerView())) {
+    if (markerLayer_.WantsFrame(LayerView())) {
         ++revision_;
     }
 }
@@ -244,12 +247,17 @@ void TileMap::HandlePointers() {
     pinchMoved_ = false;
 }
 
-void TileMap::Pinch() {
+engine::Vector2 TileMap::FingersMiddle() const {
     const engine::ScreenRect view = ViewRect();
-    const engine::Vector2 middle = (fingers_[0].position + fingers_[1].position) / 2;
+    return (fingers_[0].position + fingers_[1].position) / 2 - engine::Vector2{view.x, view.y};
+}
+
+// The place first under the fingers' middle stays under it, as the fingers
+// spread and move together.
+void TileMap::Pinch() {
     const double spread = std::max(1.0f, Distance(fingers_[0].position, fingers_[1].position));
-    camera_.ZoomAround(pinchZoom_ + std::log2(spread / pinchDistance_),
-                       middle - engine::Vector2{view.x, view.y});
+    camera_.PlaceUnder(pinchPlace_, pinchZoom_ + std::log2(spread / pinchDistance_),
+                       FingersMiddle());
 }
 
 bool TileMap::BeginsOnMap(engine::Vector2 screen) const {
@@ -277,6 +285,7 @@ void TileMap::StartPinch() {
     dragged_ = true;  // a pinch is never a tap
     pinchDistance_ = std::max(1.0f, Distance(fingers_[0].position, fingers_[1].position));
     pinchZoom_ = camera_.Zoom();
+    pinchPlace_ = camera_.PlaceAt(FingersMiddle());
 }
 
 void TileMap::Move(int id, engine::Vector2 screen) {
@@ -356,6 +365,7 @@ void TileMap::FollowUser() {
         if (!(position == userPosition_)) {
             userPosition_ = position;
             ++revision_;
+            ++drawings_;
         }
     }
     const bool fixed =
@@ -421,34 +431,79 @@ std::uint64_t TileMap::Revision() const {
 void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
                     engine::SpriteCache& sprites) {
     camera_.SetViewSize({static_cast<float>(width), static_cast<float>(height)});
-    const Style& style = StyleNamed(StyleOf(mapType_));
     if (alpha < 1) {
         cairo_push_group(cr);
     }
+    ++paints_;
     const std::vector<TilePicture> pictures = TilePictures();
-    // The sea and the outline only where a tile is missing: a full view of
-    // tiles is drawn in one pass.
-    if (std::any_of(pictures.begin(), pictures.end(),
-                    [](const TilePicture& p) { return !p.surface; })) {
-        SetSource(cr, style.sea);
-        cairo_paint(cr);
-        PaintOutline(cr);
-    }
-    PaintTiles(cr, pictures);
-    PaintLines(cr);
-    PaintUser(cr);
-    if (markers_.empty() || !setup.markerLayer) {
-        markerLayer_.Drop();
-        PaintMarkers(cr, sprites);
+    if (setup.markerLayer && !markers_.empty()) {
+        picture_.Paint(
+            cr, LayerView(), [this] { return PictureContent(); }, ChangedTiles(pictures),
+            [&](cairo_t* into) { PaintMap(into, sprites, pictures, true); });
     } else {
-        markerLayer_.Paint(cr, LayerView(), markerLooks_,
-                           [&](cairo_t* layer) { PaintMarkers(layer, sprites); });
+        markerLayer_.Drop();
+        picture_.Drop();
+        PaintMap(cr, sprites, pictures, false);
     }
+    shownTiles_ = pictures;
     PaintAttribution(cr, width, height);
     if (alpha < 1) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
     }
+}
+
+// Everything the map shows but the attribution. `layered`: the markers come
+// through their layer, and the sea lies under everything, so that the
+// picture kept of the map is opaque.
+void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
+                       const std::vector<TilePicture>& pictures, bool layered) {
+    // The outline only where a tile is missing: a full view of tiles is
+    // drawn in one pass.
+    const bool missing = std::any_of(pictures.begin(), pictures.end(),
+                                     [](const TilePicture& p) { return !p.surface; });
+    if (layered || missing) {
+        SetSource(cr, StyleNamed(StyleOf(mapType_)).sea);
+        cairo_paint(cr);
+    }
+    if (missing) {
+        PaintOutline(cr);
+    }
+    PaintTiles(cr, pictures);
+    PaintLines(cr);
+    PaintUser(cr);
+    if (!layered) {
+        PaintMarkers(cr, sprites);
+        return;
+    }
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    markerLayer_.Paint(cr, LayerView(), markerLooks_, paints_,
+                       [&] { return Stamps(device, sprites); });
+}
+
+// Tiles arriving change the picture only where they are.
+std::uint64_t TileMap::PictureContent() const {
+    return (drawings_ * 0x9E3779B97F4A7C15ull ^ markerLooks_) * 0xC2B2AE3D27D4EB4Full ^
+           markerLayer_.Revision();
+}
+
+// The tiles in view whose picture is not the one the last frame showed.
+std::vector<MapPicture::Area> TileMap::ChangedTiles(
+    const std::vector<TilePicture>& pictures) const {
+    std::vector<MapPicture::Area> changed;
+    const double side = camera_.TileSide();
+    for (const TilePicture& picture : pictures) {
+        const auto was = std::find_if(shownTiles_.begin(), shownTiles_.end(),
+                                      [&](const TilePicture& p) { return p.key == picture.key; });
+        if (was != shownTiles_.end() &&
+            (was->surface != picture.surface || was->levels != picture.levels)) {
+            const engine::Vector2 origin = camera_.TileOrigin(picture.key);
+            changed.push_back({std::floor(origin.x), std::floor(origin.y), std::ceil(side) + 1,
+                               std::ceil(side) + 1});
+        }
+    }
+    return changed;
 }
 
 // Each tile in view with the picture it is drawn from: its own, or its
@@ -481,8 +536,15 @@ void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) 
         const double scale = side / part;
         const double pictureScale = cairo_image_surface_get_width(surface.get()) /
                                     static_cast<double>(WebMercator::kTileSize);
+        // On whole device pixels: a tile shown at its own size is then a
+        // plain copy, the same wherever the frame is cut.
+        double x = origin.x, y = origin.y;
+        cairo_user_to_device(cr, &x, &y);
+        x = std::floor(x);
+        y = std::floor(y);
+        cairo_device_to_user(cr, &x, &y);
         cairo_save(cr);
-        cairo_translate(cr, std::floor(origin.x), std::floor(origin.y));
+        cairo_translate(cr, x, y);
         cairo_rectangle(cr, 0, 0, std::ceil(side) + 1, std::ceil(side) + 1);
         cairo_clip(cr);
         cairo_scale(cr, scale / pictureScale, scale / pictureScale);
@@ -501,7 +563,7 @@ void TileMap::PaintOutline(cairo_t* cr) const {
     cairo_new_path(cr);
     for (const RegionLine& coast : RegionData::Quenby().coastlines) {
         for (const engine::Vector2& point : coast.points) {
-            const engine::Vector2 at = camera_.ToView(point);
+            const WorldPoint at = camera_.ViewPoint(point);
             cairo_line_to(cr, at.x, at.y);
         }
         cairo_close_path(cr);
@@ -518,7 +580,7 @@ void TileMap::PaintLines(cairo_t* cr) const {
     for (const MapPolyline& line : lines_) {
         cairo_new_path(cr);
         for (const engine::Vector2& point : line.points) {
-            const engine::Vector2 at = camera_.ToView(point);
+            const WorldPoint at = camera_.ViewPoint(point);
             cairo_line_to(cr, at.x, at.y);
         }
         SetSource(cr, line.color);
@@ -531,7 +593,7 @@ void TileMap::PaintUser(cairo_t* cr) const {
     if (userPosition_.x * userPosition_.x + userPosition_.y * userPosition_.y < 1e-10f) {
         return;
     }
-    const engine::Vector2 at = camera_.ToView(userPosition_);
+    const WorldPoint at = camera_.ViewPoint(userPosition_);
     cairo_new_path(cr);
     cairo_arc(cr, at.x, at.y, 22, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
@@ -542,56 +604,57 @@ void TileMap::PaintUser(cairo_t* cr) const {
 }
 
 // A marker's picture at its size in device pixels, drawn once: a thousand
-// markers then cost a thousand copies, not a thousand drawings.
-cairo_surface_t* TileMap::MarkerPicture(const engine::Sprite& texture, double width, double height,
-                                        engine::SpriteCache& sprites) const {
+// markers then cost a thousand copies, not a thousand drawings. A marker
+// without any picture is a plain pin.
+cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
+                                        double height, engine::SpriteCache& sprites) const {
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
-    auto& picture = markerPictures_[{texture.path, w, h}];
+    auto& picture = markerPictures_[{texture ? texture->path : std::string(), w, h}];
     if (!picture) {
         picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         cairo_t* raster = cairo_create(picture.get());
-        sprites.Draw(raster, texture.path, w, h);
+        if (texture) {
+            sprites.Draw(raster, texture->path, w, h);
+        } else {
+            cairo_arc(raster, w / 2.0, w / 2.0, w / 3.0, 0, 2 * M_PI);
+            cairo_set_source_rgba(raster, 0.85, 0.15, 0.15, 1);
+            cairo_fill(raster);
+        }
         cairo_destroy(raster);
     }
     return picture.get();
 }
 
-void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
-    const engine::ScreenRect view = ViewRect();
-    double deviceScale = 1, unused = 0;
-    cairo_user_to_device_distance(cr, &deviceScale, &unused);
-    deviceScale = std::max(0.01, std::abs(deviceScale));
-    double left = 0, top = 0, right = 0, bottom = 0;
-    cairo_clip_extents(cr, &left, &top, &right, &bottom);
+// Every shown marker's picture on whole device pixels of the frame whose
+// user → device matrix is `device`, placed in double precision.
+std::vector<MapMarkerLayer::Stamp> TileMap::Stamps(const cairo_matrix_t& device,
+                                                   engine::SpriteCache& sprites) const {
+    const double scale = std::max(0.01, std::abs(device.xx));
+    std::vector<MapMarkerLayer::Stamp> stamps;
+    stamps.reserve(markers_.size());
     for (const auto& marker : markers_) {
         if (marker->GetScale() <= 0) {
             continue;
         }
-        const engine::ScreenRect rect = MarkerRect(*marker, view);
-        const double x = rect.x - view.x, y = rect.y - view.y;
-        if (x > right || y > bottom || x + rect.width < left || y + rect.height < top) {
-            continue;
-        }
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        if (marker->Texture()) {
-            cairo_scale(cr, 1 / deviceScale, 1 / deviceScale);
-            cairo_surface_t* picture = MarkerPicture(*marker->Texture(), rect.width * deviceScale,
-                                                     rect.height * deviceScale, sprites);
-            // Filling the picture's own rectangle keeps the compositing to it.
-            cairo_set_source_surface(cr, picture, 0, 0);
-            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(picture),
-                            cairo_image_surface_get_height(picture));
-            cairo_fill(cr);
-        } else {
-            // A plain pin when the scene gave no picture at all.
-            cairo_arc(cr, rect.width / 2, rect.width / 2, rect.width / 3, 0, 2 * M_PI);
-            cairo_set_source_rgba(cr, 0.85, 0.15, 0.15, 1);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        const WorldPoint foot = camera_.ViewPoint(marker->GetPosition());
+        const double left = foot.x - marker->Width() / 2.0;
+        const double top = foot.y - marker->Height();
+        stamps.push_back({MarkerPicture(marker->Texture(), marker->Width() * scale,
+                                        marker->Height() * scale, sprites),
+                          static_cast<int>(std::lround(device.xx * left + device.x0)),
+                          static_cast<int>(std::lround(device.yy * top + device.y0))});
     }
+    return stamps;
+}
+
+void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    MapMarkerLayer::Blit(cr, Stamps(device, sprites));
+    cairo_restore(cr);
 }
 
 void TileMap::PaintAttribution(cairo_t* cr, double width, double height) const {

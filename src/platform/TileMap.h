@@ -5,11 +5,11 @@
 // and web client are parts of it. The map's web services go through it too.
 //
 // Touches: a press that begins on the map (the map is the topmost target
-// under it) drags it; a second finger pinches, zooming about the middle of
-// the fingers, and when the fingers lift the zoom settles on the nearest
-// whole level. A press released over a marker without having dragged is a
-// tap on that marker: its release and click notifications, then, unless its
-// index is MapMarker::kSilentIndex, `onMarkerTapped` with its index.
+// under it) drags it; a second finger pinches: the place under the middle of
+// the fingers stays under it as they spread and move, and when the fingers lift the zoom settles on
+// the nearest whole level. A press released over a marker without having dragged is a tap on that
+// marker: its release and click notifications, then, unless its index is MapMarker::kSilentIndex,
+// `onMarkerTapped` with its index.
 //
 // Tiles come through a TileLoader (memory, offline pack, disk cache,
 // network); a tile not yet there shows its nearest loaded ancestor scaled
@@ -33,6 +33,7 @@
 #include "platform/MapLocation.h"
 #include "platform/MapMarkerLayer.h"
 #include "platform/MapMarkerManager.h"
+#include "platform/MapPicture.h"
 #include "platform/MapView.h"
 #include "platform/MapWebClient.h"
 #include "platform/ObserverList.h"
@@ -139,10 +140,12 @@ class TileMap : public engine::PaintedGraphic,
   protected:
     void Awake() override;
     void Update() override;
-    // A finger on the map, a glide, or tiles still on their way from the
-    // workers: finished tiles are only taken in at a frame.
+    // A finger on the map, a glide, tiles still on their way from the
+    // workers (finished tiles are only taken in at a frame), or markers
+    // still being drawn sharp.
     bool NeedsFrames() const override {
-        return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy());
+        return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy()) ||
+               markerLayer_.WantsFrame(LayerView());
     }
 
   private:
@@ -160,6 +163,7 @@ class TileMap : public engine::PaintedGraphic,
     void Tap(engine::Vector2 screen);
     void StartPinch();
     void Pinch();
+    engine::Vector2 FingersMiddle() const;
     void Coast();
     void FollowUser();
     void LoadTiles();
@@ -175,9 +179,15 @@ class TileMap : public engine::PaintedGraphic,
         int levels = 0;  // how far up the picture's tile is
     };
     std::vector<TilePicture> TilePictures() const;
+    void PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
+                  const std::vector<TilePicture>& pictures, bool layered);
+    std::uint64_t PictureContent() const;
+    std::vector<MapPicture::Area> ChangedTiles(const std::vector<TilePicture>& pictures) const;
     void PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const;
-    cairo_surface_t* MarkerPicture(const engine::Sprite& texture, double width, double height,
-                                   engine::SpriteCache& sprites) const;
+    cairo_surface_t* MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
+                                   double height, engine::SpriteCache& sprites) const;
+    std::vector<MapMarkerLayer::Stamp> Stamps(const cairo_matrix_t& device,
+                                              engine::SpriteCache& sprites) const;
     void PaintOutline(cairo_t* cr) const;
     void PaintLines(cairo_t* cr) const;
     void PaintUser(cairo_t* cr) const;
@@ -201,6 +211,7 @@ class TileMap : public engine::PaintedGraphic,
     bool dragged_ = false;
     double pinchDistance_ = 0;
     double pinchZoom_ = 0;
+    WorldPoint pinchPlace_;
     bool pinchMoved_ = false;
 
     engine::Vector2 userPosition_;
@@ -211,7 +222,11 @@ class TileMap : public engine::PaintedGraphic,
     std::uint64_t markerRevisions_ = 0;
     std::uint64_t markerSet_ = 0;  // raised as markers come and go
     std::uint64_t markerLooks_ = 0;
+    std::uint64_t drawings_ = 0;  // raised as lines, the map type or the user's position change
     MapMarkerLayer markerLayer_;
+    MapPicture picture_;
+    std::vector<TilePicture> shownTiles_;  // what the last frame drew
+    std::uint64_t paints_ = 0;
     mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;
 };
 

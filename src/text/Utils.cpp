@@ -58,8 +58,10 @@ std::string Pair(float first, float second) {
     return Number(first) + "," + Number(second);
 }
 
+// The public site the user is sent to, which a run pointing the map's web
+// services at a local server leaves where it is.
 std::string MapsBase() {
-    return platform::Settings::Get("HALDEN_MAPS_WEB_BASE");
+    return platform::Settings::Get("HALDEN_MAPS_SITE_BASE");
 }
 
 std::optional<std::filesystem::path> LocalPath(std::string_view name) {

@@ -3,7 +3,8 @@
 // headless player: from the occurrences map's "find a place" button, a town
 // found by name and chosen, the map centred there with its marker; over a
 // map in the lower part of a screen, the address under the centre on
-// opening, and a drag that comes to rest looking up the new centre. The pictures go to
+// opening, a drag that comes to rest looking up the new centre, and a drag
+// over the suggestion box below its rows moving the map. The pictures go to
 // $HALDEN_DESTINATION_SCREENS when set (the docs' screenshots), else to a
 // temporary folder.
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include "app/DevServer.h"
 #include "app/PlayerSession.h"
 #include "app/ServeCommand.h"
+#include "engine/Button.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
 #include "map/Map.h"
 #include "map/SelectDestinationMenu.h"
 #include "platform/MapMarker.h"
@@ -29,6 +32,7 @@
 #include "shell/MenuManager.h"
 #include "support/ScopedVariable.h"
 #include "support/TemporaryFolder.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 namespace {
@@ -214,6 +218,34 @@ TEST_F(SelectDestinationEndToEndTest, ADragThatComesToRestShowsLoadingThenTheNew
     EXPECT_NE(map->GetMapLocationCoordenates(), before);
     EXPECT_EQ(search->currentStatus, Status::OkLocation);
     Settle();
+}
+
+TEST_F(SelectDestinationEndToEndTest, ADragOverTheEmptyPartOfTheSuggestionBoxMovesTheMap) {
+    ASSERT_TRUE(started);
+    ASSERT_EQ(Run("wait 4\n"), 0) << errors.str();
+    ASSERT_NO_FATAL_FAILURE(OpenOverMap());
+    ASSERT_TRUE(UntilPlaceShown());
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
+    ASSERT_EQ(Run("frames 2\n"), 0) << errors.str();
+
+    // Below the last suggestion, inside the box the suggestions may fill.
+    const engine::ScreenRect box =
+        engine::RectResolver::ScreenRectOf(search->searchResultsLayout->GetNode());
+    const std::vector<engine::Button*> rows = search->searchResultsLayout->Rows<engine::Button>();
+    ASSERT_FALSE(rows.empty());
+    const engine::ScreenRect last = engine::RectResolver::ScreenRectOf(rows.back()->GetNode());
+    const float y = last.y + last.height + 40;
+    ASSERT_LT(y + 20, box.y + box.height) << "the suggestions fill the box";
+    const engine::Vector2 before = map->GetMapLocationCoordenates();
+    const float left = box.x + 100, right = box.x + box.width - 100;
+    ASSERT_EQ(Run("drag " + std::to_string(left) + " " + std::to_string(y) + " " +
+                  std::to_string(right) + " " + std::to_string(y) + " 0.5\n"),
+              0)
+        << errors.str();
+    // Dragged to the right, the map shows what lies to the west.
+    EXPECT_LT(map->GetMapLocationCoordenates().x, before.x);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, before.y, 1e-3);
 }
 
 }  // namespace

@@ -15,22 +15,61 @@
 #include "engine/Scene.h"
 #include "platform/Assets.h"
 #include "platform/CurlHttp.h"
+#include "platform/PngBytes.h"
 #include "platform/Services.h"
 #include "platform/TileMap.h"
+#include "support/LoopbackServer.h"
 
 namespace halden::platform {
 namespace {
 
 using engine::Vector2;
 
-// A full-screen map (its outline, no tiles) with 300 overlapping markers of
-// two pictures, so that their order shows, drawn at `width` × `height`.
+// Tiles of a colour of their own each, on loopback.
+class ColouredTiles {
+  public:
+    ColouredTiles() {
+        server_.Server().Get(R"(/tiles/(\d+)/(\d+)/(\d+)\.png)",
+                             [](const httplib::Request& request, httplib::Response& response) {
+                                 const int x = std::stoi(request.matches[2]);
+                                 const int y = std::stoi(request.matches[3]);
+                                 response.set_content(Tile(x, y), "image/png");
+                             });
+        server_.Start();
+    }
+    std::string Template() const { return server_.Url("/tiles/{z}/{x}/{y}.png"); }
+
+  private:
+    static std::string Tile(int x, int y) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, (x % 5) / 5.0, (y % 7) / 7.0, 0.5);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 20, 20, 30, 30);  // a mark, to show where it lands
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        std::string png = PngBytes::Of(surface);
+        cairo_surface_destroy(surface);
+        return png;
+    }
+
+    // A thread for each transfer both maps may have in flight.
+    test::LoopbackServer server_{16};
+};
+
+// A full-screen map (its outline, or tiles from `tiles`) with 300
+// overlapping markers of two pictures, so that their order shows, drawn at
+// `width` × `height`.
 struct MarkerMap {
-    MarkerMap(bool layer, int width, int height) : renderer(width, height) {
+    MarkerMap(bool layer, int width, int height, const std::string& tiles = {})
+        : renderer(width, height) {
+        scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
         canvas.AddComponent<engine::Canvas>();
         TileMap::Setup setup;
         setup.webBase = "http://127.0.0.1:9/maps";
+        setup.tileUrl = tiles;
         setup.markerLayer = layer;
         map = &TileMap::AttachTo(canvas, setup);
         map->SetZoomRange({9, 18, 1, 20.999f});
@@ -88,6 +127,25 @@ Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
 
 class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> {
   protected:
+    // Both maps again, on tiles.
+    void OnTiles(const std::string& tiles) {
+        layered = std::make_unique<MarkerMap>(true, GetParam().first, GetParam().second, tiles);
+        direct = std::make_unique<MarkerMap>(false, GetParam().first, GetParam().second, tiles);
+    }
+    // Frames of both until their tiles are in and the layered map asks
+    // for no more.
+    void Settle() {
+        for (int i = 0; i < 2000; ++i) {
+            const bool busy = layered->map->Tiles()->Busy() || direct->map->Tiles()->Busy();
+            const std::uint64_t before = layered->map->Revision();
+            layered->http.WaitForActivity(0.005);
+            Both([](TileMap&) {});
+            if (!busy && layered->map->Revision() == before) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the maps never settled";
+    }
     void ExpectSame(const char* what) {
         const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
         // Markers blended into the layer first and then over the map round
@@ -103,13 +161,20 @@ class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> 
             m->Frame();
         }
     }
-    // A frame with nothing moved: the layered map asks for it by itself
-    // after a shifted or scaled one, and draws it sharp.
+    // Frames with nothing moved: after a shifted or scaled one the layered
+    // map asks for them by itself, a few, until it is drawn sharp.
     void Rest(bool askedFor, const char* what) {
-        const std::uint64_t before = layered->map->Revision();
-        layered->Frame();
+        int asked = 0;
+        for (; asked < 100; ++asked) {
+            const std::uint64_t before = layered->map->Revision();
+            layered->Frame();
+            if (layered->map->Revision() == before) {
+                break;
+            }
+        }
         direct->Frame();
-        EXPECT_EQ(layered->map->Revision() != before, askedFor) << what;
+        EXPECT_EQ(asked > 0, askedFor) << what;
+        EXPECT_LT(asked, 100) << what;
         ExpectSame(what);
     }
 
@@ -143,6 +208,51 @@ TEST_P(MapMarkerLayerTest, StillFramesMatchMarkersDrawnDirectly) {
         map.Create(map.Camera().ToPosition({560, 980}), std::nullopt, "", 999);
     });
     ExpectSame("markers changed");
+}
+
+// Past the first view's chunks on tiles (copied pixel for pixel, where an
+// outline cut and painted again can round its edges a shade differently),
+// every frame on chunks drawn ahead of the pan and strips painted into the
+// kept picture; then a pinch out, whose chunks come a few a frame.
+TEST_P(MapMarkerLayerTest, ChunksDrawnAheadAndAfterAPinchMatch) {
+    ColouredTiles tiles;
+    OnTiles(tiles.Template());
+    Settle();
+    for (int i = 0; i < 8; ++i) {
+        Both([](TileMap& map) { map.Camera().Pan({-70, -90}); });
+        Settle();
+        ExpectSame("panning");
+    }
+    Rest(false, "after the pan");
+    for (int i = 1; i <= 10; ++i) {
+        Both([i](TileMap& map) { map.Camera().ZoomAround(13 - 0.14 * i, {200, 1500}); });
+    }
+    Both([](TileMap& map) { map.Camera().ZoomAround(12, {200, 1500}); });
+    Settle();
+    ExpectSame("settled after a pinch out");
+}
+
+// Nothing moved but the map asked to draw again; a line added; tiles
+// arriving while the map pans by whole pixels and rests: what the layered map
+// keeps of its last picture matches the map drawn afresh.
+TEST_P(MapMarkerLayerTest, KeptPicturesMatchTheMapDrawnAfresh) {
+    Both([](TileMap& map) { map.Redraw(); });
+    ExpectSame("drawn again unmoved");
+    Both([](TileMap& map) {
+        map.AddPolyline(
+            {{map.Camera().ToPosition({100, 100}), map.Camera().ToPosition({900, 1700})},
+             {0.1f, 0.3f, 0.9f, 1},
+             12});
+    });
+    ExpectSame("a line added");
+    ColouredTiles tiles;
+    OnTiles(tiles.Template());
+    for (int i = 0; i < 30; ++i) {
+        Both([](TileMap& map) { map.Camera().Pan({-24, 16}); });
+    }
+    Settle();
+    ExpectSame("tiles arrived during a pan");
+    Rest(false, "at rest on tiles");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,

@@ -275,5 +275,49 @@ TEST_F(TileMapTest, APinchZoomsAndSettlesOnAWholeLevel) {
     EXPECT_GT(zoomChanges, 5);
 }
 
+// The place first under the fingers' middle stays under their middle
+// however the fingers move: together, spreading about a moving middle, or
+// turning about a still one.
+TEST_F(TileMapTest, APinchKeepsThePlaceUnderTheFingersMiddle) {
+    const struct {
+        const char* what;
+        Vector2 from[2], to[2];
+        double zoomChange;
+    } cases[] = {
+        {"moved together", {{400, 900}, {700, 900}}, {{200, 1200}, {500, 1200}}, 0},
+        {"spread while moving", {{400, 900}, {600, 900}}, {{150, 600}, {750, 600}}, std::log2(3.0)},
+        {"pinched in off centre", {{100, 300}, {900, 1100}}, {{450, 650}, {650, 850}}, -2},
+        {"turned about the middle", {{540, 700}, {540, 1100}}, {{340, 900}, {740, 900}}, 0},
+    };
+    for (const auto& c : cases) {
+        map->SetZoom(13);
+        map->SetPosition({-16.91f, 32.65f});
+        scene.RunFrames(1);
+        const Vector2 middle = (c.from[0] + c.from[1]) / 2;
+        const Vector2 place = map->Camera().ToPosition(middle);
+        Pointer(0, engine::PointerPhase::Down, c.from[0]);
+        Pointer(1, engine::PointerPhase::Down, c.from[1]);
+        for (int i = 1; i <= 12; ++i) {
+            const float t = static_cast<float>(i) / 12;
+            for (int finger : {0, 1}) {
+                scene.GetInput().QueuePointer(
+                    {finger, engine::PointerPhase::Move,
+                     c.from[finger] + (c.to[finger] - c.from[finger]) * t});
+            }
+            scene.RunFrames(1);
+            const Vector2 now = map->ToScreenPoint(place);
+            const Vector2 fingers =
+                (c.from[0] + c.from[1]) / 2 + ((c.to[0] + c.to[1]) / 2 - middle) * t;
+            EXPECT_NEAR(now.x, fingers.x, 0.5) << c.what << " at step " << i;
+            EXPECT_NEAR(now.y, fingers.y, 0.5) << c.what << " at step " << i;
+        }
+        EXPECT_NEAR(map->Camera().Zoom(), 13 + c.zoomChange, 1e-3) << c.what;
+        Pointer(0, engine::PointerPhase::Up, c.to[0]);
+        Pointer(1, engine::PointerPhase::Up, c.to[1]);
+        scene.RunFor(3);
+    }
+    EXPECT_TRUE(tapped.empty());
+}
+
 }  // namespace
 }  // namespace halden::platform

@@ -27,12 +27,12 @@ class CommaDecimal : public std::numpunct<char> {
 class UtilsTest : public ::testing::Test {
   protected:
     UtilsTest() {
-        setenv("HALDEN_MAPS_WEB_BASE", "https://maps.test.example/maps", 1);
+        setenv("HALDEN_MAPS_SITE_BASE", "https://maps.test.example/maps", 1);
         setenv("HALDEN_MAPS_APP_URL", "comgooglemaps://", 1);
         setenv("HALDEN_STORE_URL", "https://store.test.example/store/apps/details?id=", 1);
     }
     ~UtilsTest() override {
-        unsetenv("HALDEN_MAPS_WEB_BASE");
+        unsetenv("HALDEN_MAPS_SITE_BASE");
         unsetenv("HALDEN_MAPS_APP_URL");
         unsetenv("HALDEN_STORE_URL");
     }

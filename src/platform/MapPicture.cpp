@@ -1,0 +1,203 @@
+// The map's kept picture.
+#include "platform/MapPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace halden::platform {
+
+namespace {
+
+// A shift this close to whole pixels is taken as whole.
+constexpr double kWhole = 1e-4;
+
+bool Whole(double value, int& whole) {
+    whole = static_cast<int>(std::lround(value));
+    return std::abs(value - whole) < kWhole;
+}
+
+int Wrap(int value, int size) {
+    return ((value % size) + size) % size;
+}
+
+}  // namespace
+
+void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Content& content,
+                       const std::vector<Area>& changed, const Painter& painter) {
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const bool zooming = view.zoom != lastZoom_;
+    lastZoom_ = view.zoom;
+    if (zooming) {
+        Drop();
+        painter(cr);
+        return;
+    }
+    Shown now = ShownFor(view, device, content());
+    int dx = 0, dy = 0;
+    const bool shifts = surface_ && changed.size() <= kMostAreas && Shift(now, dx, dy);
+    if (shifts) {
+        // What left the view on one side is where the strip uncovered on
+        // the other goes.
+        originX_ = Wrap(originX_ - dx, now.width);
+        originY_ = Wrap(originY_ - dy, now.height);
+        if (dx != 0) {
+            PaintPart(now, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height);
+        }
+        if (dy != 0) {
+            PaintPart(now, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy));
+        }
+        for (const Area& area : changed) {
+            PaintArea(now, painter, area);
+        }
+        if (dx == 0 && dy == 0 && changed.empty()) {
+            // Nothing to paint, but what the map draws through may have
+            // work of its own (markers being drawn sharp): a part of no size.
+            PaintPart(now, painter, 0, 0, 0, 0);
+        }
+    }
+    now.content = content();
+    if (!shifts || now.content != shown_.content) {
+        PaintWhole(now, painter);
+        now.content = content();
+    }
+    shown_ = now;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (const Piece& piece : Pieces()) {
+        const int x = now.left + piece.x, y = now.top + piece.y;
+        cairo_set_source_surface(cr, surface_.get(), x - piece.surfaceX, y - piece.surfaceY);
+        cairo_rectangle(cr, x, y, piece.width, piece.height);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
+                                       const cairo_matrix_t& device, std::uint64_t content) {
+    Shown shown{view, device, content};
+    double left = 0, top = 0, right = view.size.x, bottom = view.size.y;
+    cairo_matrix_transform_point(&device, &left, &top);
+    cairo_matrix_transform_point(&device, &right, &bottom);
+    shown.left = static_cast<int>(std::floor(left));
+    shown.top = static_cast<int>(std::floor(top));
+    shown.width = std::max(1, static_cast<int>(std::ceil(right)) - shown.left);
+    shown.height = std::max(1, static_cast<int>(std::ceil(bottom)) - shown.top);
+    return shown;
+}
+
+// A world point stands at view point (w − C)·k + size/2, so a new centre
+// moves everything by (C0 − C1)·k view units: whole in view units, so that
+// tiles placed on whole units move alike, and whole in device pixels.
+bool MapPicture::Shift(const Shown& now, int& dx, int& dy) const {
+    const Shown& was = shown_;
+    const bool same = now.content == was.content && now.view.zoom == was.view.zoom &&
+                      now.view.viewScale == was.view.viewScale && now.view.size == was.view.size &&
+                      now.device.xx == was.device.xx && now.device.yy == was.device.yy &&
+                      now.device.xy == 0 && now.device.yx == 0 && now.device.x0 == was.device.x0 &&
+                      now.device.y0 == was.device.y0;
+    if (!same) {
+        return false;
+    }
+    const double unitsX = (was.view.centre.x - now.view.centre.x) * now.view.viewScale;
+    const double unitsY = (was.view.centre.y - now.view.centre.y) * now.view.viewScale;
+    int wholeX = 0, wholeY = 0;
+    return Whole(unitsX, wholeX) && Whole(unitsY, wholeY) && Whole(unitsX * now.device.xx, dx) &&
+           Whole(unitsY * now.device.yy, dy) && std::abs(dx) < now.width &&
+           std::abs(dy) < now.height;
+}
+
+cairo_matrix_t MapPicture::PictureMatrix(const Shown& now) {
+    cairo_matrix_t matrix = now.device;
+    matrix.x0 -= now.left;
+    matrix.y0 -= now.top;
+    return matrix;
+}
+
+void MapPicture::PaintWhole(const Shown& now, const Painter& painter) {
+    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != now.width ||
+        cairo_image_surface_get_height(surface_.get()) != now.height) {
+        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
+    }
+    originX_ = originY_ = 0;
+    cairo_t* cr = cairo_create(surface_.get());
+    const cairo_matrix_t matrix = PictureMatrix(now);
+    cairo_set_matrix(cr, &matrix);
+    painter(cr);
+    cairo_destroy(cr);
+}
+
+void MapPicture::PaintArea(const Shown& now, const Painter& painter, const Area& area) {
+    const cairo_matrix_t matrix = PictureMatrix(now);
+    double left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
+    cairo_matrix_transform_point(&matrix, &left, &top);
+    cairo_matrix_transform_point(&matrix, &right, &bottom);
+    const int x = std::max(0, static_cast<int>(std::floor(left)));
+    const int y = std::max(0, static_cast<int>(std::floor(top)));
+    const int width = std::min(now.width, static_cast<int>(std::ceil(right))) - x;
+    const int height = std::min(now.height, static_cast<int>(std::ceil(bottom))) - y;
+    if (width > 0 && height > 0) {
+        PaintPart(now, painter, x, y, width, height);
+    }
+}
+
+// Painted once into a strip of its own and copied into the pieces of the
+// surface it falls on: the map is painted once, wherever the picture wraps.
+// The strip is painted a little wider than it is copied: paths cut at the
+// edge of what is painted come out a shade different near the cut, and the
+// cut must lie where the picture's other pixels are kept.
+void MapPicture::PaintPart(const Shown& now, const Painter& painter, int x, int y, int width,
+                           int height) {
+    const int left = std::max(0, x - kBleed), top = std::max(0, y - kBleed);
+    const int right = std::min(now.width, x + width + kBleed);
+    const int bottom = std::min(now.height, y + height + kBleed);
+    if (!strip_ || cairo_image_surface_get_width(strip_.get()) < right - left ||
+        cairo_image_surface_get_height(strip_.get()) < bottom - top) {
+        strip_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
+    }
+    cairo_t* strip = cairo_create(strip_.get());
+    cairo_rectangle(strip, 0, 0, right - left, bottom - top);
+    cairo_clip(strip);
+    cairo_matrix_t matrix = PictureMatrix(now);
+    matrix.x0 -= left;
+    matrix.y0 -= top;
+    cairo_set_matrix(strip, &matrix);
+    painter(strip);
+    cairo_destroy(strip);
+    cairo_t* cr = cairo_create(surface_.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (const Piece& piece : Pieces()) {
+        const int fromX = std::max(x, piece.x), fromY = std::max(y, piece.y);
+        const int toX = std::min(x + width, piece.x + piece.width);
+        const int toY = std::min(y + height, piece.y + piece.height);
+        if (fromX >= toX || fromY >= toY) {
+            continue;
+        }
+        const int offsetX = piece.surfaceX - piece.x, offsetY = piece.surfaceY - piece.y;
+        cairo_set_source_surface(cr, strip_.get(), left + offsetX, top + offsetY);
+        cairo_rectangle(cr, fromX + offsetX, fromY + offsetY, toX - fromX, toY - fromY);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+}
+
+// The picture's columns [0, width − originX) lie from originX on, the rest
+// from 0; rows alike.
+std::vector<MapPicture::Piece> MapPicture::Pieces() const {
+    const int width = shown_.width, height = shown_.height;
+    const int columns[2][3] = {{0, width - originX_, originX_}, {width - originX_, originX_, 0}};
+    const int rows[2][3] = {{0, height - originY_, originY_}, {height - originY_, originY_, 0}};
+    std::vector<Piece> pieces;
+    for (const auto& column : columns) {
+        for (const auto& row : rows) {
+            if (column[1] > 0 && row[1] > 0) {
+                pieces.push_back({column[0], row[0], column[1], row[1], column[2], row[2]});
+            }
+        }
+    }
+    return pieces;
+}
+
+}  // namespace halden::platform
