@@ -3,7 +3,9 @@
 // window sleeps until the next input or due timer, so an idle screen should
 // cost almost nothing; with a timer every quarter second the calls must
 // still run on time; while a clip runs it draws every frame, and the rate it
-// keeps is measured too.
+// keeps is measured too. Apart, the processor time of the start-up, from the
+// scene's building to the first working screen shown, against the
+// start-up's fixed waits.
 // Runs on the display of DISPLAY, else on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,8 +13,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 #include "app/AppLauncher.h"
 #include "app/CommandLine.h"
@@ -25,6 +29,8 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "shell/MenuManager.h"
+#include "shell/SplashMenu.h"
 
 namespace {
 
@@ -35,9 +41,10 @@ using halden::PlayerWindow;
 constexpr double kIdleSeconds = 10;
 constexpr long long kIdleFrames = 10 * 60;
 
-double ProcessorSeconds() {
+// The whole process's, or the calling thread's alone.
+double ProcessorSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -50,6 +57,20 @@ void ChooseDisplay() {
 
 CommandLine Line(const std::string& dataDir) {
     return CommandLine::Parse({"run", "--data-dir", dataDir});
+}
+
+// The session's window, open; null, with the benchmark skipped, where no
+// display can be opened.
+std::unique_ptr<PlayerWindow> OpenWindow(benchmark::State& state, PlayerSession& session,
+                                         const CommandLine& line) {
+    auto window = std::make_unique<PlayerWindow>(session.Scene(), session.Renderer(),
+                                                 [&session] { session.AfterFrame(); });
+    std::string error;
+    if (!window->Open(line.size, error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return nullptr;
+    }
+    return window;
 }
 
 void BuildStaticScreen(halden::engine::Scene& scene) {
@@ -115,13 +136,11 @@ void MeasureIdle(benchmark::State& state, const PlayerSession::SceneBuilder& bui
     const CommandLine line = Line("/tmp/halden-bench-idle");
     for (auto _ : state) {
         PlayerSession session(line, std::cout, std::cerr, build);
-        PlayerWindow window(session.Scene(), session.Renderer(),
-                            [&session] { session.AfterFrame(); });
-        std::string error;
-        if (!window.Open(line.size, error)) {
-            state.SkipWithError(("no window: " + error).c_str());
+        const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
+        if (!opened) {
             return;
         }
+        PlayerWindow& window = *opened;
         window.RunFor(settleSeconds);
         Metronome* metronome = nullptr;
         if (withTimers) {
@@ -190,6 +209,47 @@ void BM_ClipRunning(benchmark::State& state) {
     MeasureIdle(state, BuildSlidingPanel, 1);
 }
 
+// True once the start-up screen has handed over to a working screen.
+bool PastStartUp(halden::engine::Scene& scene) {
+    const auto* manager = scene.Root().GetComponentInChildren<halden::MenuManager>(true);
+    const halden::Menu* top = manager ? manager->GetCurrentShowingMenu() : nullptr;
+    return top && !dynamic_cast<const halden::SplashMenu*>(top);
+}
+
+// From an empty data folder, as a first start: the scene built, the content
+// downloaded from the in-process dev server, the working screen opened and
+// its cover faded out (kHandOver after the screen opened).
+void BM_StartUp(benchmark::State& state) {
+    constexpr double kHandOver = 0.6;
+    constexpr double kStep = 0.01;
+    ChooseDisplay();
+    for (auto _ : state) {
+        std::filesystem::remove_all("/tmp/halden-bench-startup");
+        const CommandLine line = Line("/tmp/halden-bench-startup");
+        const double before = ProcessorSeconds();
+        const double threadBefore = ProcessorSeconds(RUSAGE_THREAD);
+        const auto start = std::chrono::steady_clock::now();
+        halden::AppLauncher launcher(line);
+        PlayerSession session(line, std::cout, std::cerr,
+                              [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
+        const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
+        if (!opened) {
+            return;
+        }
+        PlayerWindow& window = *opened;
+        while (!PastStartUp(session.Scene()) &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            window.RunFor(kStep);
+        }
+        const std::chrono::duration<double> toScreen = std::chrono::steady_clock::now() - start;
+        window.RunFor(kHandOver);
+        state.counters["cpu_s"] = ProcessorSeconds() - before;
+        state.counters["main_thread_cpu_s"] = ProcessorSeconds(RUSAGE_THREAD) - threadBefore;
+        state.counters["wall_to_screen_s"] = toScreen.count();
+        state.counters["frames_drawn"] = static_cast<double>(window.FramesDrawn());
+    }
+}
+
 BENCHMARK(BM_IdleStaticScreenFramesOnly)
     ->Iterations(1)
     ->Repetitions(11)
@@ -198,5 +258,6 @@ BENCHMARK(BM_IdleStaticScreen)->Iterations(1)->Repetitions(11)->Unit(benchmark::
 BENCHMARK(BM_ClipRunning)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAppAfterStartUp)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAppWithTimers)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartUp)->Iterations(1)->Repetitions(7)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,8 +1,13 @@
 // Cost of the threaded picture scaling: a 1080 x 1920 picture to half and to
-// double size, bilinear, on every core against one thread, and against
-// cairo's own bilinear scaling of the same picture (8-bit premultiplied
-// pixels, a different arithmetic: the ratio says what the float colours and
-// the exact rules cost).
+// double size, bilinear, on one thread, on 4 and 8, and on every core
+// (cores:0), against cairo's own bilinear scaling of the same picture (8-bit
+// premultiplied pixels, a different arithmetic: the ratio says what the
+// float colours and the exact rules cost). On a shared machine, run with
+// --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true so
+// that the one-thread and the threaded runs see the same load. The CPU
+// column of the scalings is the time of all threads: against one thread's,
+// it shows the work the threads add; against the real time, how many cores
+// the machine gave them.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -20,7 +25,7 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
 Texture2D Picture() {
-    Texture2D picture{kWidth, kHeight, std::vector<std::uint8_t>(size_t{kWidth} * kHeight * 4)};
+    Texture2D picture{kWidth, kHeight, PixelBytes(size_t{kWidth} * kHeight * 4)};
     for (size_t i = 0; i < picture.rgba.size(); ++i) {
         picture.rgba[i] = static_cast<std::uint8_t>((i * 37 + i / 4099 * 11) % 256);
     }
@@ -34,10 +39,12 @@ void Scale(benchmark::State& state) {
     const int height = kHeight * static_cast<int>(state.range(0)) / 100;
     const int cores = state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency())
                                           : static_cast<int>(state.range(1));
+    Texture2D picture;
     for (auto _ : state) {
-        // The scaling is in place: a fresh copy each time, outside the clock.
+        // The scaling is in place: a fresh copy each time, outside the clock
+        // (and so is the freeing of the last result).
         state.PauseTiming();
-        Texture2D picture = source;
+        picture = source;
         state.ResumeTiming();
         TextureManager::ScaleOn(picture, width, height, true, cores);
         benchmark::DoNotOptimize(picture.rgba.data());
@@ -48,6 +55,7 @@ BENCHMARK(Scale)
     ->ArgsProduct({{50, 200}, {1, 4, 8, 0}})
     ->ArgNames({"percent", "cores"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void CairoScale(benchmark::State& state) {

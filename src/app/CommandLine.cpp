@@ -66,6 +66,7 @@ const std::initializer_list<OptionRule>& Rules() {
              c.headless = true;
          }},
         {"--stats", {Run}, false, [](CommandLine& c, const std::string&) { c.stats = true; }},
+        {"--draw", {Run}, false, [](CommandLine& c, const std::string&) { c.draw = true; }},
         {"--port",
          {Serve},
          true,
@@ -92,6 +93,7 @@ const std::initializer_list<OptionRule>& Rules() {
          {Serve},
          false,
          [](CommandLine& c, const std::string&) { c.fixedDates = true; }},
+        {"--large", {Serve}, false, [](CommandLine& c, const std::string&) { c.large = true; }},
         {"--zoom",
          {MapPack},
          true,
@@ -277,9 +279,10 @@ std::pair<int, int> CommandLine::ParseZooms(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless [--stats]] [--script FILE]\n"
-           "             [--debug-popups]\n"
+           "             [--size WxH] [--android] [--headless [--stats] [--draw]]\n"
+           "             [--script FILE] [--debug-popups]\n"
            "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]\n"
+           "               [--large]\n"
            "  halden content check URL-or-FILE [--json]\n"
            "  halden state show [--data-dir DIR]\n"
            "  halden map pack OUT.mbtiles [--zoom MIN-MAX]\n";

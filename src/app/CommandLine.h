@@ -63,12 +63,14 @@ class CommandLine {
     bool debugPopups = false;
     std::optional<std::filesystem::path> script;
     bool stats = false;  // the frame-time distribution at the end (headless)
+    bool draw = false;   // headless frames drawn as the window draws them
 
     // serve
     int port = 8080;
     std::optional<std::filesystem::path> content;
     std::optional<std::uint64_t> flapSeed;
     bool fixedDates = false;  // serve the document's dates as they stand
+    bool large = false;       // serve it grown into a busy day's document
 
     // content check
     std::string source;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LargeContent.h"
 #include "app/SampleDates.h"
 
 namespace halden {
@@ -63,6 +64,11 @@ std::string DevServer::FormUrl() const {
 bool DevServer::Start(int port) {
     bool ok = false;
     content_ = ReadWhole(contentFile_, ok);
+    if (ok && largeAround_) {
+        std::optional<std::string> large = LargeContent::Build(content_, *largeAround_);
+        ok = large.has_value();
+        content_ = std::move(large).value_or("");
+    }
     if (!ok) {
         return false;
     }
@@ -78,7 +84,16 @@ bool DevServer::Start(int port) {
     }
     // The socket listens from the bind on, so a client that connects before
     // the thread accepts waits in the backlog.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop that comes before the accept loop has begun is ignored by the
+    // server, and the join in Stop would then wait for ever.
+    while (!server_->is_running() && !listenEnded_) {
+        std::this_thread::yield();
+    }
     return true;
 }
 

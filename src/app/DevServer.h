@@ -4,10 +4,12 @@
 // services (MapDevRoutes).
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,6 +41,9 @@ class DevServer {
     bool Start(int port = 0);
     // Before Start: the content, tiles and map services flap (FlapMode).
     void SetFlap(std::uint64_t seed, FlapMode::Timing timing = {});
+    // Before Start: the content file is served grown into a busy day's
+    // document (LargeContent) with its dates around `now`.
+    void ServeLarge(DateTime now) { largeAround_ = now; }
     void Stop();
     int Port() const { return port_; }
     std::string BaseUrl() const;
@@ -70,11 +75,13 @@ class DevServer {
     std::unique_ptr<httplib::Server> server_;
     MapDevRoutes maps_{platform::RegionData::Quenby()};
     std::thread thread_;
+    std::atomic<bool> listenEnded_ = false;
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<Form> forms_;
     std::function<void(const Form&)> observer_;
     std::function<DateTime()> clock_;
+    std::optional<DateTime> largeAround_;
 };
 
 }  // namespace halden

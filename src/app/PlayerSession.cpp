@@ -4,6 +4,7 @@
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
 #include "platform/Assets.h"
+#include "text/Utils.h"
 
 namespace halden {
 
@@ -11,6 +12,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
                              const SceneBuilder& build)
     : errors_(errors),
       stats_(line.stats),
+      draw_(line.draw),
       events_(
           out, [this] { return scene_ ? scene_->Time() : endTime_; },
           EventStream::DefaultSecrets()),
@@ -36,6 +38,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
 PlayerSession::~PlayerSession() {
     endTime_ = scene_->Time();
     scene_.reset();
+    Utils::WaitForSavedImages();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
@@ -112,7 +115,12 @@ ScriptDriver::Hooks PlayerSession::DriverHooks() {
     ScriptDriver::Hooks hooks = services_.DriverHooks();
     hooks.screenshot = [this](const std::filesystem::path& file) { Screenshot(file); };
     hooks.printLine = [this](const std::string& line) { events_.WriteLine(line); };
-    hooks.afterFrame = [this] { AfterFrame(); };
+    hooks.afterFrame = [this] {
+        AfterFrame();
+        if (draw_) {
+            renderer_.RenderIfChanged(*scene_);
+        }
+    };
     return hooks;
 }
 

@@ -65,6 +65,9 @@ class PlayerSession {
 
     std::ostream& errors_;
     bool stats_;
+    // Each frame of the driver drawn as the window would draw it, so the
+    // frame statistics count the drawing.
+    bool draw_;
     EventStream events_;
     engine::LogSubscription errorLog_;
     PlayerServices services_;

@@ -57,6 +57,9 @@ int ServeCommand::Run(const CommandLine& commandLine) {
         std::printf("halden serve: flapping from seed %llu\n",
                     static_cast<unsigned long long>(*commandLine.flapSeed));
     }
+    if (commandLine.large) {
+        server.ServeLarge(DateTime::Now());
+    }
     if (!commandLine.fixedDates) {
         server.MoveDatesAround(&DateTime::Now);
     }

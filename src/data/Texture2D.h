@@ -8,14 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "data/UninitialisedAllocator.h"
 #include "engine/Vector2.h"
 
 namespace halden {
 
+// Pixel bytes; a resize leaves the new bytes unwritten.
+using PixelBytes = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 struct Texture2D {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBytes rgba;
 
     // None when the bytes are neither a PNG nor a JPEG that decodes. Pictures
     // above PictureDecoder::kMaxPixels, or larger than their bytes can carry,

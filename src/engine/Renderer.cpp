@@ -42,6 +42,17 @@ bool IsOpaqueFill(const DrawItem& item) {
            !(item.parts.mask && !item.parts.mask->ShowMaskGraphic()) && m.xy == 0 && m.yx == 0;
 }
 
+// An upright colour fill of its own, unclipped, big enough that sparing
+// the pixels others hide pays for cutting it in pieces.
+bool IsLargeFill(const DrawItem& item, const PixelBox& box) {
+    constexpr long long kLeastCutFill = 128 * 128;
+    const Image* image = item.parts.image;
+    const Affine2D& m = item.rect.toScreen;
+    return image && !image->GetSprite() && !item.parts.text && !item.parts.painted &&
+           !item.parts.mask && !item.clip && m.xy == 0 && m.yx == 0 &&
+           static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0) >= kLeastCutFill;
+}
+
 }  // namespace
 
 Renderer::Renderer(int width, int height)
@@ -105,21 +116,99 @@ void Renderer::Draw(const std::vector<DrawItem>& items) {
     cairo_reset_clip(cr);
     sprites_.BeginFrame();
     const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
-    const std::vector<bool> shown = Shown(items, screen);
+    const std::vector<Visibility> shown = Shown(items, screen);
     if (!covered_) {
+        cairo_save(cr);
+        if (clearUncovered_) {
+            ClipTo(*clearUncovered_);
+        }
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
         cairo_paint(cr);
+        cairo_restore(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     for (size_t i = 0; i < items.size(); ++i) {
-        if (shown[i]) {
+        if (!shown[i].shown) {
+            continue;
+        }
+        if (shown[i].uncovered) {
+            DrawFillPieces(items[i], *shown[i].uncovered);
+        } else {
             DrawItemGraphics(items[i]);
         }
     }
     DrawCaret(items);
     texts_->Sweep();
     cairo_surface_flush(surface_.get());
+}
+
+Renderer::RegionPtr Renderer::Uncovered(const PixelBox& box, const std::vector<PixelBox>& covers) {
+    RegionPtr region{nullptr, cairo_region_destroy};
+    for (const PixelBox& cover : covers) {
+        if (!cover.Overlaps(box)) {
+            continue;
+        }
+        if (!region) {
+            const cairo_rectangle_int_t whole{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+            region.reset(cairo_region_create_rectangle(&whole));
+        }
+        const cairo_rectangle_int_t hidden{cover.x0, cover.y0, cover.x1 - cover.x0,
+                                           cover.y1 - cover.y0};
+        cairo_region_subtract_rectangle(region.get(), &hidden);
+    }
+    return region;
+}
+
+// The fill as one path of the pieces of its rectangle in each box of the
+// region: the boxes do not overlap and meet on whole pixels, and the
+// rectangle's edges are where Cairo's own path of it puts them (its corner,
+// then its sides added in fixed point), so every pixel gets the coverage the
+// whole rectangle would give it.
+void Renderer::DrawFillPieces(const DrawItem& item, const cairo_region_t& region) {
+    const auto fixed = [](double value) { return std::nearbyint(value * 256) / 256; };
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(item);
+    double x = 0, y = 0, width = item.rect.size.x, ignored = 0, height = item.rect.size.y;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_user_to_device_distance(cr, &width, &ignored);
+    ignored = 0;
+    cairo_user_to_device_distance(cr, &ignored, &height);
+    const double x0 = fixed(x), x1 = x0 + fixed(width), y0 = fixed(y), y1 = y0 + fixed(height);
+    const double left = std::min(x0, x1), right = std::max(x0, x1);
+    const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+    cairo_identity_matrix(cr);
+    for (int i = 0, count = cairo_region_num_rectangles(&region); i < count; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(&region, i, &box);
+        const double pieceLeft = std::max<double>(left, box.x);
+        const double pieceTop = std::max<double>(top, box.y);
+        const double pieceRight = std::min<double>(right, box.x + box.width);
+        const double pieceBottom = std::min<double>(bottom, box.y + box.height);
+        if (pieceLeft < pieceRight && pieceTop < pieceBottom) {
+            cairo_move_to(cr, pieceLeft, pieceTop);
+            cairo_line_to(cr, pieceRight, pieceTop);
+            cairo_line_to(cr, pieceRight, pieceBottom);
+            cairo_line_to(cr, pieceLeft, pieceBottom);
+            cairo_close_path(cr);
+        }
+    }
+    const Color& c = item.parts.image->GetColor();
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, item.group.alpha * c.a);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void Renderer::ClipTo(const cairo_region_t& region) {
+    cairo_t* cr = cr_.get();
+    cairo_identity_matrix(cr);
+    for (int i = 0, count = cairo_region_num_rectangles(&region); i < count; ++i) {
+        cairo_rectangle_int_t box;
+        cairo_region_get_rectangle(&region, i, &box);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    }
+    cairo_clip(cr);
 }
 
 PixelBox Renderer::DevicePixels(const ScreenRect& rect, bool inner) const {
@@ -136,8 +225,11 @@ PixelBox Renderer::DevicePixels(const ScreenRect& rect, bool inner) const {
 // Walking from the top of the picture down, the items no opaque fill above
 // them hides; an opaque fill covering the whole surface spares the clear.
 // Texts are always drawn, as their ink may reach past their rectangle.
-std::vector<bool> Renderer::Shown(const std::vector<DrawItem>& items, const ScreenRect& screen) {
-    std::vector<bool> shown(items.size(), false);
+// Large upright colour fills fill only what the covers above leave of
+// them, and the clear is clipped to what they leave of the surface.
+std::vector<Renderer::Visibility> Renderer::Shown(const std::vector<DrawItem>& items,
+                                                  const ScreenRect& screen) {
+    std::vector<Visibility> shown(items.size());
     std::vector<PixelBox> covers;
     const auto hidden = [&](const PixelBox& box) {
         return std::any_of(covers.begin(), covers.end(),
@@ -148,13 +240,22 @@ std::vector<bool> Renderer::Shown(const std::vector<DrawItem>& items, const Scre
         if (item.group.alpha <= 0 || !IsOnScreen(item, screen)) {
             continue;
         }
-        const ScreenRect bounds = Visible(item, screen);
-        shown[i] = item.parts.text || !hidden(DevicePixels(bounds, false));
-        if (shown[i] && IsOpaqueFill(item) && covers.size() < kMostCovers) {
-            covers.push_back(DevicePixels(bounds, true));
+        const PixelBox box = DevicePixels(Visible(item, screen), false);
+        Visibility& visibility = shown[i];
+        visibility.shown = item.parts.text || !hidden(box);
+        if (visibility.shown && IsLargeFill(item, box)) {
+            visibility.uncovered = Uncovered(box, covers);
+            visibility.shown =
+                !visibility.uncovered || !cairo_region_is_empty(visibility.uncovered.get());
+        }
+        if (visibility.shown && IsOpaqueFill(item) && covers.size() < kMostCovers) {
+            covers.push_back(DevicePixels(Visible(item, screen), true));
         }
     }
-    covered_ = hidden({0, 0, width_, height_});
+    const PixelBox whole{0, 0, width_, height_};
+    covered_ = hidden(whole);
+    clearUncovered_ =
+        covered_ ? RegionPtr{nullptr, cairo_region_destroy} : Uncovered(whole, covers);
     return shown;
 }
 

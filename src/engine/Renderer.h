@@ -39,6 +39,9 @@ struct PixelBox {
     bool Contains(const PixelBox& o) const {
         return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
     }
+    bool Overlaps(const PixelBox& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
 };
 
 class Renderer {
@@ -70,8 +73,21 @@ class Renderer {
     // from the top.
     static constexpr size_t kMostCovers = 16;
 
+    using RegionPtr = std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)>;
+    // Whether an item is drawn, and where opaque fills above it hide part
+    // of a colour fill: the pixels left to it (else null), the only ones it
+    // fills, so that no pixel is filled twice. The clear keeps its own.
+    struct Visibility {
+        bool shown = false;
+        RegionPtr uncovered{nullptr, cairo_region_destroy};
+    };
+
     void CreateSurface();
-    std::vector<bool> Shown(const std::vector<DrawItem>& items, const ScreenRect& screen);
+    std::vector<Visibility> Shown(const std::vector<DrawItem>& items, const ScreenRect& screen);
+    // `box` less the covers that overlap it; null when none does.
+    static RegionPtr Uncovered(const PixelBox& box, const std::vector<PixelBox>& covers);
+    void ClipTo(const cairo_region_t& region);
+    void DrawFillPieces(const DrawItem& item, const cairo_region_t& region);
     // The pixels a rectangle of the screen covers in full, or touches.
     PixelBox DevicePixels(const ScreenRect& rect, bool inner) const;
     // Sets the map from the item's rectangle (origin at its top left, y
@@ -102,6 +118,7 @@ class Renderer {
     };
     std::optional<Drawn> drawn_;
     bool covered_ = false;
+    RegionPtr clearUncovered_{nullptr, cairo_region_destroy};
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;

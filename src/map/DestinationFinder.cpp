@@ -29,7 +29,7 @@ void DestinationFinder::OnDestinationSelected(engine::Vector2 coordenates) {
     }
     map->SetZoom(kChosenZoom);
     map->GoToTheseCoordinates(coordenates);
-    marker_ = map->CreateMarker_UiBubble(coordenates);
+    marker_ = map->CreateMarker(coordenates, markerPicture, Map::kSilentIndex);
     markerMap_ = map;
 }
 

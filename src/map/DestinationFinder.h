@@ -1,10 +1,13 @@
 // The "find a place" button of a screen with the map: it opens the
 // destination search over that screen, and the chosen place centres the map
-// at street zoom with a marker of its own that reports no tap. Choosing
-// again moves the marker to the new place.
+// at street zoom with a marker of its own that reports no tap, in a picture
+// no occurrence uses. Choosing again moves the marker to the new place.
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
+#include "engine/Sprite.h"
 #include "engine/Vector2.h"
 #include "engine/Weak.h"
 
@@ -25,6 +28,7 @@ class DestinationFinder : public engine::Component {
     // Scene data.
     Menu* screen = nullptr;  // the screen the search opens over
     const MenuLinker* selectDestinationMenu = nullptr;
+    std::optional<engine::Sprite> markerPicture;  // the map's default picture when unset
 
     void Press_FindPlace();
     void OnDestinationSelected(engine::Vector2 coordenates);

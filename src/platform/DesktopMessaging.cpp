@@ -102,9 +102,12 @@ void DesktopMessaging::LoadTopics() {
 }
 
 void DesktopMessaging::SaveTopics() {
-    if (!storage_.WriteFileAtomically(topicsFile_, WriteTopics(topics_), kPrivateFile)) {
-        engine::Log::Warning("The topic subscriptions could not be saved");
-    }
+    writer_.Write(topicsFile_, WriteTopics(topics_), kPrivateFile,
+                  "The topic subscriptions could not be saved");
+}
+
+void DesktopMessaging::Flush() {
+    writer_.Flush();
 }
 
 std::shared_ptr<const PlatformTask> DesktopMessaging::DeleteToken() {

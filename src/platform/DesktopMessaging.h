@@ -2,7 +2,8 @@
 // file in the persistent folder ("topics", one name a line); messages come
 // from the driver (Push) or as JSON files dropped into the inbox folder,
 // which are consumed in name order. The token is made up here, lives for
-// the run and is never written anywhere.
+// the run and is never written anywhere. The topics file is written off the
+// caller's thread, the latest set last.
 #pragma once
 
 #include <deque>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/BackgroundWriter.h"
 #include "platform/Messaging.h"
 
 namespace halden::platform {
@@ -32,6 +34,8 @@ class DesktopMessaging : public Messaging {
     ObserverList<const std::string&>& TokenReceived() override { return tokenObservers_; }
     ObserverList<const PushMessage&>& MessageReceived() override { return messageObservers_; }
     void Poll() override;
+    // Returns once the topics set so far are in the file.
+    void Flush();
 
     // False for a text that is not a push message.
     bool Push(std::string_view json);
@@ -65,6 +69,7 @@ class DesktopMessaging : public Messaging {
     ObserverList<const std::string&> tokenObservers_;
     ObserverList<const PushMessage&> messageObservers_;
     ObserverList<TopicAction, const std::string&> topicObservers_;
+    BackgroundWriter writer_{storage_};
 };
 
 }  // namespace halden::platform

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "data/AppSavedData.h"
 #include "engine/Animation.h"
@@ -82,6 +83,46 @@ engine::Button& WideButton(Node& parent, const char* name, const char* key,
     return button;
 }
 
+// What a field box shows: its value, or a muted hint while it has none,
+// both `rightInset` short of the box's right edge.
+struct FieldTexts {
+    engine::Text& value;
+    engine::Text& hint;
+};
+
+FieldTexts ValueAndHint(engine::Button& box, std::pair<const char*, const char*> names,
+                        const char* hintKey, float rightInset, const Build& build) {
+    engine::Text& value = Sized(UiFactory::Label(box.GetNode(), names.first, "", 36,
+                                                 build.palette.Ink(), TextAnchor::MiddleLeft),
+                                TextType::Text, build);
+    UiFactory::Fill(value.GetNode(), 24, 0, rightInset, 0);
+    engine::Text& hint = Caption(box.GetNode(), names.second, hintKey, TextType::Text,
+                                 build.palette.Muted(), TextAnchor::MiddleLeft, build);
+    UiFactory::Fill(hint.GetNode(), 24, 0, rightInset, 0);
+    return {value, hint};
+}
+
+// The two answers at the foot of a card, side by side `margin` in from its
+// edges: the way out muted on the left, the way on in the main colour.
+struct Answers {
+    engine::Button& out;
+    engine::Button& on;
+};
+
+Answers AnswerButtons(Node& card, float cardWidth, float margin, float top,
+                      std::pair<const char*, const char*> out,
+                      std::pair<const char*, const char*> on, const Build& build) {
+    constexpr float kGap = 40;
+    const float half = (cardWidth - 2 * margin - kGap) / 2;
+    engine::Button& left = WideButton(card, out.first, out.second, build.palette.Muted(),
+                                      engine::Color::White(), build);
+    UiFactory::Box(left.GetNode(), margin, top, half, kButtonRow);
+    engine::Button& right =
+        WideButton(card, on.first, on.second, build.palette.Main(), engine::Color::White(), build);
+    UiFactory::Box(right.GetNode(), margin + half + kGap, top, half, kButtonRow);
+    return {left, right};
+}
+
 // A white box under a caption, which opens its editor when touched.
 engine::Button& FieldBox(Node& row, const char* name, const char* key, const Build& build) {
     UiFactory::Box(Caption(row, "Caption", key, TextType::Info, build.palette.Muted(),
@@ -142,16 +183,10 @@ void InputRow(Node& content, const InputKind& kind, const Build& build) {
     input.contentType = kind.contentType;
     input.characterLimit = kind.characterLimit;
     input.lineType = kind.lineType;
-    engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "Text", "", 36, build.palette.Ink(),
-                                                TextAnchor::MiddleLeft),
-                               TextType::Text, build);
-    UiFactory::Fill(text.GetNode(), 24, 0, 24, 0);
-    input.textComponent = &text;
-    engine::Text& placeholder =
-        Caption(box.GetNode(), "Placeholder", "PROFILE_MENU_EMPTY", TextType::Text,
-                build.palette.Muted(), TextAnchor::MiddleLeft, build);
-    UiFactory::Fill(placeholder.GetNode(), 24, 0, 24, 0);
-    input.placeholder = &placeholder;
+    const FieldTexts texts =
+        ValueAndHint(box, {"Text", "Placeholder"}, "PROFILE_MENU_EMPTY", 24, build);
+    input.textComponent = &texts.value;
+    input.placeholder = &texts.hint;
     build.screen.*kind.field = &input;
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen, &input] { screen.Press_InputField(input); });
@@ -162,16 +197,10 @@ void BirthDateRow(Node& content, const Build& build) {
     engine::Button& box = FieldBox(row, "BirthDateButton", "PROFILE_MENU_BIRTH_DATE", build);
     ProfileMenu& screen = build.screen;
     box.onClick.AddListener([&screen] { screen.Press_Calendar(); });
-    engine::Text& text = Sized(UiFactory::Label(box.GetNode(), "BirthDateText", "", 36,
-                                                build.palette.Ink(), TextAnchor::MiddleLeft),
-                               TextType::Text, build);
-    UiFactory::Fill(text.GetNode(), 24, 0, 120, 0);
-    screen.birthDateText = &text;
-    engine::Text& label =
-        Caption(box.GetNode(), "BirthDateLabel", "PROFILE_MENU_CHOOSE_DATE", TextType::Text,
-                build.palette.Muted(), TextAnchor::MiddleLeft, build);
-    UiFactory::Fill(label.GetNode(), 24, 0, 120, 0);
-    screen.birthDateLabel = &label;
+    const FieldTexts texts = ValueAndHint(box, {"BirthDateText", "BirthDateLabel"},
+                                          "PROFILE_MENU_CHOOSE_DATE", 120, build);
+    screen.birthDateText = &texts.value;
+    screen.birthDateLabel = &texts.hint;
     engine::Text& icon = UiFactory::Icon(box.GetNode(), "Icon", 0xF0ED, 60, build.palette.Main());
     UiFactory::Box(icon.GetNode(), kInner - 120, 0, 100, kFieldRow - kFieldLabel - 14);
 }
@@ -400,15 +429,10 @@ void BuildInputPopUp(Node& root, const Build& build) {
     input.textComponent = &text;
     popUpInsert.textInput = &input;
 
-    constexpr float kHalf = (kCardWidth - 140) / 2;
-    engine::Button& close = WideButton(node, "PopUpInsertClose", "CANCEL", build.palette.Muted(),
-                                       engine::Color::White(), build);
-    UiFactory::Box(close.GetNode(), 50, 680, kHalf, kButtonRow);
-    close.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Close(); });
-    engine::Button& save = WideButton(node, "PopUpInsertSave", "OK", build.palette.Main(),
-                                      engine::Color::White(), build);
-    UiFactory::Box(save.GetNode(), 90 + kHalf, 680, kHalf, kButtonRow);
-    save.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Save(); });
+    const Answers answers = AnswerButtons(node, kCardWidth, 50, 680, {"PopUpInsertClose", "CANCEL"},
+                                          {"PopUpInsertSave", "OK"}, build);
+    answers.out.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Close(); });
+    answers.on.onClick.AddListener([&popUpInsert] { popUpInsert.Press_Save(); });
 }
 
 void BuildTermsPopUp(Node& root, const Build& build) {
@@ -433,15 +457,11 @@ void BuildTermsPopUp(Node& root, const Build& build) {
     UiFactory::Box(link.GetNode(), 60, 645, kCardWidth - 120, UiFactory::kMinTouch + 4);
     link.onClick.AddListener([&screen] { screen.Press_GoToTermsAndCondition(); });
 
-    constexpr float kHalf = (kCardWidth - 160) / 2;
-    engine::Button& refuse = WideButton(node, "RefuseTermsButton", "PROFILE_MENU_REFUSE",
-                                        build.palette.Muted(), engine::Color::White(), build);
-    UiFactory::Box(refuse.GetNode(), 60, 810, kHalf, kButtonRow);
-    refuse.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
-    engine::Button& accept = WideButton(node, "AcceptTermsButton", "ACCEPT", build.palette.Main(),
-                                        engine::Color::White(), build);
-    UiFactory::Box(accept.GetNode(), 100 + kHalf, 810, kHalf, kButtonRow);
-    accept.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
+    const Answers answers =
+        AnswerButtons(node, kCardWidth, 60, 810, {"RefuseTermsButton", "PROFILE_MENU_REFUSE"},
+                      {"AcceptTermsButton", "ACCEPT"}, build);
+    answers.out.onClick.AddListener([&screen] { screen.Press_NotAcceptTC(); });
+    answers.on.onClick.AddListener([&screen] { screen.Press_AcceptTC(); });
 }
 
 void BuildPermissions(Node& root, const Build& build) {

@@ -12,6 +12,7 @@
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiFactory.h"
+#include "shell/AppImageAndColors.h"
 #include "text/TranslateText.h"
 #include "widgets/ListView.h"
 
@@ -105,6 +106,9 @@ void BuildSearchBar(Node& frame, SelectDestinationMenu& screen, const Palette& p
 
 void BuildSuggestions(Node& frame, SelectDestinationMenu& screen, const Palette& palette) {
     ListView& list = ListView::Build(frame, "DestinationRows", 0, {0, 0, 0, 0});
+    // Only the rows take touches: below fewer rows than the box holds, the
+    // map shows through and a drag there moves it.
+    list.GetNode().GetComponent<engine::Image>()->SetRaycastTarget(false);
     UiFactory::TopBand(list.GetNode(), kMargin + kBarHeight + 10,
                        SelectDestinationMenuTemplate::kSuggestionRows * kRowHeight, kMargin);
     screen.searchResultsLayout = &list;
@@ -175,6 +179,7 @@ DestinationFinder& SelectDestinationMenuTemplate::AddFindPlaceButton(engine::Nod
     auto& finder = button.GetNode().AddComponent<DestinationFinder>();
     finder.screen = &screen;
     finder.selectDestinationMenu = &context.linkers.selectDestinationMenu;
+    finder.markerPicture = context.theme.iconChosenPlace;
     button.onClick.AddListener([&finder] { finder.Press_FindPlace(); });
     return finder;
 }

@@ -17,50 +17,41 @@ namespace halden {
 using engine::Node;
 using engine::Vector2;
 
-void UiFactory::Fill(Node& node, float left, float top, float right, float bottom) {
+namespace {
+
+// Every placement is a rectangle's anchors, pivot, size and offset.
+void Place(Node& node, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+           Vector2 position) {
     auto& rect = node.Rect();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.pivot = {0.5f, 0.5f};
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.pivot = pivot;
+    rect.sizeDelta = size;
+    rect.anchoredPosition = position;
+}
+
+}  // namespace
+
+void UiFactory::Fill(Node& node, float left, float top, float right, float bottom) {
     // Anchors count y upwards: the bottom edge moves up by `bottom`.
-    rect.sizeDelta = {-(left + right), -(top + bottom)};
-    rect.anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+    Place(node, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-(left + right), -(top + bottom)},
+          {(left - right) / 2, (bottom - top) / 2});
 }
 
 void UiFactory::TopBand(Node& node, float top, float height, float sideMargin) {
-    auto& rect = node.Rect();
-    rect.anchorMin = {0, 1};
-    rect.anchorMax = {1, 1};
-    rect.pivot = {0.5f, 1};
-    rect.sizeDelta = {-2 * sideMargin, height};
-    rect.anchoredPosition = {0, -top};
+    Place(node, {0, 1}, {1, 1}, {0.5f, 1}, {-2 * sideMargin, height}, {0, -top});
 }
 
 void UiFactory::BottomBand(Node& node, float bottom, float height, float sideMargin) {
-    auto& rect = node.Rect();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 0};
-    rect.pivot = {0.5f, 0};
-    rect.sizeDelta = {-2 * sideMargin, height};
-    rect.anchoredPosition = {0, bottom};
+    Place(node, {0, 0}, {1, 0}, {0.5f, 0}, {-2 * sideMargin, height}, {0, bottom});
 }
 
 void UiFactory::Box(Node& node, float x, float y, float width, float height) {
-    auto& rect = node.Rect();
-    rect.anchorMin = {0, 1};
-    rect.anchorMax = {0, 1};
-    rect.pivot = {0, 1};
-    rect.sizeDelta = {width, height};
-    rect.anchoredPosition = {x, -y};
+    Place(node, {0, 1}, {0, 1}, {0, 1}, {width, height}, {x, -y});
 }
 
 void UiFactory::Centred(Node& node, float width, float height, float dx, float dy) {
-    auto& rect = node.Rect();
-    rect.anchorMin = {0.5f, 0.5f};
-    rect.anchorMax = {0.5f, 0.5f};
-    rect.pivot = {0.5f, 0.5f};
-    rect.sizeDelta = {width, height};
-    rect.anchoredPosition = {dx, -dy};
+    Place(node, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {width, height}, {dx, -dy});
 }
 
 engine::Image& UiFactory::Panel(Node& parent, const std::string& name, const engine::Color& color) {

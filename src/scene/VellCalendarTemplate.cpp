@@ -2,6 +2,7 @@
 #include "scene/VellCalendarTemplate.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Button.h"
@@ -151,25 +152,31 @@ void BuildDayPanel(Node& panels, VellCalendar& calendar, const Looks& looks) {
     }
 }
 
-void BuildMonthPanel(Node& panels, VellCalendar& calendar, const Looks& looks) {
-    Node& panel = Panel(panels, "MonthPanel", calendar.monthCanvasGroup, calendar.monthGrid);
-    VellCalendarLayoutGroup& months = Grid(panel, "MonthGrid", 3, 4, looks.lines);
-    months.m_SquareCell = false;
-    UiFactory::Fill(months.GetNode());
-    for (int i = 0; i < 12; ++i) {
-        calendar.vellMonths.push_back(
-            &Cell<VellMonth>(months, "MonthButton_" + std::to_string(i), calendar, 38));
-    }
-}
+// The cells of a panel of choices: how many, in a grid of how many columns
+// and rows, their text size, and where the calendar keeps them.
+template <class T>
+struct Choices {
+    std::vector<T*>& cells;
+    int columns;
+    int rows;
+    int count;
+    int textSize;
+};
 
-void BuildYearPanel(Node& panels, VellCalendar& calendar, const Looks& looks) {
-    Node& panel = Panel(panels, "YearPanel", calendar.yearCanvasGroup, calendar.yearGrid);
-    VellCalendarLayoutGroup& years = Grid(panel, "YearGrid", 4, 4, looks.lines);
-    years.m_SquareCell = false;
-    UiFactory::Fill(years.GetNode());
-    for (int i = 0; i < VellCalendarTemplate::kYearButtons; ++i) {
-        calendar.vellYears.push_back(
-            &Cell<VellYear>(years, "YearButton_" + std::to_string(i), calendar, 46));
+// A panel of choices named after `stem` ("Month": "MonthPanel",
+// "MonthGrid", "MonthButton_0" ...).
+template <class T>
+void BuildChoicePanel(Node& panels, const std::string& stem, engine::CanvasGroup*& group,
+                      engine::Animation*& clips, const Choices<T>& choices, VellCalendar& calendar,
+                      const Looks& looks) {
+    Node& panel = Panel(panels, (stem + "Panel").c_str(), group, clips);
+    VellCalendarLayoutGroup& grid =
+        Grid(panel, (stem + "Grid").c_str(), choices.columns, choices.rows, looks.lines);
+    grid.m_SquareCell = false;
+    UiFactory::Fill(grid.GetNode());
+    for (int i = 0; i < choices.count; ++i) {
+        choices.cells.push_back(
+            &Cell<T>(grid, stem + "Button_" + std::to_string(i), calendar, choices.textSize));
     }
 }
 
@@ -298,8 +305,11 @@ VellCalendar& VellCalendarTemplate::Build(Node& parent, const SceneContext& cont
     UiFactory::Box(panels, (kCardWidth - kInnerWidth) / 2, kHeaderHeight, kInnerWidth,
                    kPanelsHeight);
     BuildDayPanel(panels, calendar, looks);
-    BuildMonthPanel(panels, calendar, looks);
-    BuildYearPanel(panels, calendar, looks);
+    BuildChoicePanel<VellMonth>(panels, "Month", calendar.monthCanvasGroup, calendar.monthGrid,
+                                {calendar.vellMonths, 3, 4, 12, 38}, calendar, looks);
+    BuildChoicePanel<VellYear>(panels, "Year", calendar.yearCanvasGroup, calendar.yearGrid,
+                               {calendar.vellYears, 4, 4, VellCalendarTemplate::kYearButtons, 46},
+                               calendar, looks);
     BuildTimePanel(panels, calendar, looks.palette);
     BuildFooter(card.GetNode(), calendar, looks.palette);
     root.SetActive(false);

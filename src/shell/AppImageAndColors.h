@@ -43,6 +43,9 @@ class AppImageAndColors : public ScriptableObjectObservable {
     int repeatTimes = 0;
     engine::Sprite iconSatellite;
     engine::Sprite iconStreet;
+    // The map marker of a place chosen in the destination search, unlike
+    // any occurrence's.
+    engine::Sprite iconChosenPlace;
     std::vector<BookStruck> bookStruck;
 
     // Lookups by value; no match answers the first entry.

@@ -169,6 +169,7 @@ void ReadValues(element file, const Sprites& sprites, AppImageAndColors& theme) 
     }
     theme.iconSatellite = SpriteOf(sprites, file["iconSatellite"]);
     theme.iconStreet = SpriteOf(sprites, file["iconStreet"]);
+    theme.iconChosenPlace = SpriteOf(sprites, file["iconChosenPlace"]);
     theme.bookStruck.clear();
 }
 

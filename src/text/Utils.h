@@ -44,11 +44,16 @@ class Utils {
     static void DeleteDirectory(std::string_view name);
     static bool CheckFileFromLocal(std::string_view name);
     static void DeleteFileFromLocal(std::string_view name);
+    // Returns once the picture is encoded; it is written on a writer thread.
     static void SaveImageToLocal(const std::optional<engine::Sprite>& sprite,
                                  std::string_view name);
     // A name is looked up as name + ".jpg" in the private folder; a text
     // with "/" is a full path. The picture is decoded into the cache folder.
+    // Pictures still being saved are waited for first.
     static std::optional<engine::Sprite> LoadImageFromLocal(std::string_view _string);
+    // Returns once every picture asked to be saved is on the disk, and stops
+    // the writer (the end of a run; the next save starts it again).
+    static void WaitForSavedImages();
 };
 
 }  // namespace halden

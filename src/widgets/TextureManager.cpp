@@ -5,29 +5,78 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <latch>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 
 namespace {
+
+using Lanes = TextureManager::Lanes;
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(4)));
+
+// At most this many result bytes per piece, and at least this many pieces
+// per core, so a core slowed by other work holds up a small share.
+constexpr size_t kPieceBytes = 256 * 1024;
+constexpr int kPiecesPerCore = 8;
 
 bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
                                       std::numeric_limits<float>::denorm_min() * 8);
 }
 
-// Rounded half away from zero; in double the sum is exact, so this is the
-// value lround gives, without its cost.
-std::uint8_t ToByte(float channel) {
-    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
-    return static_cast<std::uint8_t>(static_cast<double>(scaled) + 0.5);
-}
-
 size_t Index(int x, int y, int width) {
     return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
+// The four bytes at p as the very quotients byte / 255, looked up.
+Lanes Load(const std::uint8_t* p) {
+    static const std::array<float, 256> kChannel = [] {
+        std::array<float, 256> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            table[i] = static_cast<float>(i) / 255.0f;
+        }
+        return table;
+    }();
+    return Lanes{kChannel[p[0]], kChannel[p[1]], kChannel[p[2]], kChannel[p[3]]};
+}
+
+// The four lanes, each 0 … 255, as the four bytes at p; packed in two steps
+// where the processor has the instructions (a compiler narrows lane by lane).
+void Narrow(Ints lanes, std::uint8_t* p) {
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(__m128i(lanes), __m128i(lanes));
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+#else
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+#endif
+    std::memcpy(p, &bytes, sizeof bytes);
+}
+
+// Clamped to 0 … 1, times 255, rounded half up: the float product is split
+// into its whole part and its exact remainder, so no sum can round.
+void Store(std::uint8_t* p, Lanes color) {
+    const Lanes zero{}, one{1, 1, 1, 1};
+    color = color < zero ? zero : color;
+    color = color > one ? one : color;
+    const Lanes scaled = color * 255.0f;
+    const Ints whole = __builtin_convertvector(scaled, Ints);
+    const Ints roundsUp = (scaled - __builtin_convertvector(whole, Lanes)) >= 0.5f;  // -1 or 0
+    Narrow(whole - roundsUp, p);
+}
+
+Lanes Lerp(Lanes c1, Lanes c2, float value) {
+    return c1 + (c2 - c1) * value;
 }
 
 }  // namespace
@@ -56,50 +105,44 @@ Texture2D& TextureManager::ScaleOn(Texture2D& texture, int width, int height, bo
     }
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const int shrink = useBilinear ? 1 : 0;
+    const float ratioX = static_cast<float>(texture.width - shrink) / w;
     ScaleJob job{texture,
-                 std::vector<std::uint8_t>(Index(0, height, width) * 4),
+                 PixelBytes(Index(0, height, width) * 4),
                  width,
                  height,
-                 static_cast<float>(texture.width - shrink) / w,
-                 static_cast<float>(texture.height - shrink) / h};
+                 ratioX,
+                 static_cast<float>(texture.height - shrink) / h,
+                 useBilinear ? Columns(texture, width, ratioX) : std::vector<Column>{}};
     const auto scale = useBilinear ? &BilinearScale : &PointScale;
-    const std::vector<ThreadData> slices = Slices(height, std::max(1, cores));
-    std::latch finished(static_cast<std::ptrdiff_t>(slices.size()));
-    std::vector<std::jthread> workers;
-    for (size_t k = 0; k + 1 < slices.size(); ++k) {
-        workers.emplace_back([&, rows = slices[k]] {
-            scale(job, rows);
-            finished.count_down();
+    cores = std::max(1, cores);
+    const std::vector<ThreadData> pieces = Slices(height, PieceCount(width, height, cores));
+    if (pieces.size() == 1) {
+        scale(job, pieces.front());
+    } else {
+        TextureManagerPool::Shared().Run(static_cast<int>(pieces.size()), cores - 1, [&](int k) {
+            scale(job, pieces[static_cast<size_t>(k)]);
         });
     }
-    scale(job, slices.back());
-    finished.count_down();
-    finished.wait();
     texture.width = width;
     texture.height = height;
     texture.rgba = std::move(job.result);
     return texture;
 }
 
-engine::Color TextureManager::ScaleJob::At(int x, int y) const {
-    // The very quotients byte / 255, looked up.
-    static const std::array<float, 256> kChannel = [] {
-        std::array<float, 256> table{};
-        for (size_t i = 0; i < table.size(); ++i) {
-            table[i] = static_cast<float>(i) / 255.0f;
-        }
-        return table;
-    }();
-    const std::uint8_t* p = &source.rgba[Index(x, source.height - 1 - y, source.width) * 4];
-    return {kChannel[p[0]], kChannel[p[1]], kChannel[p[2]], kChannel[p[3]]};
+TextureManager::Lanes TextureManager::ScaleJob::At(int x, int y) const {
+    return Load(&source.rgba[Index(x, source.height - 1 - y, source.width) * 4]);
 }
 
-void TextureManager::ScaleJob::Put(int x, int y, const engine::Color& color) {
-    std::uint8_t* p = &result[Index(x, height - 1 - y, width) * 4];
-    p[0] = ToByte(color.r);
-    p[1] = ToByte(color.g);
-    p[2] = ToByte(color.b);
-    p[3] = ToByte(color.a);
+void TextureManager::ScaleJob::Put(int x, int y, Lanes color) {
+    Store(&result[Index(x, height - 1 - y, width) * 4], color);
+}
+
+void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
+    const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+    for (size_t x = 0; x < columns.size(); ++x) {
+        const Column& column = columns[x];
+        into[x] = Lerp(Load(row + column.from), Load(row + column.next), column.weight);
+    }
 }
 
 std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int cores) {
@@ -113,24 +156,64 @@ std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int c
     return slices;
 }
 
+int TextureManager::PieceCount(int width, int height, int cores) {
+    if (cores <= 1) {
+        return 1;
+    }
+    const size_t rowBytes = Index(width, 0, width) * 4;
+    const size_t rowsForCache = std::max<size_t>(1, kPieceBytes / rowBytes);
+    const size_t forCache = (static_cast<size_t>(height) + rowsForCache - 1) / rowsForCache;
+    const size_t forBalance = static_cast<size_t>(cores) * kPiecesPerCore;
+    return static_cast<int>(std::min(std::max(forCache, forBalance), static_cast<size_t>(height)));
+}
+
+std::vector<TextureManager::Column> TextureManager::Columns(const Texture2D& source, int width,
+                                                            float ratioX) {
+    // The neighbour to the right is the pixel itself on the last column; it
+    // is weighted 0 there except on a one-pixel-wide picture.
+    const int lastX = source.width - 1;
+    std::vector<Column> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const float fx = static_cast<float>(x) * ratioX;
+        const float xFloor = std::floor(fx);
+        const int from = std::min(static_cast<int>(xFloor), lastX);
+        columns[static_cast<size_t>(x)] = {static_cast<size_t>(from) * 4,
+                                           static_cast<size_t>(std::min(from + 1, lastX)) * 4,
+                                           fx - xFloor};
+    }
+    return columns;
+}
+
 void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
-    // The neighbour to the right or above is the pixel itself on the last
-    // column or row; it is weighted 0 there except on a one-pixel side.
-    const int lastX = job.source.width - 1, lastY = job.source.height - 1;
+    // The two blended source rows of the last result row, kept for the next
+    // one, which shares one or both of them when enlarging.
+    // Kept by each thread across pieces, so a piece allocates nothing.
+    thread_local std::vector<Lanes> lower, upper;
+    lower.resize(job.columns.size());
+    upper.resize(job.columns.size());
+    const int lastY = job.source.height - 1;
+    int lowerRow = -1, upperRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
         const float fy = static_cast<float>(y) * job.ratioY;
-        const auto yFloor = static_cast<int>(std::floor(fy));
-        const int yNext = std::min(yFloor + 1, lastY);
-        for (int x = 0; x < job.width; ++x) {
-            const float fx = static_cast<float>(x) * job.ratioX;
-            const auto xFloor = static_cast<int>(std::floor(fx));
-            const int xNext = std::min(xFloor + 1, lastX);
-            const float xLerp = fx - static_cast<float>(xFloor);
-            job.Put(x, y,
-                    ColorLerpUnclamped(
-                        ColorLerpUnclamped(job.At(xFloor, yFloor), job.At(xNext, yFloor), xLerp),
-                        ColorLerpUnclamped(job.At(xFloor, yNext), job.At(xNext, yNext), xLerp),
-                        fy - static_cast<float>(yFloor)));
+        const float yFloor = std::floor(fy);
+        const int below = std::min(static_cast<int>(yFloor), lastY);
+        const int above = std::min(below + 1, lastY);
+        if (upperRow == below) {
+            std::swap(lower, upper);
+            std::swap(lowerRow, upperRow);
+        }
+        if (lowerRow != below) {
+            job.BlendRow(below, lower);
+            lowerRow = below;
+        }
+        if (upperRow != above) {
+            job.BlendRow(above, upper);
+            upperRow = above;
+        }
+        const float weight = fy - yFloor;
+        std::uint8_t* out = &job.result[Index(0, job.height - 1 - y, job.width) * 4];
+        for (size_t x = 0; x < lower.size(); ++x) {
+            Store(out + x * 4, Lerp(lower[x], upper[x], weight));
         }
     }
 }
@@ -155,8 +238,8 @@ void TextureManager::PointScale(ScaleJob& job, ThreadData rows) {
 
 engine::Color TextureManager::ColorLerpUnclamped(const engine::Color& c1, const engine::Color& c2,
                                                  float value) {
-    return {c1.r + (c2.r - c1.r) * value, c1.g + (c2.g - c1.g) * value,
-            c1.b + (c2.b - c1.b) * value, c1.a + (c2.a - c1.a) * value};
+    const Lanes mixed = Lerp(Lanes{c1.r, c1.g, c1.b, c1.a}, Lanes{c2.r, c2.g, c2.b, c2.a}, value);
+    return {mixed[0], mixed[1], mixed[2], mixed[3]};
 }
 
 TextureSprite TextureManager::RotateTexture(const TextureSprite& sprite, float degree) {
@@ -176,7 +259,7 @@ TextureSprite TextureManager::RotateTexture(const TextureSprite& sprite, float d
 
 Texture2D TextureManager::DrawTexture(const Texture2D& texture, bool clockwise) {
     const int w = texture.width, h = texture.height;
-    Texture2D turned{h, w, std::vector<std::uint8_t>(texture.rgba.size())};
+    Texture2D turned{h, w, PixelBytes(texture.rgba.size())};
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             // From the bottom: counter-clockwise (x, y) goes to (h - 1 - y, x),

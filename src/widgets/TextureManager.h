@@ -1,15 +1,17 @@
 // Scaling and quarter-turn rotation of pictures. Scaling uses every
-// processor core: the result rows are cut into one slice per core (one per
-// row when there are fewer rows), each scaled on a thread of its own, the
-// last on the calling thread, which then waits on a latch for the others.
-// The working data of a scaling belongs to that call, so two scalings may
-// run at the same time on different threads.
+// processor core: the result rows are cut into pieces small enough that a
+// piece's working rows stay in a core's cache and many enough that a busy
+// core holds up little; the calling thread and the shared pool's threads
+// take pieces until none is left, and the calling thread then waits on a
+// latch for the others. The working data of a scaling belongs to that
+// call, so two scalings may run at the same time on different threads.
 //
 // Rows are counted from the bottom of the picture in the arithmetic, as
 // the scaling and rotation rules are written that way; the pixels are
-// stored from the top. Each slice reads the stored bytes as colours of four
-// floats and writes its rows' bytes itself, so no step of a scaling runs
-// on one thread alone.
+// stored from the top. Colours are four floats held in one vector register
+// and the float steps are those of the per-channel rules, so every pixel is
+// the one the rules give, bit for bit. Each piece writes its own result
+// rows, which are left unwritten until then.
 #pragma once
 
 #include <cstdint>
@@ -22,23 +24,35 @@ namespace halden {
 
 class TextureManager {
   public:
+    // The channels r, g, b, a of a colour, computed on at once.
+    using Lanes = float __attribute__((vector_size(16)));
     // A range of result rows, end excluded.
     struct ThreadData {
         int start = 0;
         int end = 0;
     };
+    // A bilinear result column: the byte offsets in a source row of its two
+    // source pixels, and the weight of the second.
+    struct Column {
+        size_t from = 0;
+        size_t next = 0;
+        float weight = 0;
+    };
     // One scaling's working data.
     struct ScaleJob {
         const Texture2D& source;
-        std::vector<std::uint8_t> result;  // stored from the top, like a texture
+        PixelBytes result;  // stored from the top, like a texture
         int width = 0;
         int height = 0;
         float ratioX = 0;
         float ratioY = 0;
+        std::vector<Column> columns;  // bilinear only
 
         // The source colour at column x, row y from the bottom.
-        engine::Color At(int x, int y) const;
-        void Put(int x, int y, const engine::Color& color);
+        Lanes At(int x, int y) const;
+        void Put(int x, int y, Lanes color);
+        // Source row y from the bottom blended along each result column.
+        void BlendRow(int y, std::vector<Lanes>& into) const;
     };
 
     // Scales the sprite's texture in place to fit maxWidth × maxHeight
@@ -61,6 +75,11 @@ class TextureManager {
 
     // The slices of a result `height` rows high on `cores` processors.
     static std::vector<ThreadData> Slices(int height, int cores);
+    // How many pieces a width × height result is cut into for `cores`.
+    static int PieceCount(int width, int height, int cores);
+
+  private:
+    static std::vector<Column> Columns(const Texture2D& source, int width, float ratioX);
 };
 
 }  // namespace halden

@@ -27,6 +27,11 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
              c.headless = true;
              c.stats = true;
          }},
+        {{"run", "--headless", "--draw"},
+         [](CommandLine& c) {
+             c.headless = true;
+             c.draw = true;
+         }},
         {{"run", "--data-dir", "/tmp/d", "--content-url", "https://h.example/a.php"},
          [](CommandLine& c) {
              c.dataDir = "/tmp/d";
@@ -58,6 +63,11 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
          [](CommandLine& c) {
              c.command = Subcommand::Serve;
              c.flapSeed = 18446744073709551615ULL;
+         }},
+        {{"serve", "--large"},
+         [](CommandLine& c) {
+             c.command = Subcommand::Serve;
+             c.large = true;
          }},
         {{"serve", "--port", "0", "--content", "doc.json"},
          [](CommandLine& c) {

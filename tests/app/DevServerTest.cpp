@@ -55,6 +55,17 @@ TEST_F(DevServerTest, KeepsEveryFormInTheOrderItsFieldsWereSent) {
     EXPECT_EQ(observed, std::vector<DevServer::Form>{expected});
 }
 
+// A stop right after the start used to come before the server's accept loop
+// had begun now and then; the server ignored it and the stop waited for ever.
+TEST_F(DevServerTest, AStopRightAfterTheStartEndsTheServer) {
+    Write("{}");
+    for (int round = 0; round < 200; ++round) {
+        DevServer server(content, "abcdefghijk");
+        ASSERT_TRUE(server.Start());
+        server.Stop();
+    }
+}
+
 TEST_F(DevServerTest, AnswersTheTermsPage) {
     Write("{}");
     DevServer server(content, "abcdefghijk");

@@ -7,39 +7,28 @@
 // else to a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
-#include "app/CommandLine.h"
-#include "app/DevServer.h"
-#include "app/PlayerSession.h"
-#include "app/ServeCommand.h"
 #include "engine/Canvas.h"
 #include "engine/Node.h"
 #include "map/Map.h"
 #include "platform/MapView.h"
-#include "platform/TileLoader.h"
-#include "platform/TileMap.h"
-#include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
-#include "support/ScopedVariable.h"
-#include "support/TemporaryFolder.h"
+#include "support/MapSessionFixture.h"
 
 namespace halden {
 namespace {
 
-using test::ScopedVariable;
-
-class MapEndToEndTest : public ::testing::Test {
+class MapEndToEndTest : public test::MapSessionFixture {
   protected:
-    MapEndToEndTest() {
-        const char* screens = std::getenv("HALDEN_MAP_SCREENS");
-        shots = screens ? std::filesystem::path(screens) : folder.Path();
+    MapEndToEndTest() : MapSessionFixture("HALDEN_MAP_SCREENS", "map.script") {
+        Start([this](engine::Scene& scene) { AddMap(scene); });
     }
 
-    void Build(engine::Scene& scene) {
-        AppScene::Build(scene, {server.ContentUrl()});
+    // A copy of the map's template on a canvas over the app's screens.
+    void AddMap(engine::Scene& scene) {
         engine::Node& canvasNode = scene.Root().CreateChild("MapCanvas");
         canvasNode.AddComponent<engine::Canvas>().SetSortingOrder(100);
         auto* assets = scene.Root().Find("Assets")->GetComponent<SceneAssets>();
@@ -47,42 +36,9 @@ class MapEndToEndTest : public ::testing::Test {
         map->SelectPointer = [this](int index) { selected.push_back(index); };
         map->OnMapStop([this] { ++stops; }, true);
     }
-    platform::TileMap& Tiles() { return *map->GetNode().GetComponent<platform::TileMap>(); }
 
-    int Run(const std::string& script) { return session.RunScript(script, "map.script"); }
-    // Frames until every tile in view has arrived and been decoded.
-    void Settle() {
-        for (int i = 0; i < 200; ++i) {
-            Run("wait 0.2\n");
-            if (!Tiles().Tiles()->Busy()) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the tiles never settled";
-    }
-    std::string Shot(const std::string& name) {
-        std::filesystem::create_directories(shots);
-        return (shots / name).string();
-    }
-
-    test::TemporaryFolder folder;
-    std::filesystem::path shots;
-    DevServer server{ServeCommand::DefaultContent(), "q7Hn2Lm9XaB"};
-    bool started = server.Start();
-    ScopedVariable tiles{"HALDEN_TILE_URL", server.TileUrl()};
-    ScopedVariable services{"HALDEN_MAPS_WEB_BASE", server.MapsWebBase()};
-    ScopedVariable attribution{"HALDEN_TILE_ATTRIBUTION", "© Quenby region data"};
-    ScopedVariable key{"HALDEN_MAPS_API_KEY", "e2e-secret-maps-key-0123456789abcdefghi"};
-    ScopedVariable cache{"XDG_CACHE_HOME", (folder / "cache").string()};
-    std::ostringstream out;
-    std::ostringstream errors;
-    Map* map = nullptr;
     std::vector<int> selected;
     int stops = 0;
-    PlayerSession session{
-        CommandLine::Parse({"run", "--headless", "--size", "1080x1920", "--location",
-                            "32.651,-16.915", "--data-dir", (folder / "data").string()}),
-        out, errors, [this](engine::Scene& scene) { Build(scene); }};
 };
 
 TEST_F(MapEndToEndTest, DragCoastsAndStopsOncePinchZoomsAndTapsReportTheirIndex) {
@@ -90,7 +46,7 @@ TEST_F(MapEndToEndTest, DragCoastsAndStopsOncePinchZoomsAndTapsReportTheirIndex)
     ASSERT_EQ(Run("frames 3\n"), 0) << errors.str();
     map->SetZoom(12);
     map->GoToTheseCoordinates({-16.915f, 32.651f});
-    Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+    Map::GOOGLE_API_KEY = kMapsKey;
     Settle();
     ASSERT_EQ(stops, 0);
 

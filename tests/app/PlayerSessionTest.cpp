@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -120,6 +122,30 @@ TEST(PlayerSessionEnd, WhatTheSceneLogsAtItsEndIsStillAnEventAtItsLastTime) {
 TEST_F(PlayerSessionTest, AScriptThatCannotBeReadFails) {
     EXPECT_EQ(session.RunScriptFile(folder / "missing.txt"), 2);
     EXPECT_NE(errors.str().find("cannot read the script"), std::string::npos);
+}
+
+// With --draw the driver draws each frame whose picture changed, as the
+// window does, so the frame statistics count the drawing; without it
+// nothing is drawn until a screenshot asks for it.
+TEST(PlayerSessionDraw, WithDrawEveryChangedFrameIsDrawn) {
+    for (const bool draw : {false, true}) {
+        test::TemporaryFolder folder;
+        std::vector<std::string> args{"run",     "--headless", "--size",
+                                      "108x192", "--data-dir", folder.Path().string()};
+        if (draw) {
+            args.emplace_back("--draw");
+        }
+        std::ostringstream out;
+        std::ostringstream errors;
+        PlayerSession session(CommandLine::Parse(args), out, errors, [](engine::Scene& scene) {
+            engine::Node& canvas = scene.Root().CreateChild("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+            canvas.CreateChild("Fill").AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+        });
+        ASSERT_EQ(session.RunScript("frames 3\n", "s.txt"), 0) << errors.str();
+        EXPECT_EQ(session.Renderer().RenderIfChanged(session.Scene()), !draw)
+            << (draw ? "drawn already" : "never drawn");
+    }
 }
 
 }  // namespace

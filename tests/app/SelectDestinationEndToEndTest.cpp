@@ -3,51 +3,40 @@
 // headless player: from the occurrences map's "find a place" button, a town
 // found by name and chosen, the map centred there with its marker; over a
 // map in the lower part of a screen, the address under the centre on
-// opening, and a drag that comes to rest looking up the new centre. The pictures go to
+// opening, a drag that comes to rest looking up the new centre, and a drag
+// over the suggestion box below its rows moving the map. The pictures go to
 // $HALDEN_DESTINATION_SCREENS when set (the docs' screenshots), else to a
 // temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
-#include "app/CommandLine.h"
-#include "app/DevServer.h"
-#include "app/PlayerSession.h"
-#include "app/ServeCommand.h"
+#include "engine/Button.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
 #include "map/Map.h"
 #include "map/SelectDestinationMenu.h"
 #include "platform/MapMarker.h"
 #include "platform/MapMarkerManager.h"
-#include "platform/TileLoader.h"
-#include "platform/TileMap.h"
-#include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "scene/UiFactory.h"
 #include "shell/MenuManager.h"
-#include "support/ScopedVariable.h"
-#include "support/TemporaryFolder.h"
+#include "support/MapSessionFixture.h"
+#include "widgets/ListView.h"
 
 namespace halden {
 namespace {
 
-using test::ScopedVariable;
-
 constexpr engine::Vector2 kSantaLuzia{-17.0302f, 32.6671f};
 
-class SelectDestinationEndToEndTest : public ::testing::Test {
+class SelectDestinationEndToEndTest : public test::MapSessionFixture {
   protected:
-    SelectDestinationEndToEndTest() {
-        const char* screens = std::getenv("HALDEN_DESTINATION_SCREENS");
-        shots = screens ? std::filesystem::path(screens) : folder.Path();
+    SelectDestinationEndToEndTest()
+        : MapSessionFixture("HALDEN_DESTINATION_SCREENS", "search.script") {
+        Start();
     }
 
-    void Build(engine::Scene& scene) {
-        AppScene::Build(scene, {server.ContentUrl()});
-        scene_ = &scene;
-    }
     // The map below the header of the screen on top, as a map screen holds
     // it, and the search opened over it.
     void OpenOverMap() {
@@ -57,7 +46,7 @@ class SelectDestinationEndToEndTest : public ::testing::Test {
         engine::Node& area = manager->GetCurrentShowingMenu()->GetNode().CreateChild("MapArea");
         UiFactory::Fill(area, 0, 330, 0, 220);
         map = &assets->mapTemplate->Instantiate(area);
-        Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+        Map::GOOGLE_API_KEY = kMapsKey;
         ASSERT_EQ(Run("frames 2\n"), 0) << errors.str();
         map->SetZoom(13);
         search = &dynamic_cast<SelectDestinationMenu&>(
@@ -70,21 +59,6 @@ class SelectDestinationEndToEndTest : public ::testing::Test {
             map->CreateMarker_UiBubble(p);
         });
     }
-    platform::TileMap& Tiles() { return *map->GetNode().GetComponent<platform::TileMap>(); }
-    int Run(const std::string& script) { return session.RunScript(script, "search.script"); }
-    void Settle() {
-        for (int i = 0; i < 200; ++i) {
-            Run("wait 0.2\n");
-            if (!Tiles().Tiles()->Busy()) {
-                return;
-            }
-        }
-        ADD_FAILURE() << "the tiles never settled";
-    }
-    std::string Shot(const std::string& name) {
-        std::filesystem::create_directories(shots);
-        return (shots / name).string();
-    }
     std::string Field() const { return search->inputField->GetText(); }
     // The services answer in real time, the script runs on the virtual
     // clock: frames until the search reaches `status` (at most 20 s of them).
@@ -96,33 +70,16 @@ class SelectDestinationEndToEndTest : public ::testing::Test {
     }
     bool UntilPlaceShown() { return Until(SelectDestinationMenu::Status::OkLocation); }
 
-    test::TemporaryFolder folder;
-    std::filesystem::path shots;
-    DevServer server{ServeCommand::DefaultContent(), "q7Hn2Lm9XaB"};
-    bool started = server.Start();
-    ScopedVariable tiles{"HALDEN_TILE_URL", server.TileUrl()};
-    ScopedVariable services{"HALDEN_MAPS_WEB_BASE", server.MapsWebBase()};
-    ScopedVariable attribution{"HALDEN_TILE_ATTRIBUTION", "© Quenby region data"};
-    ScopedVariable key{"HALDEN_MAPS_API_KEY", "e2e-secret-maps-key-0123456789abcdefghi"};
-    ScopedVariable cache{"XDG_CACHE_HOME", (folder / "cache").string()};
-    std::ostringstream out;
-    std::ostringstream errors;
-    engine::Scene* scene_ = nullptr;
     SceneAssets* assets = nullptr;
     MenuManager* manager = nullptr;
-    Map* map = nullptr;
     SelectDestinationMenu* search = nullptr;
     std::optional<engine::Vector2> chosenAt;
     std::string chosenText;
-    PlayerSession session{
-        CommandLine::Parse({"run", "--headless", "--size", "1080x1920", "--location",
-                            "32.651,-16.915", "--data-dir", (folder / "data").string()}),
-        out, errors, [this](engine::Scene& scene) { Build(scene); }};
 };
 
 TEST_F(SelectDestinationEndToEndTest, FromTheOccurrencesMapATownFoundByNameCentresTheMapThere) {
     ASSERT_TRUE(started);
-    Map::GOOGLE_API_KEY = "e2e-secret-maps-key-0123456789abcdefghi";
+    Map::GOOGLE_API_KEY = kMapsKey;
     ASSERT_EQ(Run("wait 4\ntap name:OccasionTab\nwait 2\ntap name:FindPlaceButton\nwait 0.5\n"), 0)
         << errors.str();
     manager = scene_->Root().Find("MenuManager")->GetComponent<MenuManager>();
@@ -214,6 +171,34 @@ TEST_F(SelectDestinationEndToEndTest, ADragThatComesToRestShowsLoadingThenTheNew
     EXPECT_NE(map->GetMapLocationCoordenates(), before);
     EXPECT_EQ(search->currentStatus, Status::OkLocation);
     Settle();
+}
+
+TEST_F(SelectDestinationEndToEndTest, ADragOverTheEmptyPartOfTheSuggestionBoxMovesTheMap) {
+    ASSERT_TRUE(started);
+    ASSERT_EQ(Run("wait 4\n"), 0) << errors.str();
+    ASSERT_NO_FATAL_FAILURE(OpenOverMap());
+    ASSERT_TRUE(UntilPlaceShown());
+    ASSERT_EQ(Run("type name:DestinationInput Santa Lu\n"), 0) << errors.str();
+    ASSERT_TRUE(Until(SelectDestinationMenu::Status::ChoosingAddress));
+    ASSERT_EQ(Run("frames 2\n"), 0) << errors.str();
+
+    // Below the last suggestion, inside the box the suggestions may fill.
+    const engine::ScreenRect box =
+        engine::RectResolver::ScreenRectOf(search->searchResultsLayout->GetNode());
+    const std::vector<engine::Button*> rows = search->searchResultsLayout->Rows<engine::Button>();
+    ASSERT_FALSE(rows.empty());
+    const engine::ScreenRect last = engine::RectResolver::ScreenRectOf(rows.back()->GetNode());
+    const float y = last.y + last.height + 40;
+    ASSERT_LT(y + 20, box.y + box.height) << "the suggestions fill the box";
+    const engine::Vector2 before = map->GetMapLocationCoordenates();
+    const float left = box.x + 100, right = box.x + box.width - 100;
+    ASSERT_EQ(Run("drag " + std::to_string(left) + " " + std::to_string(y) + " " +
+                  std::to_string(right) + " " + std::to_string(y) + " 0.5\n"),
+              0)
+        << errors.str();
+    // Dragged to the right, the map shows what lies to the west.
+    EXPECT_LT(map->GetMapLocationCoordenates().x, before.x);
+    EXPECT_NEAR(map->GetMapLocationCoordenates().y, before.y, 1e-3);
 }
 
 }  // namespace

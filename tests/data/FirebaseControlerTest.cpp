@@ -11,7 +11,6 @@
 #include "data/AppSavedData.h"
 #include "data/FirebaseControler.h"
 #include "data/SessionData.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "platform/DesktopMessaging.h"
@@ -22,6 +21,7 @@
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
 #include "support/RecordingAnalytics.h"
+#include "support/RecordingLog.h"
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
 #include "support/ScreenTemplate.h"
@@ -56,9 +56,7 @@ class FirebaseControlerTest : public ::testing::Test {
                                       .messaging = &messaging,
                                       .notificationPermission = &permission,
                                       .analytics = &analytics}};
-    std::vector<std::string> logLines;
-    engine::LogSubscription log{
-        [this](engine::LogLevel, const std::string& text) { logLines.push_back(text); }};
+    test::RecordingLog log;
     MenuLinker home{"Home", test::ScreenTemplate<Home>("Home")};
     MenuLinker splash{"Splash", test::ScreenTemplate<Splash>("SplashMenu")};
     engine::Scene scene;
@@ -114,7 +112,7 @@ class FirebaseControlerTest : public ::testing::Test {
     }
 
     bool Logged(const std::string& line) const {
-        return std::find(logLines.begin(), logLines.end(), line) != logLines.end();
+        return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
     }
 };
 
@@ -216,12 +214,12 @@ TEST_F(FirebaseControlerTest, FailingTokenStepEndsTheSequenceWithItsStatusLogged
         controller.appSavedData = saved;
         controller.sessionData = session;
         controller.Invoke_Start();
-        logLines.clear();
+        log.lines.clear();
 
         client.tokenObservers.Notify(kToken);
         own.RunFor(3);
         std::vector<std::string> tokenLines;
-        std::copy_if(logLines.begin(), logLines.end(), std::back_inserter(tokenLines),
+        std::copy_if(log.lines.begin(), log.lines.end(), std::back_inserter(tokenLines),
                      [](const std::string& line) { return line.starts_with("GET TOKEN ASYNC"); });
         EXPECT_EQ(tokenLines, c.lines);
         EXPECT_EQ(client.getTokenCalls, c.getCalls);
@@ -233,9 +231,9 @@ TEST_F(FirebaseControlerTest, TokenIsNeverWrittenToTheLogOrAnEvent) {
     RunUntilListening();
     TopicsAfterToken(3);
     TopicsAfterToken(1);
-    ASSERT_FALSE(logLines.empty());
+    ASSERT_FALSE(log.lines.empty());
     EXPECT_TRUE(Logged("Received a messaging registration token"));
-    for (const std::string& line : logLines) {
+    for (const std::string& line : log.lines) {
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
     }
     for (const auto& event : analytics.events) {
@@ -256,7 +254,7 @@ TEST_F(FirebaseControlerTest, RegisterFirebaseTopicsWritesItsExactLines) {
         "********************** UNSUBSCRIBE _topic(appOuterIsle) || isSubscribe(False)  "
         "**********************",
     };
-    EXPECT_EQ(logLines, expected);
+    EXPECT_EQ(log.lines, expected);
     const std::vector<std::pair<TopicAction, std::string>> requests = {
         {TopicAction::Subscribe, "appFR"}, {TopicAction::Unsubscribe, "appOuterIsle"}};
     EXPECT_EQ(messaging.topicRequests, requests);
@@ -377,9 +375,7 @@ TEST(FirebaseControlerOnTheDesktop, FirstRunLeavesTheChosenTopicsAndATrayMessage
     platform::DesktopNotificationPermission permission;
     platform::ServicesScope services{
         {.storage = &storage, .messaging = &messaging, .notificationPermission = &permission}};
-    std::vector<std::string> logLines;
-    engine::LogSubscription log(
-        [&](engine::LogLevel, const std::string& text) { logLines.push_back(text); });
+    test::RecordingLog log;
     MenuLinker home{"Home", test::ScreenTemplate<Home>("Home")};
     MenuLinker splash{"Splash", test::ScreenTemplate<Splash>("SplashMenu")};
     engine::Scene scene;
@@ -400,7 +396,7 @@ TEST(FirebaseControlerOnTheDesktop, FirstRunLeavesTheChosenTopicsAndATrayMessage
     scene.RunFor(12);
     EXPECT_EQ(messaging.SubscribedTopics(),
               (std::set<std::string>{"appPersonalizada", "appUplands", "appDE"}));
-    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "GET TOKEN ASYNC RanToCompletion"), 1);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "GET TOKEN ASYNC RanToCompletion"), 1);
 
     ASSERT_TRUE(messaging.Push(R"({"data":{"Meteorologia":"1"},"opened":true})"));
     scene.RunFrames(1);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -97,6 +98,15 @@ class RendererTest : public ::testing::Test {
         return WriteFile("disc.svg",
                          "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                          "<circle cx='5' cy='5' r='4.3' fill='#808080'/></svg>");
+    }
+    // Not quite opaque: nothing counts as hiding what lies under these fills.
+    void AlmostOpaque(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            Image& image = *canvas->Find(name)->GetComponent<Image>();
+            Color c = image.GetColor();
+            c.a = 0.9999f;
+            image.SetColor(c);
+        }
     }
     // The largest difference of a channel between two frames, in 8-bit steps.
     static int LargestDifference(const FrameImage& a, const FrameImage& b) {
@@ -374,14 +384,25 @@ TEST_F(RendererTest, WhatOpaqueFillsHideIsLeftOutWithoutChangingTheFrame) {
     panel.SetAsLastSibling();
     Fill(*canvas, "Whole", 0, 0, 1080, 1920, {0.2f, 0.3f, 0.4f, 1}).SetAsFirstSibling();
     const FrameImage culled = Shoot(540, 960);
-    // Not quite opaque: nothing counts as hidden, everything is drawn.
-    for (const char* name : {"Panel", "Cover", "Whole"}) {
-        Image& image = *canvas->Find(name)->GetComponent<Image>();
-        Color c = image.GetColor();
-        c.a = 0.9999f;
-        image.SetColor(c);
-    }
+    // Nothing counts as hidden, everything is drawn.
+    AlmostOpaque({"Panel", "Cover", "Whole"});
     EXPECT_EQ(LargestDifference(culled, Shoot(540, 960)), 0);
+}
+
+// Fills partly under covers that overlap one another, a translucent one
+// among them, and the clear showing between: each is drawn only where no
+// cover hides it, to the same pixels.
+TEST_F(RendererTest, FillsPartlyHiddenAreDrawnOnlyWhereTheyShow) {
+    canvas->Find("Background")->SetActive(false);
+    Fill(*canvas, "Under", 20.2f, 30.6f, 900.3f, 1200.4f, {0.1f, 0.6f, 0.3f, 0.5f});
+    Fill(*canvas, "Large", 60.5f, 500.5f, 1000.1f, 900.9f, {0.7f, 0.2f, 0.9f, 1});
+    Fill(*canvas, "Top", 0, 0, 700.7f, 800.2f, {0.9f, 0.8f, 0.1f, 1});
+    Fill(*canvas, "Crossing", 300.3f, 600.1f, 700.6f, 300.3f, {0.3f, 0.3f, 0.3f, 1});
+    const FrameImage clipped = Shoot(540, 960);
+    AlmostOpaque({"Large", "Top", "Crossing"});
+    EXPECT_LE(LargestDifference(clipped, Shoot(540, 960)), 1) << "0.9999 of alpha may round";
+    EXPECT_TRUE(Near(clipped.PixelAt(10, 10), {0.9f, 0.8f, 0.1f, 1}));
+    EXPECT_TRUE(Near(clipped.PixelAt(530, 950), Color::Black())) << "the clear";
 }
 
 }  // namespace

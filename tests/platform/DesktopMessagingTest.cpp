@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "platform/DesktopStorage.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden::platform {
@@ -45,6 +46,7 @@ TEST_F(DesktopMessagingTest, TopicsAreRecordedAndSurviveARestart) {
 
     EXPECT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[2], std::make_pair(TopicAction::Unsubscribe, std::string("appSouthShore")));
+    messaging_.Flush();
     EXPECT_EQ(storage_.ReadFile(storage_.PersistentDataPath() / "topics", 100),
               "appPersonalizada\n");
     const DesktopMessaging restarted(storage_);
@@ -123,6 +125,25 @@ TEST_F(DesktopMessagingTest, InboxFilesAreConsumedInNameOrder) {
     EXPECT_TRUE(fs::exists(messaging_.InboxFolder() / "3.json.rejected"));
     messaging_.Poll();
     EXPECT_EQ(messages_.size(), 2u);
+}
+
+TEST_F(DesktopMessagingTest, TopicChangesDoNotWaitForTheDiskAndTheLatestSetWins) {
+    test::SlowDisk disk(folder_ / "slow", folder_ / "cache");
+    {
+        DesktopMessaging messaging(disk);
+        messaging.Subscribe("appNorthShore");
+        ASSERT_TRUE(disk.WaitForAWrite());  // the first set is held by the disk
+        messaging.Subscribe("appSouthShore");
+        messaging.Unsubscribe("appNorthShore");
+        messaging.Subscribe("appFR");
+        EXPECT_EQ(messaging.SubscribedTopics(), (std::set<std::string>{"appFR", "appSouthShore"}));
+        disk.Release();
+    }  // the end of the client waits for its last write
+    EXPECT_FALSE(disk.GaveUp()) << "a topic change waited for the disk";
+    EXPECT_EQ(disk.Arrived(),
+              (std::vector<std::string>{"appNorthShore\n", "appFR\nappSouthShore\n"}));
+    EXPECT_EQ(DesktopMessaging(disk).SubscribedTopics(),
+              (std::set<std::string>{"appFR", "appSouthShore"}));
 }
 
 }  // namespace

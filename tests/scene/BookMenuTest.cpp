@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,24 +19,13 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "platform/CurlHttp.h"
-#include "platform/DesktopStorage.h"
-#include "platform/Services.h"
-#include "scene/AppScene.h"
 #include "scene/BookMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenuContent.h"
 #include "screens/PafletObject.h"
 #include "shell/Header.h"
-#include "shell/MenuManager.h"
-#include "support/MemoryPreferences.h"
-#include "support/RecordingAnalytics.h"
-#include "support/RecordingDevice.h"
-#include "support/RecordingLocationService.h"
-#include "support/RecordingMessaging.h"
-#include "support/RecordingNotificationPermission.h"
-#include "support/RecordingPermissions.h"
-#include "support/RecordingShareSheet.h"
-#include "support/TemporaryFolder.h"
+#include "shell/Menu.h"
+#include "support/AppSceneFixture.h"
 #include "text/EnumNames.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"
@@ -50,45 +40,22 @@ using Type = API::PanfletType;
 const AnalyticsEvent kBack{"APP_UI", "Header", "B_Back"};
 const AnalyticsEvent kOpenImage{"APP_Menu", "Book", "F_OpenImage"};
 
-class BookMenuTest : public ::testing::Test {
+class BookMenuTest : public test::AppSceneFixture {
   protected:
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
-    test::MemoryPreferences preferences;
-    test::RecordingDevice device;
-    test::RecordingPermissions permissions;
-    test::RecordingLocationService location;
-    test::RecordingMessaging messaging;
-    test::RecordingNotificationPermission notificationPermission;
-    test::RecordingAnalytics analytics;
-    test::RecordingShareSheet shareSheet;
-    platform::CurlHttp http;
-    platform::ServicesScope services{{.http = &http,
-                                      .storage = &storage,
-                                      .preferences = &preferences,
-                                      .device = &device,
-                                      .permissions = &permissions,
-                                      .location = &location,
-                                      .messaging = &messaging,
-                                      .notificationPermission = &notificationPermission,
-                                      .analytics = &analytics,
-                                      .shareSheet = &shareSheet}};
-    engine::Scene scene;
     BookMenu* screen = nullptr;
 
     // The app's scene, then the booklets screen opened as its tab opens it;
     // the layout settles behind the cover before the test begins.
-    BookMenuTest() {
-        AppScene::Build(scene, {"http://127.0.0.1:9/app/x/Get_AllData.php"});
+    BookMenuTest()
+        : AppSceneFixture(std::make_unique<platform::CurlHttp>(),
+                          "http://127.0.0.1:9/app/x/Get_AllData.php") {
         scene.RunFrames(1);
         Open();
     }
 
     void Open() {
-        SceneAssets& assets = *scene.Root().Find("Assets")->GetComponent<SceneAssets>();
-        MenuManager& manager = *scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
-        screen = &dynamic_cast<BookMenu&>(manager.OpenMenu(assets.linkers.bookMenu));
-        scene.RunFor(1);
+        AppSceneFixture::Open(assets->linkers.bookMenu);
+        screen = &dynamic_cast<BookMenu&>(Top());
         analytics.events.clear();
     }
 
@@ -100,11 +67,9 @@ class BookMenuTest : public ::testing::Test {
         }
         throw std::invalid_argument("no such booklet item");
     }
-    Node& Part(const std::string& path) const { return *screen->GetNode().Find(path); }
     Node& Row() const { return *screen->areaContent; }
     Node& Pages(Type type) const { return *Row().Find("Pages_" + std::string(NameOf(type))); }
     bool IsOpen() const { return screen->backButton->ActiveSelf(); }
-    std::vector<AnalyticsEvent> TakeEvents() { return std::exchange(analytics.events, {}); }
     void DeviceBack() {
         scene.GetInput().QueueKeyDown(engine::Key::Escape);
         scene.RunFrames(1);

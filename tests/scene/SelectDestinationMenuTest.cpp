@@ -1,25 +1,35 @@
 // The destination search on the tree its own template builds, in the app's
 // scene, over a map on a recording map component: the delayed search as
 // the user types, the suggestions and the no-result row, the lookups of the
-// map centre after each stop, the select button and what it hands back.
+// map centre after each stop, the select button and what it hands back, the
+// chosen place's own marker picture, and which parts of the suggestion box
+// take touches.
 #include "map/SelectDestinationMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Button.h"
+#include "engine/DrawList.h"
 #include "engine/InputField.h"
+#include "engine/InputRouter.h"
+#include "engine/LayoutRebuilder.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "map/DestinationFinder.h"
 #include "map/Map.h"
 #include "platform/MapMarker.h"
 #include "scene/SceneAssets.h"
+#include "scene/SelectDestinationMenuTemplate.h"
+#include "shell/AppImageAndColors.h"
 #include "shell/MenuManager.h"
 #include "support/AppSceneFixture.h"
 #include "support/RecordingMap.h"
@@ -119,6 +129,7 @@ class SelectDestinationMenuTest : public test::AppSceneFixture {
     Map* map = nullptr;
     SelectDestinationMenu* screen = nullptr;
     std::vector<std::pair<engine::Vector2, std::string>> chosen;
+    std::optional<engine::InputRouter> router;  // installed by the tests of touches
 };
 
 TEST_F(SelectDestinationMenuTest, OpeningCentresOnTheUserAndWritesTheAddressUnderTheCentre) {
@@ -281,6 +292,73 @@ TEST_F(SelectDestinationMenuTest, EachChosenPlaceCentresTheMapWithOneSilentMarke
         EXPECT_EQ(component.At(0).Geo_Num, Map::kSilentIndex);
         EXPECT_EQ(component.At(0).GetPosition(), place);
     }
+}
+
+TEST_F(SelectDestinationMenuTest, TheFindPlaceButtonMarksTheChosenPlaceInAPictureNoOccurrenceUses) {
+    DestinationFinder& finder = SelectDestinationMenuTemplate::AddFindPlaceButton(
+        scene.Root().CreateChild("Area"), *screen, 0, *assets->context);
+    finder.OnDestinationSelected({-17.03f, 32.667f});
+    ASSERT_EQ(component.Count(), 1);
+    const platform::MapMarker& marker = component.At(0);
+    EXPECT_EQ(marker.Geo_Num, Map::kSilentIndex);
+    ASSERT_TRUE(marker.Texture().has_value());
+    EXPECT_EQ(marker.Texture()->name, "MarkerChosenPlace");
+    EXPECT_EQ(*marker.Texture(), assets->theme.iconChosenPlace);
+    for (const EventTypeImages& kind : assets->theme.eventTypeImages) {
+        EXPECT_NE(marker.Texture()->name, kind.texture.name);
+    }
+}
+
+// The node a touch at `point` reaches is `node` or one of its children.
+bool Reaches(engine::Node& root, engine::Vector2 point, const engine::Node& node) {
+    for (const engine::Node* hit =
+             engine::InputRouter::Raycast(engine::DrawList::Build(root), point);
+         hit; hit = hit->Parent()) {
+        if (hit == &node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SelectDestinationMenuTest, OnlyTheSuggestionRowsTakeTouchesNotTheEmptyPartOfTheirBox) {
+    SettleOnHarbourton();
+    screen->inputField->SetText("Porto");
+    scene.RunFor(0.6);
+    Answer(component.requests.size() - 1, kTwoPredictions);
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+    const engine::Node& list = screen->searchResultsLayout->GetNode();
+    const engine::ScreenRect box = engine::RectResolver::ScreenRectOf(list);
+    const engine::ScreenRect row = engine::RectResolver::ScreenRectOf(Row(1).GetNode());
+    const float middle = box.x + box.width / 2;
+    const engine::Vector2 onRow{middle, row.y + row.height / 2};
+    const engine::Vector2 belowRows{middle, (row.y + row.height + box.y + box.height) / 2};
+    ASSERT_TRUE(box.Contains(belowRows));
+    EXPECT_TRUE(Reaches(scene.Root(), onRow, Row(1).GetNode()));
+    EXPECT_FALSE(Reaches(scene.Root(), belowRows, list));
+
+    // Through the router: a drag from the empty part leaves the list where
+    // it is, one from a row drags it.
+    router.emplace(scene).Install();
+    const engine::Node& content = *screen->searchResultsLayout->scroll->content;
+    const float top = content.Rect().anchoredPosition.y;
+    const auto dragUp = [this](engine::Vector2 from) {
+        scene.GetInput().QueuePointer({0, engine::PointerPhase::Down, from});
+        scene.RunFrames(1);
+        for (int i = 1; i <= 5; ++i) {
+            scene.GetInput().QueuePointer(
+                {0, engine::PointerPhase::Move, from - engine::Vector2{0, 40.0f * i}});
+            scene.RunFrames(1);
+        }
+    };
+    dragUp(belowRows);
+    EXPECT_EQ(content.Rect().anchoredPosition.y, top);
+    scene.GetInput().QueuePointer({0, engine::PointerPhase::Up, belowRows});
+    scene.RunFrames(1);
+    dragUp(onRow);
+    EXPECT_GT(content.Rect().anchoredPosition.y, top);
+    scene.GetInput().QueuePointer({0, engine::PointerPhase::Up, onRow});
+    scene.RunFrames(1);
 }
 
 }  // namespace

@@ -109,12 +109,12 @@ TEST_F(BookMenuPainterTest, AnUnwritableCacheOnlyWarnsAndStillNamesThePicture) {
     const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Drought);
     const auto english = In(DeviceLanguage::English);
     std::ofstream(folder / "plain-file") << "x";
-    log.clear();
+    log.lines.clear();
     const engine::Sprite sprite =
         BookMenuPainter::Paint(booklet, 1, folder / "plain-file" / "en", english);
     EXPECT_EQ(sprite.name, "BookPage_Drought_1");
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("could not be stored"), std::string::npos) << log[0];
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("could not be stored"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace

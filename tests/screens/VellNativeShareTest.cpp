@@ -15,7 +15,6 @@
 #include "data/FirebaseControler.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -23,6 +22,7 @@
 #include "platform/Services.h"
 #include "screens/VellNativeShare.h"
 #include "support/RecordingAnalytics.h"
+#include "support/RecordingLog.h"
 #include "support/RecordingMessaging.h"
 #include "support/RecordingNotificationPermission.h"
 #include "support/RecordingShareSheet.h"
@@ -88,9 +88,7 @@ class VellNativeShareTest : public ::testing::Test {
                                       .notificationPermission = &notificationPermission,
                                       .analytics = &analytics,
                                       .shareSheet = &shareSheet}};
-    std::vector<std::string> logLines;
-    engine::LogSubscription log{
-        [this](engine::LogLevel, const std::string& text) { logLines.push_back(text); }};
+    test::RecordingLog log;
     engine::Renderer renderer{kWidth, kHeight};
     engine::Scene scene;
     engine::Image* background = nullptr;
@@ -109,7 +107,7 @@ class VellNativeShareTest : public ::testing::Test {
         share = &scene.Root().CreateChild("VellNativeShare").AddComponent<VellNativeShare>();
         share->renderer = &renderer;
         scene.RunFrames(1);
-        logLines.clear();
+        log.lines.clear();
     }
 
     // The file is written on a thread of its own.
@@ -139,7 +137,7 @@ TEST_F(VellNativeShareTest, WritesTheScreenAsAnRgbPngIntoTheCacheAndSharesIt) {
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colourType, 2) << "RGB without alpha";
     EXPECT_TRUE(Near(png.centre, kRed));
-    EXPECT_EQ(logLines,
+    EXPECT_EQ(log.lines,
               (std::vector<std::string>{"Share result: shared, selected app: test-target"}));
 }
 
@@ -180,7 +178,7 @@ TEST_F(VellNativeShareTest, CancelledShareLogsTheNotSharedResultOnly) {
     shareSheet.target = "";
     share->Share_ScreenShoot();
     RunUntilShared(1);
-    EXPECT_EQ(logLines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
     EXPECT_EQ(shareSheet.shares.size(), 1u);
 }
 

@@ -1,11 +1,11 @@
-// The start-up screen against a loopback content server: the permission
-// question, the download, the pop-ups of a failed download, the first screen
-// chosen by a notification, the first-run defaults and the SOS button.
+// The start-up screen, on the tree the app's own template builds, against a
+// loopback content server: the permission question, the download, the
+// pop-ups of a failed download, the first screen chosen by a notification,
+// the first-run defaults and the SOS button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -18,21 +18,22 @@
 #include "data/SessionData.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
-#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Template.h"
 #include "engine/Text.h"
 #include "platform/CurlHttp.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
+#include "scene/Linkers.h"
+#include "scene/SceneContext.h"
+#include "scene/SplashMenuTemplate.h"
 #include "shell/AppImageAndColors.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
-#include "shell/PermitionsAndroid.h"
 #include "shell/PopUp.h"
 #include "shell/SplashMenu.h"
+#include "shell/UIData.h"
 #include "support/FormSink.h"
 #include "support/LoopbackServer.h"
 #include "support/MemoryPreferences.h"
@@ -40,6 +41,7 @@
 #include "support/PopUpTemplate.h"
 #include "support/RecordingDevice.h"
 #include "support/RecordingPermissions.h"
+#include "support/ScopedVariable.h"
 #include "support/ScreenParts.h"
 #include "support/TemporaryFolder.h"
 #include "text/Translate.h"
@@ -57,19 +59,6 @@ class EmergencyStandIn : public Menu {};
 class WarningStandIn : public Menu {};
 class NotificationStandIn : public Menu {};
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedSetting {
-  public:
-    ScopedSetting(const char* name, const std::string& value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedSetting() { unsetenv(name_); }
-    void Set(const std::string& value) const { setenv(name_, value.c_str(), 1); }
-
-  private:
-    const char* name_;
-};
-
 class SplashMenuTest : public ::testing::Test {
   protected:
     test::TemporaryFolder folder;
@@ -84,8 +73,8 @@ class SplashMenuTest : public ::testing::Test {
                                       .device = &device,
                                       .permissions = &permissions}};
     test::LoopbackServer server;
-    ScopedSetting webHost{"HALDEN_WEB_HOST", "http://127.0.0.1:1"};  // nothing listens there
-    ScopedSetting accessSegment{"HALDEN_ACCESS_SEGMENT", kSegment};
+    test::ScopedVariable webHost{"HALDEN_WEB_HOST", "http://127.0.0.1:1"};  // nothing listens there
+    test::ScopedVariable accessSegment{"HALDEN_ACCESS_SEGMENT", kSegment};
 
     test::FormSink formSink{server, "/form"};
     // A gate that holds the content download.
@@ -95,19 +84,14 @@ class SplashMenuTest : public ::testing::Test {
 
     engine::Scene scene;
     AppImageAndColors theme;
+    UIData skin;
     AppSavedData* saved = nullptr;
     SessionData* session = nullptr;
-    MenuLinker popUpLink{"PopUp", test::PopUpTemplate()};
-    MenuLinker emergencyLink{"EmergencyMenu",
-                             test::ScreenParts::Bare<EmergencyStandIn>("EmergencyMenu")};
-    MenuLinker warningLink{"WarningMenu", test::ScreenParts::Bare<WarningStandIn>("WarningMenu")};
-    MenuLinker notificationLink{"NotificationMenu",
-                                test::ScreenParts::Bare<NotificationStandIn>("NotificationMenu")};
-    MenuLinker splashLink{
-        "SplashMenu", engine::Template<SplashMenu>("SplashMenu", [this](Node& root) -> SplashMenu& {
-            return BuildSplash(root);
-        })};
+    // The screens the start-up screen hands over to are stand-ins; the
+    // start-up screen itself is the app's own.
+    Linkers linkers = StandIns();
     MenuManager* manager = nullptr;
+    std::optional<SceneContext> context;
 
     SplashMenuTest() {
         permissions.runsOnAndroid = false;
@@ -132,33 +116,14 @@ class SplashMenuTest : public ::testing::Test {
         return R"({"emailURL":")" + server.Url("/form") + R"(","Notifications":[]})";
     }
 
-    SplashMenu& BuildSplash(Node& root) {
-        root.AddComponent<engine::Canvas>();
-        auto& splash = root.AddComponent<SplashMenu>();
-        splash.appSavedData = saved;
-        splash.appImageAndColors = &theme;
-        splash.sessionData = session;
-
-        splash.loading = &test::ScreenParts::FadingPanel(root.CreateChild("Loading"), 0, "Loading",
-                                                         "LoadingEnd");
-        splash.loadingText = &root.CreateChild("LoadingText").AddComponent<engine::Text>();
-        splash.repeatButton = &root.CreateChild("RepeatButton");
-        splash.repeatButton->AddComponent<engine::Button>().onClick.AddListener(
-            [&splash] { splash.ReloadMenu(); });
-        splash.splashLabel = &root.CreateChild("SplashLabel").AddComponent<engine::Text>();
-
-        auto& asker = root.AddComponent<PermitionsAndroid>();
-        asker.fromMenu = &splash;
-        asker.popUp = &popUpLink;
-        splash.permitionsAndroid = &asker;
-
-        splash.fixBackground = &test::ScreenParts::Cover(root, 0);
-
-        splash.emergencyMenu = &emergencyLink;
-        splash.warningMenu = &warningLink;
-        splash.notificationMenu = &notificationLink;
-        splash.popUp = &popUpLink;
-        return splash;
+    static Linkers StandIns() {
+        Linkers stand;
+        stand.popUp.Constructor(test::PopUpTemplate());
+        stand.emergencyMenu.Constructor(test::ScreenParts::Bare<EmergencyStandIn>("EmergencyMenu"));
+        stand.warningMenu.Constructor(test::ScreenParts::Bare<WarningStandIn>("WarningMenu"));
+        stand.notificationMenu.Constructor(
+            test::ScreenParts::Bare<NotificationStandIn>("NotificationMenu"));
+        return stand;
     }
 
     // The loader and the stack come to life; the start-up screen starts.
@@ -166,8 +131,14 @@ class SplashMenuTest : public ::testing::Test {
         auto& loader = scene.Root().CreateChild("GetOnlineData").AddComponent<GetOnlineData>();
         loader.appSavedData = saved;
         loader.sessionData = session;
+        StartSplash();
+    }
+    // The stack comes to life with the app's start-up screen as its first.
+    void StartSplash() {
         manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
-        manager->startingScreen = &splashLink;
+        context.emplace(SceneContext{*saved, *session, theme, skin, linkers, *manager});
+        linkers.splashMenu.Constructor(SplashMenuTemplate::Make(*context));
+        manager->startingScreen = &linkers.splashMenu;
         scene.RunFrames(2);
     }
 
@@ -253,14 +224,9 @@ TEST_F(SplashMenuTest, AStoredLanguageTheAppDoesNotSpeakCountsAsNone) {
         AppImageAndColors colours;
         colours.appSavedData = &saved;
         colours.textSizes = theme.textSizes;
-        MenuLinker start{"SplashMenu",
-                         engine::Template<SplashMenu>("SplashMenu", [&](Node& root) -> SplashMenu& {
-                             SplashMenu& splash = BuildSplash(root);
-                             splash.appSavedData = &saved;
-                             splash.appImageAndColors = &colours;
-                             return splash;
-                         })};
         auto& stack = run.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
+        const SceneContext runContext{saved, *session, colours, skin, linkers, stack};
+        MenuLinker start{"SplashMenu", SplashMenuTemplate::Make(runContext)};
         stack.startingScreen = &start;
         run.RunFrames(2);
         EXPECT_EQ(table.activeLanguage, c.started);
@@ -371,8 +337,8 @@ TEST_F(SplashMenuTest, AScreenThisBuildLacksFallsBackToTheEmergencyScreen) {
         MenuLinker& lacking;
     };
     const std::vector<Case> cases = {
-        {API::FirebaseMenus::Meteorologia, warningLink},
-        {API::FirebaseMenus::Personalizada, notificationLink},
+        {API::FirebaseMenus::Meteorologia, linkers.warningMenu},
+        {API::FirebaseMenus::Personalizada, linkers.notificationMenu},
     };
     std::vector<std::string> warnings;
     engine::LogSubscription log([&](engine::LogLevel level, const std::string& text) {
@@ -463,9 +429,7 @@ TEST_F(SplashMenuTest, SosWhileLoadingSendsTheFormAndDials112) {
 }
 
 TEST_F(SplashMenuTest, SosBeforeTheLoaderExistsStillDials112) {
-    manager = &scene.Root().CreateChild("MenuManager").AddComponent<MenuManager>();
-    manager->startingScreen = &splashLink;
-    scene.RunFrames(2);
+    StartSplash();
     Splash().Press_SOS();
     EXPECT_EQ(device.openedUrls, std::vector<std::string>{"tel://112"});
 }

@@ -262,6 +262,7 @@ std::string SmallTheme() {
       "textSizes": [{"textType": "Title", "sizeText": 40, "multiplayerText": 5}],
       "languages": [{"language": "Portuguese", "flag": "Dot"}],
       "delayTime": 0.05, "repeatTimes": 4, "iconSatellite": "Dot", "iconStreet": "Dot",
+      "iconChosenPlace": "Dot",
       "skin": {"colors": {)" +
            skinColors + R"(},
         "fonts": {"Regular": {"family": "Roboto", "bold": false}, "Bold": {"family": "Roboto", "bold": true}},

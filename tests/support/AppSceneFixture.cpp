@@ -31,10 +31,14 @@ void CollectNamed(engine::Node& node, const std::string& name, std::vector<engin
 
 }  // namespace
 
-AppSceneFixture::AppSceneFixture() {
+AppSceneFixture::AppSceneFixture() : AppSceneFixture(nullptr, {}) {}
+
+AppSceneFixture::AppSceneFixture(std::unique_ptr<platform::Http> withHttp,
+                                 const std::string& contentUrl)
+    : http(std::move(withHttp)) {
     // Granted as on a desktop, so the location keeps flowing.
     permissions.runsOnAndroid = false;
-    AppScene::Build(scene, {});
+    AppScene::Build(scene, {contentUrl});
     engine::Node& root = scene.Root();
     assets = root.Find("Assets")->GetComponent<SceneAssets>();
     saved = root.Find("State")->GetComponent<AppSavedData>();

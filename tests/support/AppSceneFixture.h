@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Scene.h"
 #include "platform/DesktopStorage.h"
+#include "platform/Http.h"
 #include "platform/Services.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingAnalytics.h"
@@ -49,7 +51,9 @@ class AppSceneFixture : public ::testing::Test {
     RecordingNotificationPermission notificationPermission;
     RecordingAnalytics analytics;
     RecordingShareSheet shareSheet;
-    platform::ServicesScope services{{.storage = &storage,
+    std::unique_ptr<platform::Http> http;
+    platform::ServicesScope services{{.http = http.get(),
+                                      .storage = &storage,
                                       .preferences = &preferences,
                                       .device = &device,
                                       .permissions = &permissions,
@@ -65,6 +69,9 @@ class AppSceneFixture : public ::testing::Test {
     MenuManager* manager = nullptr;
 
     AppSceneFixture();
+    // With `withHttp` for the services (none by default) and the content from
+    // `contentUrl` (empty: the address the build's settings give).
+    AppSceneFixture(std::unique_ptr<platform::Http> withHttp, const std::string& contentUrl);
 
     // Makes the screen of `linker` the first one (or, once the scene runs,
     // opens it) and runs until its layout has settled and the cover is gone.

@@ -15,6 +15,7 @@ class ScopedVariable {
     ~ScopedVariable() { unsetenv(name_); }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
+    void Set(const std::string& value) const { setenv(name_, value.c_str(), 1); }
 
   private:
     const char* name_;

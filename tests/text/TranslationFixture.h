@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "platform/Services.h"
 #include "support/MemoryPreferences.h"
 #include "support/RecordingDevice.h"
+#include "support/RecordingLog.h"
 #include "text/Translate.h"
 
 namespace halden::testing {
@@ -46,9 +46,7 @@ class TranslationFixture : public ::testing::Test {
         return Create(std::move(file));
     }
 
-    std::vector<std::string> log;
-    engine::LogSubscription logSubscription{
-        [this](engine::LogLevel, const std::string& line) { log.push_back(line); }};
+    test::RecordingLog log;
     test::MemoryPreferences preferences;
     test::RecordingDevice device;
     platform::ServicesScope services{{.preferences = &preferences, .device = &device}};

@@ -10,10 +10,11 @@
 #include <fstream>
 #include <locale>
 
-#include "engine/Log.h"
 #include "platform/DesktopStorage.h"
 #include "platform/Services.h"
 #include "support/RecordingDevice.h"
+#include "support/RecordingLog.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -37,9 +38,7 @@ class UtilsTest : public ::testing::Test {
         unsetenv("HALDEN_STORE_URL");
     }
 
-    std::vector<std::string> log;
-    engine::LogSubscription logSubscription{
-        [this](engine::LogLevel, const std::string& line) { log.push_back(line); }};
+    test::RecordingLog log;
     test::TemporaryFolder folder;
     platform::DesktopStorage storage{folder / "data", folder / "cache"};
     test::RecordingDevice device;
@@ -154,7 +153,7 @@ TEST_F(UtilsTest, FoldersAndFilesInThePrivateFolder) {
     Utils::DeleteFileFromLocal("photos/a.txt");  // already gone: nothing happens
     Utils::DeleteDirectory("photos");
     EXPECT_FALSE(std::filesystem::exists(folder / "data" / "photos"));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(UtilsTest, NamesOutsideThePrivateFolderAreRefused) {
@@ -164,7 +163,7 @@ TEST_F(UtilsTest, NamesOutsideThePrivateFolderAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(folder / "outside.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "cache"));
     EXPECT_FALSE(Utils::CheckFileFromLocal("../outside.txt"));
-    EXPECT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 // A small red picture with a transparent corner, as a PNG sprite.
@@ -202,6 +201,7 @@ bool Near(unsigned color, unsigned expected) {
 
 TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
     Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
+    Utils::WaitForSavedImages();
     ASSERT_TRUE(std::filesystem::exists(folder / "data" / "photo.jpg"));
 
     for (const std::string& name :
@@ -214,7 +214,25 @@ TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
             << std::hex << PixelOf(loaded->path, 2, 2);
         EXPECT_TRUE(Near(PixelOf(loaded->path, 15, 4), 0xFFFFFF));  // transparent came out white
     }
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
+    test::SlowDisk disk(folder / "slow", folder / "cache");
+    platform::ServicesScope slow{{.storage = &disk, .device = &device}};
+    Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
+    Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "second");
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the first picture
+    EXPECT_FALSE(Utils::CheckFileFromLocal("second.jpg"));
+    disk.Release();
+    const std::optional<engine::Sprite> loaded = Utils::LoadImageFromLocal("second");
+    EXPECT_FALSE(disk.GaveUp()) << "a save waited for the disk";
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width, 16);
+    EXPECT_TRUE(Utils::CheckFileFromLocal("photo.jpg"));
+    EXPECT_EQ(disk.Arrived().size(), 2u);
+    Utils::WaitForSavedImages();
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(UtilsTest, ImageFailuresAreLogged) {
@@ -222,10 +240,10 @@ TEST_F(UtilsTest, ImageFailuresAreLogged) {
     EXPECT_FALSE(Utils::LoadImageFromLocal("missing"));
     std::ofstream(folder / "data" / "broken.jpg") << "not a jpeg";
     EXPECT_FALSE(Utils::LoadImageFromLocal("broken"));
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "WARNING: Util.SaveImageToLocal sprite not found, thus not saved",
-                       "WARNING: Util.LoadImageFromLocal no image file found",
-                       "ERROR loading Util.LoadImageFromLocal"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "WARNING: Util.SaveImageToLocal sprite not found, thus not saved",
+                             "WARNING: Util.LoadImageFromLocal no image file found",
+                             "ERROR loading Util.LoadImageFromLocal"}));
 }
 
 }  // namespace

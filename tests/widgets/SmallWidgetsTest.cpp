@@ -1,11 +1,14 @@
 // The object pool's copies and its refusal of a count below 1, swipes read
 // from the frame's touches at and just past the minimum distance, and the
-// picture tools: slices, quarter turns, and threaded scaling compared pixel
+// picture tools: slices, the scaling threads, quarter turns, and threaded scaling compared pixel
 // for pixel with a plain single-threaded scaling written here.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "widgets/ObjectPool.h"
 #include "widgets/SwipeControls.h"
 #include "widgets/TextureManager.h"
+#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 namespace {
@@ -178,8 +182,7 @@ TEST_F(SwipeControlsTest, ALongDragSwipesFromThePreviousSwipeAndReleaseOnlyWaits
 // ---- TextureManager
 
 Texture2D Picture(int width, int height) {
-    Texture2D picture{width, height,
-                      std::vector<std::uint8_t>(static_cast<size_t>(width * height) * 4)};
+    Texture2D picture{width, height, PixelBytes(static_cast<size_t>(width * height) * 4)};
     for (size_t i = 0; i < picture.rgba.size(); ++i) {
         picture.rgba[i] = static_cast<std::uint8_t>((i * 37 + i / 7 * 11) % 256);
     }
@@ -210,8 +213,7 @@ Texture2D ReferenceScale(const Texture2D& in, int width, int height, bool biline
                               : static_cast<float>(sw) / static_cast<float>(width);
     const float ry = bilinear ? static_cast<float>(sh - 1) / static_cast<float>(height)
                               : static_cast<float>(sh) / static_cast<float>(height);
-    Texture2D out{width, height,
-                  std::vector<std::uint8_t>(static_cast<size_t>(width * height) * 4)};
+    Texture2D out{width, height, PixelBytes(static_cast<size_t>(width * height) * 4)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < 4; ++c) {
@@ -265,6 +267,23 @@ TEST(TextureManagerTest, SlicesCoverEveryRowOncePerCoreOrPerRowWhenFewer) {
     }
 }
 
+TEST(TextureManagerTest, PiecesAreSmallForTheCacheAndManyPerCoreButNeverBelowARow) {
+    struct Case {
+        int width, height, cores, pieces;
+    };
+    const Case cases[] = {
+        {540, 960, 15, 120},     // eight per core
+        {2160, 3840, 15, 128},   // 30 rows of 8640 bytes fill 256 KiB
+        {2160, 3840, 1, 1},      // one thread: one piece, no row blended twice
+        {4000, 6, 15, 6},        // one row a piece at most
+        {70000, 2000, 2, 2000},  // a row above 256 KiB is still a piece
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextureManager::PieceCount(c.width, c.height, c.cores), c.pieces)
+            << c.width << "x" << c.height << " on " << c.cores;
+    }
+}
+
 TEST(TextureManagerTest, ScaledPixelsEqualASingleThreadedReference) {
     struct Case {
         int sw, sh, w, h;
@@ -304,6 +323,36 @@ TEST(TextureManagerTest, TwoScalingsAtOnceOnTwoThreadsBothGiveTheirOwnResult) {
         ASSERT_TRUE(gotA.rgba == expectA.rgba) << round;
         ASSERT_TRUE(gotB.rgba == expectB.rgba) << round;
     }
+}
+
+TEST(TextureManagerPoolTest, EveryPieceRunsOnceOnTheAllowedThreadsAndAFailureComesBack) {
+    TextureManagerPool pool(4);
+    std::vector<std::atomic<int>> runs(50);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    pool.Run(50, 2, [&](int k) {
+        runs[static_cast<size_t>(k)].fetch_add(1);
+        const std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    for (const std::atomic<int>& count : runs) {
+        EXPECT_EQ(count.load(), 1);
+    }
+    EXPECT_LE(threads.size(), 3u);  // the caller and two helpers
+
+    std::atomic<int> ran{0};
+    EXPECT_THROW(pool.Run(20, 3,
+                          [&](int k) {
+                              ran.fetch_add(1);
+                              if (k == 7) {
+                                  throw std::runtime_error("piece 7");
+                              }
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(ran.load(), 20);  // the others still ran before the call returned
+    ran = 0;
+    pool.Run(9, 3, [&](int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 9);
 }
 
 TEST(TextureManagerTest, ResizeFitsTheBoxAndRotationTurnsByQuarters) {
