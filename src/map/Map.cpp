@@ -165,9 +165,27 @@ std::optional<engine::Vector2> Map::ReadCoordinates(const std::string& address) 
     return engine::Vector2{*x, *y};
 }
 
+// A map hidden under another screen cannot run the routine a lookup waits in.
+// It answers at once as a lookup that found nothing, so a screen that asked
+// (a delayed search, a lookup after the map stopped) is never left waiting.
+template <typename Done, typename Nothing>
+bool Map::HiddenAnswersNothing(const Done& done, Nothing nothing) {
+    if (GetNode().ActiveInHierarchy()) {
+        return false;
+    }
+    engine::Log::Warning("The map is hidden; a lookup asked of it found nothing");
+    if (done) {
+        done(std::move(nothing));
+    }
+    return true;
+}
+
 void Map::SearchAddresses(const std::string& address, SearchComplete OnGoogleAPISearchComplete) {
     if (const auto coordinates = ReadCoordinates(address)) {
         SearchAddressesByCoordenates(*coordinates, std::move(OnGoogleAPISearchComplete));
+        return;
+    }
+    if (HiddenAnswersNothing(OnGoogleAPISearchComplete, std::optional<std::vector<MapPlace>>())) {
         return;
     }
     StartCoroutine(TextSearch(address, std::move(OnGoogleAPISearchComplete)));
@@ -189,6 +207,9 @@ engine::Routine Map::TextSearch(std::string address, SearchComplete done) {
 
 void Map::SearchAddressesByCoordenates(engine::Vector2 coordenates,
                                        SearchComplete OnGoogleAPISearchComplete) {
+    if (HiddenAnswersNothing(OnGoogleAPISearchComplete, std::optional<std::vector<MapPlace>>())) {
+        return;
+    }
     StartCoroutine(CoordinateSearch(coordenates, std::move(OnGoogleAPISearchComplete)));
 }
 
@@ -207,6 +228,9 @@ engine::Routine Map::CoordinateSearch(engine::Vector2 coordenates, SearchComplet
 }
 
 void Map::GetAddressInfo(const std::string& placeId, InfoComplete OnGoogleAPIGetInfoComplete) {
+    if (HiddenAnswersNothing(OnGoogleAPIGetInfoComplete, MapPlace{})) {
+        return;
+    }
     StartCoroutine(InfoSearch(placeId, std::move(OnGoogleAPIGetInfoComplete)));
 }
 

@@ -121,6 +121,8 @@ class Map : public engine::Component {
     engine::Routine TextSearch(std::string address, SearchComplete done);
     engine::Routine CoordinateSearch(engine::Vector2 coordenates, SearchComplete done);
     engine::Routine InfoSearch(std::string placeId, InfoComplete done);
+    template <typename Done, typename Nothing>
+    bool HiddenAnswersNothing(const Done& done, Nothing nothing);
     static std::optional<std::vector<MapPlace>> PlacesOf(std::vector<MapPlace> places);
     void Require() const;
 };

@@ -89,36 +89,39 @@ void ContactsMenu::Press_FirstContact(API::ContactType contactType) {
         Utils::OpenURL(platform::Settings::Get("HALDEN_PHARMACIES_URL"));
         return;
     }
-    SelectContactsOf(contactType);
-    if (contacts.empty()) {
-        // Nothing to list or detail: the kinds stay shown.
+    std::vector<API::Contacts> found = ContactsOf(contactType);
+    if (found.empty()) {
+        // Nothing to list or detail: what is shown stays, with the contacts
+        // it shows (the kinds may still be fading out behind a detail).
         return;
     }
+    // The rows of the last kind must not be bound to the new contacts.
+    ClearArea2();
+    contacts = std::move(found);
     stateMenuNew = contacts.size() == 1 ? State::area3 : State::area2;
     CheckStateMenu(0);
 }
 
-void ContactsMenu::SelectContactsOf(API::ContactType contactType) {
+std::vector<API::Contacts> ContactsMenu::ContactsOf(API::ContactType contactType) {
     GetGPSLocation* location = GetGPSLocation::Instance.Get();
     if (!location) {
         throw engine::MissingReferenceError("ContactsMenu " + Name() +
                                             " finds no location service");
     }
     const std::string_view name = NameOf(contactType);
-    // The rows of the last kind must not be bound to the new contacts.
-    ClearArea2();
-    contacts.clear();
+    std::vector<API::Contacts> found;
     for (API::Contacts& stored : SavedData().contacts) {
         if (stored.contactType.find(name) != std::string::npos) {
             // Kept in the stored contact too.
             stored.contactDistance = location->Check_Distance(stored.contactCoordinateVector2);
-            contacts.push_back(stored);
+            found.push_back(stored);
         }
     }
-    std::stable_sort(contacts.begin(), contacts.end(),
+    std::stable_sort(found.begin(), found.end(),
                      [](const API::Contacts& a, const API::Contacts& b) {
                          return a.contactDistance < b.contactDistance;
                      });
+    return found;
 }
 
 void ContactsMenu::Press_SecoundContact(int index) {

@@ -92,7 +92,8 @@ class ContactsMenu : public MainMenu {
 
   private:
     engine::Animation* AreaOf(API::StateContactMenu state) const;
-    void SelectContactsOf(API::ContactType contactType);
+    // The stored contacts of the kind, nearest first.
+    std::vector<API::Contacts> ContactsOf(API::ContactType contactType);
     template <class T>
     T& Wired(T* field, std::string_view name) const;
     AppSavedData& SavedData() const;

@@ -213,6 +213,33 @@ TEST_F(MapTest, ASearchWithoutResultsCallsBackWithNoArray) {
     }
 }
 
+// A screen can ask while another screen hides the map (a delayed search, a
+// lookup after the map stopped); it gets "nothing found", never an error.
+TEST_F(MapTest, AHiddenMapAnswersEveryLookupWithNothing) {
+    map->GetNode().SetActive(false);
+    std::vector<std::string> errors;
+    engine::LogSubscription errorLog{[&](engine::LogLevel level, const std::string& text) {
+        if (level == engine::LogLevel::Error) {
+            errors.push_back(text);
+        }
+    }};
+    int calls = 0;
+    Places got = std::vector<MapPlace>{};
+    std::optional<MapPlace> place;
+    map->SearchAddresses("Porto", [&](Places places) { ++calls, got = std::move(places); });
+    EXPECT_FALSE(got.has_value());
+    got = std::vector<MapPlace>{};
+    map->SearchAddresses("-16.9,32.65", [&](Places places) { ++calls, got = std::move(places); });
+    EXPECT_FALSE(got.has_value());
+    map->GetAddressInfo("quenby-porto-novo", [&](MapPlace found) { ++calls, place = found; });
+    EXPECT_EQ(place, MapPlace{});
+    map->SearchAddresses("Porto", nullptr);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(component.requests.empty());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(warnings.size(), 4u);
+}
+
 TEST_F(MapTest, ACoordinateSearchReportsNamesAndPositions) {
     Places got;
     map->SearchAddressesByCoordenates({-16.91f, 32.65f},

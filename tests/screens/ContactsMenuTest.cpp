@@ -234,6 +234,21 @@ TEST_F(ContactsMenuTest, AKindWithoutContactsLeavesTheKindsShown) {
     EXPECT_TRUE(TakeUrls().empty());
 }
 
+// A second kind's row pressed while the kinds still fade out behind a
+// detail: a kind with no contacts leaves the detail and what it shows.
+TEST_F(ContactsMenuTest, AKindWithoutContactsPressedUnderADetailKeepsTheDetail) {
+    saved->contacts = {Contact("Hospital Central", "Hospitais", 2)};
+    OpenContacts();
+    PressKind("Hospitais");
+    scene.RunFrames(1);
+    PressKind("GNR");
+    ChooseLanguage(DeviceLanguage::English);
+    EXPECT_EQ(Shown(), State::area3);
+    EXPECT_EQ(Screen().area3Content->titleSubText->GetText(), "Hospital Central");
+    Back();
+    EXPECT_EQ(Shown(), State::area1);
+}
+
 TEST_F(ContactsMenuTest, PharmaciesOpensThePageAndChangesNothingElse) {
     saved->contacts = {Contact("Farmácia", "PHARMACIES", 1)};
     OpenContacts();
