@@ -147,6 +147,9 @@ void ScriptDriver::Frame() {
     } else if (VellNativeShare::Writing()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(length));
     }
+    if (slowFrameBound_) {
+        phases_.BeginFrame();
+    }
     const FrameStats::Timer timer;
     scene_.Tick(length);
     if (hooks_.afterFrame) {
@@ -156,6 +159,20 @@ void ScriptDriver::Frame() {
     double wall = 0;
     timer.Stop(cpu, wall);
     stats_.Record(cpu, wall);
+    TraceFrame(cpu, wall);
+}
+
+void ScriptDriver::TraceFramesOver(double milliseconds) {
+    RequireHook(hooks_.printLine, "no output for the traced frames");
+    slowFrameBound_ = milliseconds;
+    phases_.Start();
+}
+
+void ScriptDriver::TraceFrame(double cpuMilliseconds, double wallMilliseconds) {
+    if (slowFrameBound_ && cpuMilliseconds > *slowFrameBound_) {
+        hooks_.printLine(FrameStats::SlowFrameLine(cpuMilliseconds, wallMilliseconds,
+                                                   phases_.Take(), scene_.Time()));
+    }
 }
 
 void ScriptDriver::WriteStats() {
