@@ -17,6 +17,7 @@
 #include "engine/RectResolver.h"
 #include "engine/Scene.h"
 #include "platform/Http.h"
+#include "screens/BookletPictures.h"
 #include "screens/VellNativeShare.h"
 
 namespace halden {
@@ -144,7 +145,7 @@ void ScriptDriver::Frame() {
     const double length = 1.0 / kFramesPerSecond;
     if (http_ && http_->InFlight()) {
         http_->WaitForActivity(length);
-    } else if (VellNativeShare::Writing()) {
+    } else if (VellNativeShare::Writing() || BookletPictures::Painting()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(length));
     }
     if (slowFrameBound_) {

@@ -2,7 +2,7 @@
 // clock, at 60 frames per second. While a web transfer is in flight each
 // frame first waits for network activity up to its own length, so a wait
 // covers a real download (and lasts its own length while a shared picture is
-// written); otherwise time runs as fast as the machine
+// written or the booklets' pictures are painted); otherwise time runs as fast as the machine
 // allows. Taps, drags, pinches, the back key and typing go through the real
 // input routing (queued on the scene's Input), so a tap on a hidden or
 // non-interactable control does nothing, as on a phone. The simulated
