@@ -14,6 +14,8 @@ double Part(const FramePhases::Parts& parts, FramePhase phase) {
     return parts[static_cast<size_t>(phase)];
 }
 
+// Each burn takes at least its own time; the bounds above are far enough
+// apart that only time charged to the wrong phase can pass them.
 TEST(FramePhases, AnInnerScopeTakesItsTimeFromTheOuterOne) {
     FramePhases phases;
     phases.Start();
@@ -22,15 +24,18 @@ TEST(FramePhases, AnInnerScopeTakesItsTimeFromTheOuterOne) {
         test::BurnProcessor(4);
         {
             const FramePhases::Scope layout(FramePhase::Layout);
-            test::BurnProcessor(8);
+            test::BurnProcessor(20);
         }
         test::BurnProcessor(4);
     }
     test::BurnProcessor(2);
     const FramePhases::Parts& parts = phases.Take();
-    EXPECT_NEAR(Part(parts, FramePhase::Updates), 8, 1.5);
-    EXPECT_NEAR(Part(parts, FramePhase::Layout), 8, 1.5);
-    EXPECT_NEAR(Part(parts, FramePhase::Other), 2, 1.5);
+    EXPECT_GE(Part(parts, FramePhase::Updates), 8);
+    EXPECT_LT(Part(parts, FramePhase::Updates), 18) << "the layout's time is not the update's";
+    EXPECT_GE(Part(parts, FramePhase::Layout), 20);
+    EXPECT_LT(Part(parts, FramePhase::Layout), 28) << "the update's time is not the layout's";
+    EXPECT_GE(Part(parts, FramePhase::Other), 2);
+    EXPECT_LT(Part(parts, FramePhase::Other), 10);
     EXPECT_EQ(Part(parts, FramePhase::Drawing), 0);
 }
 
