@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "platform/PictureFiles.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenu.h"
@@ -41,6 +42,7 @@ class BookletsApp {
         auto& manager = *scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
         screen_ = &dynamic_cast<BookMenu&>(manager.OpenMenu(assets.linkers.bookMenu));
         scene.RunFor(1);
+        platform::PictureFiles::Flush();  // the drawing reads the pages
     }
     ~BookletsApp() { std::filesystem::remove_all(data_); }
 

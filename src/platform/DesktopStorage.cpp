@@ -111,6 +111,12 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
     return SyncFolder(folder);
 }
 
+bool DesktopStorage::AppendToFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)));
+    return file.IsOpen() && WriteAll(file.Get(), bytes) && file.Close();
+}
+
 bool DesktopStorage::WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t chunk = std::min(bytes.size(), kChunkBytes);

@@ -30,6 +30,9 @@ class DesktopStorage : public Storage {
     // when the new one may not have reached the disk (the folder's fsync failed).
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
+    // One write with O_APPEND, so the lines of two runs never interleave.
+    bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                      std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
     bool DeleteFile(const std::filesystem::path& path) override;
     // A rename, then the mode, then an fsync of the folder.

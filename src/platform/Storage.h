@@ -25,6 +25,11 @@ class Storage {
     // Replaces the file as a whole, with the given mode, or leaves the old one.
     virtual bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                      std::filesystem::perms mode) = 0;
+    // Adds the bytes at the end of the file in one write, making the file
+    // with the given mode when there is none. Not synced: for files whose
+    // last lines a crash may cost.
+    virtual bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                              std::filesystem::perms mode) = 0;
     virtual bool FileExists(const std::filesystem::path& path) const = 0;
     virtual bool DeleteFile(const std::filesystem::path& path) = 0;
     // Gives a file another name in its folder, with the given mode.

@@ -10,6 +10,7 @@
 #include "engine/Animation.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
 #include "screens/BookMenuContent.h"
@@ -77,7 +78,7 @@ void BookMenu::DrawPages() {
             continue;
         }
         engine::Sprite sprite = BookMenuPainter::Stored(paflet->panflet, paflet->page, folder);
-        if (!drawn || !std::filesystem::exists(sprite.path)) {
+        if (!drawn || !platform::PictureFiles::Exists(sprite.path)) {
             sprite = BookMenuPainter::Paint(*booklet, paflet->page, folder, Translated);
         }
         paflet->pafletImage->SetSprite(std::move(sprite));

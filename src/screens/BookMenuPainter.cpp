@@ -4,7 +4,6 @@
 #include <cairo-svg.h>
 
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <numbers>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "engine/GObjectPtr.h"
 #include "engine/Log.h"
 #include "engine/TextLayout.h"
+#include "platform/PictureFiles.h"
 #include "text/EnumNames.h"
 
 namespace halden {
@@ -194,26 +194,6 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-// Written whole under another name and then moved over the old picture, so
-// the sprite cache never reads a half-written one. The cache is only a copy:
-// a picture that cannot be stored is logged and shows as nothing, and the
-// next drawing tries again.
-void KeepFile(const std::filesystem::path& file, const std::string& svg) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".part";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << svg;
-    out.close();
-    if (out) {
-        std::filesystem::rename(temporary, file, error);
-    }
-    if (!out || error) {
-        std::filesystem::remove(temporary, error);
-        engine::Log::Warning("The booklet picture " + file.string() + " could not be stored");
-    }
-}
-
 }  // namespace
 
 std::vector<TextBox> BookMenuPainter::Texts(const BookMenuContent::Booklet& booklet, int page,
@@ -281,7 +261,11 @@ engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, i
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         engine::Log::Warning("The booklet picture " + sprite.name + " could not be drawn");
     } else {
-        KeepFile(sprite.path, svg);
+        // The cache is only a copy: a picture that cannot be stored is
+        // logged and shows as nothing, and the next drawing tries again.
+        platform::PictureFiles::Write(
+            sprite.path, std::move(svg),
+            "The booklet picture " + sprite.path + " could not be stored");
     }
     return sprite;
 }

@@ -49,7 +49,8 @@ class BookMenuPainter {
     // The picture of a page as `folder` stores it.
     static engine::Sprite Stored(API::PanfletType type, int page,
                                  const std::filesystem::path& folder);
-    // Writes the page's picture into `folder` and returns it as a sprite.
+    // Draws the page's picture, hands it to the picture files' writer for
+    // `folder` and returns it as a sprite.
     static engine::Sprite Paint(const BookMenuContent::Booklet& booklet, int page,
                                 const std::filesystem::path& folder, const Lookup& lookup);
 

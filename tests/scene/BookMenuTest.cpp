@@ -19,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "platform/CurlHttp.h"
+#include "platform/PictureFiles.h"
 #include "scene/BookMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenuContent.h"
@@ -229,6 +230,7 @@ TEST_F(BookMenuTest, ASlideTakesTwentyFramesAndAnyPressStopsIt) {
 
 TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
     const std::string before = Picture(Type::Floods, 2).path;
+    platform::PictureFiles::Flush();
     ASSERT_TRUE(std::filesystem::exists(before));
     Header& header = *screen->header;
     header.Press_SelectLanguage(0);
@@ -236,6 +238,7 @@ TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
     scene.RunFor(1);
     const std::string after = Picture(Type::Floods, 2).path;
     EXPECT_NE(after, before) << "each language has its own pictures";
+    platform::PictureFiles::Flush();
     EXPECT_TRUE(std::filesystem::exists(after));
     EXPECT_EQ(Picture(Type::Floods, 2).name, "BookPage_Floods_2");
 }
@@ -243,10 +246,12 @@ TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
 TEST_F(BookMenuTest, ALaterOpeningInTheSameLanguageRedrawsOnlyMissingPictures) {
     const std::filesystem::path kept = Picture(Type::Earthquake, 1).path;
     const std::filesystem::path removed = Picture(Type::Earthquake, 2).path;
+    platform::PictureFiles::Flush();
     const auto earlier = std::filesystem::last_write_time(kept) - std::chrono::hours(1);
     std::filesystem::last_write_time(kept, earlier);
     std::filesystem::remove(removed);
     Open();
+    platform::PictureFiles::Flush();
     EXPECT_EQ(Picture(Type::Earthquake, 1).path, kept.string());
     EXPECT_EQ(std::filesystem::last_write_time(kept), earlier) << "not drawn again";
     EXPECT_TRUE(std::filesystem::exists(removed)) << "drawn again";
