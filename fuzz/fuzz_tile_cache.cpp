@@ -13,14 +13,12 @@
 // file as an offline pack) keeps open across runs, as another program
 // writing into the file would. With F they go instead into a pack of the
 // one-file form `halden map pack` leaves (a rollback journal, no "-wal"
-// beside it), made afresh for the input, damaged as X and C say (a copy
-// cut short or overwritten on its way), then opened as the app opens a
-// pack. The cache (or the pack) reads every key the records name and
-// decodes the first tile it finds. A cache always ends up open; a cache
-// tile's expiry is a time a clock can be compared with (not NaN) and a pack
-// tile's never comes; reading a one-file pack leaves its bytes as they were;
-// a decoded tile is within the decoder's size; and the cache still stores
-// and gives back a tile after the reads.
+// beside it), kept open across runs as well; X and C damage a copy of it
+// (cut short or overwritten on its way), which a pack opened afresh reads. The cache (or the pack)
+// reads every key the records name and decodes the first tile it finds. A cache always ends up
+// open; a cache tile's expiry is a time a clock can be compared with (not NaN) and a pack tile's
+// never comes; reading a one-file pack leaves its bytes as they were; a decoded tile is within the
+// decoder's size; and the cache still stores and gives back a tile after the reads.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -321,34 +319,52 @@ void Apply(const fs::path& file, const Damage& damage) {
     out << damage.bytes;
 }
 
-// The one-file pack: an empty pack made once the way `halden map pack`
-// makes one (a cache file turned to a rollback journal), copied afresh for
-// each input and filled by a connection of its own.
+// The rows replace every row of the file `db` writes to.
+void Replace(sqlite3* db, Inserts& inserts, const std::vector<Row>& rows) {
+    Exec(db, "BEGIN; DELETE FROM tiles; DELETE FROM tile_expiry; DELETE FROM metadata");
+    for (const Row& row : rows) {
+        Insert(inserts[Slot(row.table)], row);
+    }
+    Exec(db, "COMMIT");
+}
+
+// The one-file pack, made the way `halden map pack` makes one (a cache file
+// turned to a rollback journal), with a connection of its own writing the
+// rows and a pack reading them, both kept across runs. A damaged copy is
+// read by a pack opened on it, as the app opens one, and the file is then
+// put back as it was.
 class OneFilePack {
   public:
     explicit OneFilePack(fs::path file) : file_(std::move(file)) {
         TileDiskCache{file_, TileDiskCache::Mode::Cache};
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        Exec(db, "PRAGMA journal_mode = DELETE");
-        sqlite3_close_v2(db);
-        empty_ = BytesOf(file_);
+        sqlite3_open_v2(file_.c_str(), &writer_, SQLITE_OPEN_READWRITE, nullptr);
+        Exec(writer_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF");
+        inserts_ = Prepared(writer_);
+        pack_ = std::make_unique<TileDiskCache>(file_, TileDiskCache::Mode::ReadOnlyPack);
     }
+    ~OneFilePack() {
+        pack_.reset();
+        Finalize(inserts_);
+        sqlite3_close_v2(writer_);
+    }
+    OneFilePack(const OneFilePack&) = delete;
+    OneFilePack& operator=(const OneFilePack&) = delete;
 
     void Read(const Records& records, const std::vector<TileKey>& keys) {
-        WriteBytes(file_, empty_);
-        Fill(records.rows);
+        Replace(writer_, inserts_, records.rows);
+        if (records.damage.empty()) {
+            ReadUnchanged(*pack_, keys);
+            return;
+        }
+        const std::string whole = BytesOf(file_);
         for (const Damage& damage : records.damage) {
             Apply(file_, damage);
         }
-        const std::string before = BytesOf(file_);
         {
-            TileDiskCache pack(file_, TileDiskCache::Mode::ReadOnlyPack);
-            ReadAsPack(pack, keys);
+            TileDiskCache damaged(file_, TileDiskCache::Mode::ReadOnlyPack);
+            ReadUnchanged(damaged, keys);
         }
-        if (BytesOf(file_) != before) {
-            std::abort();
-        }
+        WriteBytes(file_, whole);
         // A header damaged into another journal mode may leave its files.
         std::error_code ignored;
         for (const char* suffix : {"-journal", "-wal", "-shm"}) {
@@ -357,21 +373,19 @@ class OneFilePack {
     }
 
   private:
-    void Fill(const std::vector<Row>& rows) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        Exec(db, "PRAGMA synchronous = OFF; BEGIN");
-        Inserts inserts = Prepared(db);
-        for (const Row& row : rows) {
-            Insert(inserts[Slot(row.table)], row);
+    // Reading a pack never writes to it.
+    void ReadUnchanged(TileDiskCache& pack, const std::vector<TileKey>& keys) const {
+        const std::string before = BytesOf(file_);
+        ReadAsPack(pack, keys);
+        if (BytesOf(file_) != before) {
+            std::abort();
         }
-        Exec(db, "COMMIT");
-        Finalize(inserts);
-        sqlite3_close_v2(db);
     }
 
     fs::path file_;
-    std::string empty_;
+    sqlite3* writer_ = nullptr;
+    Inserts inserts_{};
+    std::unique_ptr<TileDiskCache> pack_;
 };
 
 // A cache file in a scratch folder, the cache and the pack reading it, and
@@ -386,7 +400,7 @@ class Store {
             oneFile_->Read(records, keys);
             return;
         }
-        Replace(records.rows);
+        Replace(writer_, inserts_, records.rows);
         records.asPack ? ReadAsPack(*pack_, keys) : ReadAsCache(*cache_, keys);
         // A cache that found its file damaged set it aside and made another.
         if (!fs::exists(file_)) {
@@ -414,14 +428,6 @@ class Store {
         sqlite3_close_v2(writer_);
         writer_ = nullptr;
         cache_.reset();
-    }
-
-    void Replace(const std::vector<Row>& rows) {
-        Exec(writer_, "BEGIN; DELETE FROM tiles; DELETE FROM tile_expiry; DELETE FROM metadata");
-        for (const Row& row : rows) {
-            Insert(inserts_[Slot(row.table)], row);
-        }
-        Exec(writer_, "COMMIT");
     }
 
     fs::path folder_;
