@@ -12,7 +12,6 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "platform/PictureFiles.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenu.h"
@@ -42,7 +41,6 @@ class BookletsApp {
         auto& manager = *scene.Root().Find("MenuManager")->GetComponent<MenuManager>();
         screen_ = &dynamic_cast<BookMenu&>(manager.OpenMenu(assets.linkers.bookMenu));
         scene.RunFor(1);
-        platform::PictureFiles::Flush();  // the drawing reads the pages
     }
     ~BookletsApp() { std::filesystem::remove_all(data_); }
 
@@ -73,7 +71,8 @@ void PaintAllBookletPictures(benchmark::State& state) {
         pictures = 0;
         for (const BookMenuContent::Booklet& booklet : BookMenuContent::Booklets()) {
             for (int page = 0; page <= static_cast<int>(booklet.pages.size()); ++page) {
-                benchmark::DoNotOptimize(BookMenuPainter::Paint(booklet, page, folder, lookup));
+                benchmark::DoNotOptimize(BookMenuPainter::Paint(
+                    booklet, page, folder, BookMenuPainter::Texts(booklet, page, lookup)));
                 ++pictures;
             }
         }

@@ -32,6 +32,9 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
     }
     router_.Install();
     services_.AttachTo(*scene_);
+    if (line.traceFramesOver) {
+        driver_.TraceFramesOver(*line.traceFramesOver);
+    }
     build(*scene_);
 }
 
@@ -121,6 +124,7 @@ ScriptDriver::Hooks PlayerSession::DriverHooks() {
         // As the window does, a frame with a picture still on its way to
         // the disk waits for the next.
         if (draw_ && !platform::PictureFiles::Waiting()) {
+            const engine::FramePhases::Scope phase(engine::FramePhase::Drawing);
             renderer_.RenderIfChanged(*scene_);
         }
     };

@@ -39,24 +39,25 @@ BackgroundWriter& WriterFor(Storage& storage) {
 
 }  // namespace
 
-void PictureFiles::Write(const std::filesystem::path& path, std::string bytes,
-                         std::string failure) {
+void PictureFiles::Write(const std::filesystem::path& path, std::string bytes, std::string failure,
+                         Kind kind) {
     Storage& storage = Services::GetStorage();
     WriterFor(storage).Queue(
-        path, [&storage, path, bytes = std::move(bytes), failure = std::move(failure)] {
+        path, [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind] {
             using std::filesystem::perms;
+            constexpr perms kPrivate = perms::owner_read | perms::owner_write;
             std::error_code ignored;
             std::filesystem::create_directories(path.parent_path(), ignored);
-            if (!storage.WriteFileAtomically(path, bytes, perms::owner_read | perms::owner_write)) {
+            if (!(kind == Kind::Kept ? storage.WriteFileAtomically(path, bytes, kPrivate)
+                                     : storage.WriteCacheFile(path, bytes, kPrivate))) {
                 engine::Log::Warning(failure);
             }
         });
 }
 
-bool PictureFiles::Exists(const std::filesystem::path& path) {
-    Storage& storage = Services::GetStorage();
+bool PictureFiles::Writing(const std::filesystem::path& path) {
     const Writer& writer = TheWriter();
-    return (writer.storage == &storage && writer.thread->Holds(path)) || storage.FileExists(path);
+    return writer.storage == &Services::GetStorage() && writer.thread->Holds(path);
 }
 
 bool PictureFiles::Waiting() {

@@ -1,9 +1,8 @@
 // The picture files the app makes for itself: the map's areas in their
-// colours and the booklets' pages in the cache folder, the user's saved
-// photos in the data folder. They are written on one writer thread, on the
-// storage installed when they are asked for, so a slow disk never holds up
-// a frame. A file still waiting there counts as there for Exists; whatever
-// reads one waits for it (Flush), and the drawing holds off while any waits
+// colours in the cache folder, the user's saved photos in the data folder.
+// They are written on one writer thread, on the storage installed when they
+// are asked for, so a slow disk never holds up a frame. Whatever reads one
+// waits for it (Flush), and the drawing holds off while any waits
 // (Waiting), so a frame never shows a picture that is not yet on disk.
 #pragma once
 
@@ -16,10 +15,16 @@ class Storage;
 
 class PictureFiles {
   public:
+    // A kept picture is saved durably; a cache picture, which the app can
+    // make again, is replaced whole but not synced.
+    enum class Kind { Kept, Cache };
+
     // Returns at once; the folder is made when missing, and a failed write
     // logs `failure` as a warning.
-    static void Write(const std::filesystem::path& path, std::string bytes, std::string failure);
-    static bool Exists(const std::filesystem::path& path);
+    static void Write(const std::filesystem::path& path, std::string bytes, std::string failure,
+                      Kind kind = Kind::Kept);
+    // Whether a write of `path` waits or runs.
+    static bool Writing(const std::filesystem::path& path);
     static bool Waiting();
     // Returns once every write asked for so far is done.
     static void Flush();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Assets.h"
 #include "platform/PictureFiles.h"
@@ -75,9 +76,14 @@ engine::Sprite MapPictures::Coloured(const std::string& relative, const engine::
     const std::string name = std::filesystem::path(relative).stem().string() + "-" + hex + "-" +
                              std::to_string(std::hash<std::string>{}(coloured));
     const auto file = storage.TemporaryCachePath() / "map-art" / (name + ".svg");
-    if (!platform::PictureFiles::Exists(file)) {
+    // The pictures are a cache, replaced whole but never synced: one a crash
+    // left short or empty differs from what it should hold, and is written
+    // again by the next build that reads it.
+    if (!platform::PictureFiles::Writing(file) &&
+        storage.ReadFile(file, coloured.size()) != coloured) {
         platform::PictureFiles::Write(file, std::move(coloured),
-                                      "The map picture " + file.string() + " could not be written");
+                                      "The map picture " + file.string() + " could not be written",
+                                      platform::PictureFiles::Kind::Cache);
     }
     // The size the picture's own width and height give it.
     return {name, file.string(), Pixels(width), Pixels(height)};

@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <numbers>
 #include <sstream>
@@ -11,7 +12,6 @@
 #include "engine/GObjectPtr.h"
 #include "engine/Log.h"
 #include "engine/TextLayout.h"
-#include "platform/PictureFiles.h"
 #include "text/EnumNames.h"
 
 namespace halden {
@@ -194,6 +194,26 @@ cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Written whole under another name and then moved over the old picture, so
+// the sprite cache never reads a half-written one. The cache is only a copy:
+// a picture that cannot be stored is logged and shows as nothing, and the
+// next drawing tries again.
+void KeepFile(const std::filesystem::path& file, const std::string& svg) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temporary = file.string() + ".part";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << svg;
+    out.close();
+    if (out) {
+        std::filesystem::rename(temporary, file, error);
+    }
+    if (!out || error) {
+        std::filesystem::remove(temporary, error);
+        engine::Log::Warning("The booklet picture " + file.string() + " could not be stored");
+    }
+}
+
 }  // namespace
 
 std::vector<TextBox> BookMenuPainter::Texts(const BookMenuContent::Booklet& booklet, int page,
@@ -240,7 +260,8 @@ std::string BookMenuPainter::PictureName(API::PanfletType type, int page) {
 }
 
 engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, int page,
-                                      const std::filesystem::path& folder, const Lookup& lookup) {
+                                      const std::filesystem::path& folder,
+                                      const std::vector<TextBox>& texts) {
     std::string svg;
     engine::CairoSurfacePtr surface(cairo_svg_surface_create_for_stream(AppendTo, &svg, kW, kH));
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
@@ -252,7 +273,7 @@ engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, i
     }
     engine::GObjectPtr<PangoContext> context(pango_cairo_create_context(cr.get()));
     engine::TextLayout::Configure(context.get());
-    for (const TextBox& box : Texts(booklet, page, lookup)) {
+    for (const TextBox& box : texts) {
         DrawText(cr.get(), context.get(), box);
     }
     cr.reset();
@@ -261,11 +282,7 @@ engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, i
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         engine::Log::Warning("The booklet picture " + sprite.name + " could not be drawn");
     } else {
-        // The cache is only a copy: a picture that cannot be stored is
-        // logged and shows as nothing, and the next drawing tries again.
-        platform::PictureFiles::Write(
-            sprite.path, std::move(svg),
-            "The booklet picture " + sprite.path + " could not be stored");
+        KeepFile(sprite.path, svg);
     }
     return sprite;
 }

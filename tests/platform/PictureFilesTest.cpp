@@ -1,5 +1,5 @@
-// The app's own picture files: written off the caller's thread, seen as
-// there while they wait, and all on disk before their storage goes.
+// The app's own picture files: written off the caller's thread, known while
+// they wait, and all on disk before their storage goes.
 #include "platform/PictureFiles.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +34,19 @@ class PictureFilesTest : public ::testing::Test {
         std::make_unique<ServicesScope>(ServiceSet{.storage = &disk_});
 };
 
-TEST_F(PictureFilesTest, AWriteDoesNotWaitForTheDiskAndCountsAsThereWhileItWaits) {
+TEST_F(PictureFilesTest, AWriteDoesNotWaitForTheDiskAndIsKnownWhileItWaits) {
     PictureFiles::Write(File("a.svg"), "<svg>a</svg>", "a failed");
     ASSERT_TRUE(disk_.WaitForAWrite());  // the disk holds the first picture
     PictureFiles::Write(File("b.svg"), "<svg>b</svg>", "b failed");
     EXPECT_TRUE(PictureFiles::Waiting());
-    EXPECT_TRUE(PictureFiles::Exists(File("a.svg")));
-    EXPECT_TRUE(PictureFiles::Exists(File("b.svg")));
-    EXPECT_FALSE(PictureFiles::Exists(File("c.svg")));
+    EXPECT_TRUE(PictureFiles::Writing(File("a.svg")));
+    EXPECT_TRUE(PictureFiles::Writing(File("b.svg")));
+    EXPECT_FALSE(PictureFiles::Writing(File("c.svg")));
     EXPECT_FALSE(fs::exists(File("b.svg"))) << "the write returned after the disk took it";
     disk_.Release();
     PictureFiles::Flush();
     EXPECT_FALSE(PictureFiles::Waiting());
+    EXPECT_FALSE(PictureFiles::Writing(File("a.svg")));
     EXPECT_EQ(Read("a.svg"), "<svg>a</svg>");
     EXPECT_EQ(Read("b.svg"), "<svg>b</svg>");
     EXPECT_FALSE(disk_.GaveUp()) << "a write waited for the disk";

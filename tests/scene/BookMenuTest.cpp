@@ -19,15 +19,17 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "platform/CurlHttp.h"
-#include "platform/PictureFiles.h"
 #include "scene/BookMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenuContent.h"
+#include "screens/BookMenuPainter.h"
 #include "screens/PafletObject.h"
 #include "shell/Header.h"
 #include "shell/Menu.h"
 #include "support/AppSceneFixture.h"
+#include "support/ProcessorBurn.h"
 #include "text/EnumNames.h"
+#include "text/Translate.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"
 
@@ -54,10 +56,16 @@ class BookMenuTest : public test::AppSceneFixture {
         Open();
     }
 
+    // The pictures the screen asked for are painted before the test goes on.
     void Open() {
         AppSceneFixture::Open(assets->linkers.bookMenu);
         screen = &dynamic_cast<BookMenu&>(Top());
+        WaitForPictures();
         analytics.events.clear();
+    }
+    void WaitForPictures() {
+        screen->Pictures().WaitUntilDrawn();
+        scene.RunFrames(1);
     }
 
     PafletObject& Item(Type type, int page) const {
@@ -230,15 +238,14 @@ TEST_F(BookMenuTest, ASlideTakesTwentyFramesAndAnyPressStopsIt) {
 
 TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
     const std::string before = Picture(Type::Floods, 2).path;
-    platform::PictureFiles::Flush();
     ASSERT_TRUE(std::filesystem::exists(before));
     Header& header = *screen->header;
     header.Press_SelectLanguage(0);
     header.Press_SelectLanguage(1);
     scene.RunFor(1);
+    WaitForPictures();
     const std::string after = Picture(Type::Floods, 2).path;
     EXPECT_NE(after, before) << "each language has its own pictures";
-    platform::PictureFiles::Flush();
     EXPECT_TRUE(std::filesystem::exists(after));
     EXPECT_EQ(Picture(Type::Floods, 2).name, "BookPage_Floods_2");
 }
@@ -246,15 +253,44 @@ TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
 TEST_F(BookMenuTest, ALaterOpeningInTheSameLanguageRedrawsOnlyMissingPictures) {
     const std::filesystem::path kept = Picture(Type::Earthquake, 1).path;
     const std::filesystem::path removed = Picture(Type::Earthquake, 2).path;
-    platform::PictureFiles::Flush();
     const auto earlier = std::filesystem::last_write_time(kept) - std::chrono::hours(1);
     std::filesystem::last_write_time(kept, earlier);
     std::filesystem::remove(removed);
     Open();
-    platform::PictureFiles::Flush();
     EXPECT_EQ(Picture(Type::Earthquake, 1).path, kept.string());
     EXPECT_EQ(std::filesystem::last_write_time(kept), earlier) << "not drawn again";
     EXPECT_TRUE(std::filesystem::exists(removed)) << "drawn again";
+}
+
+// Painting every picture costs the processor a fifth of a second: the
+// screen leaves it to the painter's thread and opens at once, then shows
+// each picture as it comes.
+TEST_F(BookMenuTest, OpeningTheScreenLeavesThePaintingToItsOwnThread) {
+    const std::filesystem::path folder =
+        std::filesystem::path(Picture(Type::Floods, 0).path).parent_path();
+    double painting = test::ThreadCpuMilliseconds();
+    for (PafletObject* paflet : screen->paflets) {
+        const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(paflet->panflet);
+        BookMenuPainter::Paint(
+            booklet, paflet->page, folder,
+            BookMenuPainter::Texts(booklet, paflet->page,
+                                   [](std::string_view key) { return Translate::This(key); }));
+    }
+    painting = test::ThreadCpuMilliseconds() - painting;
+    std::filesystem::remove_all(folder);
+
+    double opening = test::ThreadCpuMilliseconds();
+    AppSceneFixture::Open(assets->linkers.bookMenu);
+    opening = test::ThreadCpuMilliseconds() - opening;
+    screen = &dynamic_cast<BookMenu&>(Top());
+    EXPECT_LT(opening, painting / 2) << "milliseconds of processor time";
+
+    WaitForPictures();
+    for (PafletObject* paflet : screen->paflets) {
+        const engine::Sprite& sprite = *paflet->pafletImage->GetSprite();
+        EXPECT_EQ(sprite, BookMenuPainter::Stored(paflet->panflet, paflet->page, folder));
+        EXPECT_TRUE(std::filesystem::exists(sprite.path)) << sprite.path;
+    }
 }
 
 }  // namespace

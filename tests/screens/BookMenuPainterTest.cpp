@@ -13,10 +13,6 @@
 
 #include "engine/GObjectPtr.h"
 #include "platform/Assets.h"
-#include "platform/DesktopStorage.h"
-#include "platform/PictureFiles.h"
-#include "platform/Services.h"
-#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 #include "text/EnumNames.h"
 #include "text/TranslationFixture.h"
@@ -27,10 +23,6 @@ namespace {
 class BookMenuPainterTest : public testing::TranslationFixture {
   protected:
     Translate* table = nullptr;
-    test::TemporaryFolder folder;
-    platform::DesktopStorage storage{folder / "data", folder / "cache"};
-    platform::ServicesScope withStorage{
-        {.storage = &storage, .preferences = &preferences, .device = &device}};
 
     BookMenuPainterTest() {
         std::ifstream file(platform::Assets::Path("translations.csv"));
@@ -95,11 +87,12 @@ TEST_F(BookMenuPainterTest, EveryBookletHasACoverAndFourToSixPagesOfThreeOrFourA
 }
 
 TEST_F(BookMenuPainterTest, APaintedPageIsAnSvgOfThePageSize) {
+    test::TemporaryFolder folder;
     const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Floods);
     for (int page : {0, 2}) {
-        const engine::Sprite sprite =
-            BookMenuPainter::Paint(booklet, page, folder / "pt", In(DeviceLanguage::Portuguese));
-        platform::PictureFiles::Flush();
+        const engine::Sprite sprite = BookMenuPainter::Paint(
+            booklet, page, folder / "pt",
+            BookMenuPainter::Texts(booklet, page, In(DeviceLanguage::Portuguese)));
         EXPECT_EQ(sprite.name, page == 0 ? "BookCover_Floods" : "BookPage_Floods_2");
         GError* error = nullptr;
         engine::GObjectPtr<RsvgHandle> svg(rsvg_handle_new_from_file(sprite.path.c_str(), &error));
@@ -112,32 +105,14 @@ TEST_F(BookMenuPainterTest, APaintedPageIsAnSvgOfThePageSize) {
     }
 }
 
-TEST_F(BookMenuPainterTest, PaintingDoesNotWaitForTheDiskAndThePageIsThereAfterIt) {
-    test::SlowDisk disk(folder / "slow", folder / "slow-cache");
-    platform::ServicesScope slow{
-        {.storage = &disk, .preferences = &preferences, .device = &device}};
-    const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Floods);
-    const engine::Sprite sprite = BookMenuPainter::Paint(
-        booklet, 1, disk.TemporaryCachePath() / "pt", In(DeviceLanguage::Portuguese));
-    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the page
-    EXPECT_TRUE(platform::PictureFiles::Exists(sprite.path)) << "a page on its way is there";
-    EXPECT_FALSE(std::filesystem::exists(sprite.path));
-    disk.Release();
-    platform::PictureFiles::Flush();
-    EXPECT_FALSE(disk.GaveUp()) << "painting waited for the disk";
-    ASSERT_EQ(disk.Arrived().size(), 1u);
-    EXPECT_EQ(disk.ReadFile(sprite.path, 1 << 22), disk.Arrived().front());
-    EXPECT_NE(disk.Arrived().front().find("<svg"), std::string::npos);
-}
-
 TEST_F(BookMenuPainterTest, AnUnwritableCacheOnlyWarnsAndStillNamesThePicture) {
+    test::TemporaryFolder folder;
     const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Drought);
     const auto english = In(DeviceLanguage::English);
     std::ofstream(folder / "plain-file") << "x";
     log.lines.clear();
-    const engine::Sprite sprite =
-        BookMenuPainter::Paint(booklet, 1, folder / "plain-file" / "en", english);
-    platform::PictureFiles::Flush();
+    const engine::Sprite sprite = BookMenuPainter::Paint(
+        booklet, 1, folder / "plain-file" / "en", BookMenuPainter::Texts(booklet, 1, english));
     EXPECT_EQ(sprite.name, "BookPage_Drought_1");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("could not be stored"), std::string::npos) << log.lines[0];

@@ -18,6 +18,13 @@ bool SlowDisk::WriteFileAtomically(const std::filesystem::path& path, std::strin
     return DesktopStorage::WriteFileAtomically(path, bytes, mode);
 }
 
+bool SlowDisk::WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                              std::filesystem::perms mode) {
+    const std::string kept(bytes);
+    Hold(&kept);
+    return DesktopStorage::WriteCacheFile(path, bytes, mode);
+}
+
 bool SlowDisk::AppendToFile(const std::filesystem::path& path, std::string_view bytes,
                             std::filesystem::perms mode) {
     const std::string kept(bytes);

@@ -1,5 +1,5 @@
-// A disk that takes its time: each file replacement, append, move or
-// deletion waits until the test releases the disk, or gives up after a
+// A disk that takes its time: each file replacement (of a kept file or a
+// cache file), append, move or deletion waits until the test releases the disk, or gives up after a
 // while and remembers that nobody did. The bytes of each replacement and
 // append are kept in the order they arrived.
 #pragma once
@@ -19,6 +19,8 @@ class SlowDisk : public platform::DesktopStorage {
 
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
+    bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms mode) override;
     bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
                       std::filesystem::perms mode) override;
     bool DeleteFile(const std::filesystem::path& path) override;
@@ -33,7 +35,7 @@ class SlowDisk : public platform::DesktopStorage {
     std::vector<std::string> Arrived();
 
   private:
-    // Waits for the release; `bytes` of a write are kept.
+    // Waits for the release; the bytes of a write are kept.
     void Hold(const std::string* bytes);
 
     std::mutex mutex_;
