@@ -1,9 +1,10 @@
 // The picture files the app makes for itself: the map's areas in their
 // colours in the cache folder, the user's saved photos in the data folder.
-// They are written on one writer thread, on the storage installed when they
-// are asked for, so a slow disk never holds up a frame. Whatever reads one
-// waits for it (Flush), and the drawing holds off while any waits
-// (Waiting), so a frame never shows a picture that is not yet on disk.
+// They are written on a writer thread for each kind, on the storage
+// installed when they are asked for, so a slow disk never holds up a frame.
+// Whatever reads one waits for it (Flush), and the drawing, which reads the
+// cache pictures, holds off while one of them waits (Waiting), so a frame
+// never shows a picture that is not yet on disk.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,7 @@ class PictureFiles {
                       Kind kind = Kind::Kept);
     // Whether a write of `path` waits or runs.
     static bool Writing(const std::filesystem::path& path);
+    // Whether a cache picture's write waits or runs.
     static bool Waiting();
     // Returns once every write asked for so far is done.
     static void Flush();

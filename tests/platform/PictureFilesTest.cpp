@@ -37,8 +37,9 @@ class PictureFilesTest : public ::testing::Test {
 TEST_F(PictureFilesTest, AWriteDoesNotWaitForTheDiskAndIsKnownWhileItWaits) {
     PictureFiles::Write(File("a.svg"), "<svg>a</svg>", "a failed");
     ASSERT_TRUE(disk_.WaitForAWrite());  // the disk holds the first picture
-    PictureFiles::Write(File("b.svg"), "<svg>b</svg>", "b failed");
-    EXPECT_TRUE(PictureFiles::Waiting());
+    EXPECT_FALSE(PictureFiles::Waiting()) << "the drawing reads no kept picture";
+    PictureFiles::Write(File("b.svg"), "<svg>b</svg>", "b failed", PictureFiles::Kind::Cache);
+    EXPECT_TRUE(PictureFiles::Waiting()) << "the drawing waits for a cache picture";
     EXPECT_TRUE(PictureFiles::Writing(File("a.svg")));
     EXPECT_TRUE(PictureFiles::Writing(File("b.svg")));
     EXPECT_FALSE(PictureFiles::Writing(File("c.svg")));
