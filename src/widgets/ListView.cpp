@@ -211,11 +211,6 @@ ListView::Window ListView::VisibleWindow() const {
         y += HeightOf(shown_[i]) + Spacing();
     }
     window.last = i;
-    // Until a row has been measured the window rests on a guess; the first
-    // row alone tells the rest's height, so no rows are built for nothing.
-    if (measuredCount_ == 0 && window.last > window.first) {
-        window.last = window.first + 1;
-    }
     return window;
 }
 

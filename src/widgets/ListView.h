@@ -6,8 +6,7 @@
 // content keeps the height of the whole list. A row that scrolls out of view
 // is destroyed, one that scrolls in is built anew from the template. Row
 // heights are measured once a row has been laid out and remembered per item;
-// rows never seen count as the average of those measured, and a new list
-// builds and measures its first row alone before the rest.
+// rows never seen count as the average of those measured.
 #pragma once
 
 #include <cstddef>

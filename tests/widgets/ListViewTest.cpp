@@ -166,16 +166,6 @@ TEST_F(ListViewTest, OnlyTheRowsInViewAreBuiltAndTheContentKeepsTheWholeHeight) 
     EXPECT_GT(engine::RectResolver::Size(*list->scroll->content).y, 1000 * 60.0f);
 }
 
-TEST_F(ListViewTest, WhateverTheGuessOfTheRowHeightNoRowIsBuiltForNothing) {
-    for (const float guess : {5.0f, 200.0f, 2000.0f}) {
-        list->estimatedRowHeight = guess;
-        bound.clear();
-        Show(1000);
-        EXPECT_EQ(bound, list->RowItems()) << "guess " << guess;
-        ExpectRowsCoverTheView();
-    }
-}
-
 TEST_F(ListViewTest, ScrolledRowsStandWhereTheFullColumnHasThem) {
     Show(300);
     FullColumn full(300);
