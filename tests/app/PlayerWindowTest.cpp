@@ -23,7 +23,10 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "platform/PictureFiles.h"
+#include "platform/Services.h"
 #include "shell/MenuManager.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -269,6 +272,27 @@ TEST_F(PlayerWindowTest, CtrlDragIsATwoFingerPinchAboutThePressPoint) {
     // 50 window pixels are 125 reference units at 432 × 768; each finger
     // moves that far from a start 2 × 100 apart.
     EXPECT_NEAR(recorder->widestSpread, 200 + 2 * 125, 1);
+}
+
+TEST_F(PlayerWindowTest, WhileACachePictureWaitsForTheDiskTheWindowKeepsItsLastFrame) {
+    window->Run(3);
+    ASSERT_EQ(window->FramesDrawn(), 1);
+    test::TemporaryFolder folder;
+    test::SlowDisk disk(folder / "data", folder / "cache");
+    platform::ServicesScope services{{.storage = &disk}};
+    platform::PictureFiles::Write(disk.TemporaryCachePath() / "area.svg", "<svg/>", "not written",
+                                  platform::PictureFiles::Kind::Cache);
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the picture
+    fill->SetColor({0, 0, 1, 1});
+    window->Run(3);
+    EXPECT_EQ(window->FramesDrawn(), 1) << "a frame was drawn while a picture it reads waited";
+    EXPECT_EQ(frames, 6) << "the frames went on meanwhile";
+    disk.Release();
+    platform::PictureFiles::Flush();
+    window->Run(2);
+    EXPECT_EQ(window->FramesDrawn(), 2);
+    EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+    EXPECT_FALSE(disk.GaveUp());
 }
 
 TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {
