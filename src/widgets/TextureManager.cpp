@@ -29,6 +29,9 @@ using Bytes = std::uint8_t __attribute__((vector_size(4)));
 // per core, so a core slowed by other work holds up a small share.
 constexpr size_t kPieceBytes = 256 * 1024;
 constexpr int kPiecesPerCore = 8;
+// Source rows asked for ahead of their blending, and the bytes of a cache line.
+constexpr int kRowsAhead = 2;
+constexpr size_t kLine = 64;
 
 bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
@@ -138,9 +141,20 @@ void TextureManager::ScaleJob::Put(int x, int y, Lanes color) {
 }
 
 void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
+    const size_t stride = Index(source.width, 0, source.width) * 4;
     const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+    // The row two above is asked for line by line as this one is read: the
+    // rows go down in memory, so the processor's own fetching ahead misses
+    // each row's start.
+    const std::uint8_t* ahead =
+        y + kRowsAhead < source.height ? row - kRowsAhead * stride : nullptr;
+    size_t line = 0;
     for (size_t x = 0; x < columns.size(); ++x) {
         const Column& column = columns[x];
+        if (ahead != nullptr && column.next >= line) {
+            __builtin_prefetch(ahead + line);
+            line += kLine;
+        }
         into[x] = Lerp(Load(row + column.from), Load(row + column.next), column.weight);
     }
 }
