@@ -30,7 +30,7 @@ using Bytes = std::uint8_t __attribute__((vector_size(4)));
 constexpr size_t kPieceBytes = 256 * 1024;
 constexpr int kPiecesPerCore = 8;
 // Source rows asked for ahead of their blending, and the bytes of a cache line.
-constexpr int kRowsAhead = 2;
+constexpr int kRowsAhead = 4;
 constexpr size_t kLine = 64;
 
 bool Approximately(float a, float b) {
@@ -143,9 +143,9 @@ void TextureManager::ScaleJob::Put(int x, int y, Lanes color) {
 void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
     const size_t stride = Index(source.width, 0, source.width) * 4;
     const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
-    // The row two above is asked for line by line as this one is read: the
+    // A row further up is asked for line by line as this one is read: the
     // rows go down in memory, so the processor's own fetching ahead misses
-    // each row's start.
+    // each row's start (at half size, four rows ahead is two result rows).
     const std::uint8_t* ahead =
         y + kRowsAhead < source.height ? row - kRowsAhead * stride : nullptr;
     size_t line = 0;
