@@ -159,6 +159,14 @@ void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
     }
 }
 
+void TextureManager::ScaleJob::AskForRow(int y) const {
+    const size_t stride = Index(source.width, 0, source.width) * 4;
+    const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+    for (size_t line = 0; line < stride; line += kLine) {
+        __builtin_prefetch(row + line);
+    }
+}
+
 std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int cores) {
     const int n = std::min(cores, height);
     const int slice = height / n;
@@ -206,6 +214,13 @@ void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
     lower.resize(job.columns.size());
     upper.resize(job.columns.size());
     const int lastY = job.source.height - 1;
+    // The rows a piece starts on are asked for all at once: the blending
+    // asks for each row only while the row kRowsAhead below it is read.
+    const int first =
+        std::min(static_cast<int>(std::floor(static_cast<float>(rows.start) * job.ratioY)), lastY);
+    for (int y = first; y < std::min(first + kRowsAhead, lastY + 1); ++y) {
+        job.AskForRow(y);
+    }
     int lowerRow = -1, upperRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
         const float fy = static_cast<float>(y) * job.ratioY;

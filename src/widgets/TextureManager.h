@@ -53,6 +53,8 @@ class TextureManager {
         void Put(int x, int y, Lanes color);
         // Source row y from the bottom blended along each result column.
         void BlendRow(int y, std::vector<Lanes>& into) const;
+        // Asks the processor to fetch source row y from the bottom.
+        void AskForRow(int y) const;
     };
 
     // Scales the sprite's texture in place to fit maxWidth × maxHeight
