@@ -4,12 +4,14 @@
 // every piece has run, so scalings from several threads at once each make
 // progress even while every pool thread is busy with another.
 //
-// Scalings come in bursts (the pictures of a screen arrive together), and a
-// sleeping thread takes tens of microseconds to wake, a good part of a
-// half-size scaling. So a thread that runs out of work watches for the next
+// Several pictures are often scaled one after another, and a sleeping
+// thread takes tens of microseconds to wake, a good part of a half-size
+// scaling. So a thread that runs out of work watches for the next
 // scaling for a short while before it sleeps; the watch is bounded, and an
-// idle program uses no processor time. All sleeping threads are woken by one
-// call, and none of them takes a lock that the others wait for while asleep.
+// idle program uses no processor time; the watching thread yields its core
+// to any other that wants it. All sleeping threads are woken by one call on
+// the count they sleep on, not on a condition's lock that each would have
+// to take in turn on waking.
 #pragma once
 
 #include <atomic>
