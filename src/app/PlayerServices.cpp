@@ -1,5 +1,6 @@
 #include "app/PlayerServices.h"
 
+#include "engine/FramePhases.h"
 #include "engine/Scene.h"
 
 namespace halden {
@@ -11,7 +12,7 @@ PlayerServices::PlayerServices(const CommandLine& line, EventStream& events)
       permissions_(line.android ? platform::DesktopPermissions::Mode::Android
                                 : platform::DesktopPermissions::Mode::Desktop),
       messaging_(storage_),
-      analytics_(storage_.PersistentDataPath() / platform::DesktopAnalytics::kFileName),
+      analytics_(storage_, storage_.PersistentDataPath() / platform::DesktopAnalytics::kFileName),
       shareSheet_(storage_),
       scope_(Set()) {
     if (line.location) {
@@ -49,6 +50,7 @@ void PlayerServices::Observe(EventStream& events) {
 
 void PlayerServices::AttachTo(engine::Scene& scene) {
     scene.AddFrameHook([this] {
+        const engine::FramePhases::Scope phase(engine::FramePhase::Network);
         http_.Poll();
         messaging_.Poll();
     });
