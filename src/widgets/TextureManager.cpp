@@ -140,14 +140,17 @@ void TextureManager::ScaleJob::Put(int x, int y, Lanes color) {
     Store(&result[Index(x, height - 1 - y, width) * 4], color);
 }
 
+const std::uint8_t* TextureManager::ScaleJob::SourceRow(int y) const {
+    return &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+}
+
 void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
-    const size_t stride = Index(source.width, 0, source.width) * 4;
-    const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+    const std::uint8_t* row = SourceRow(y);
     // A row further up is asked for line by line as this one is read: the
     // rows go down in memory, so the processor's own fetching ahead misses
     // each row's start (at half size, four rows ahead is two result rows).
     const std::uint8_t* ahead =
-        y + kRowsAhead < source.height ? row - kRowsAhead * stride : nullptr;
+        y + kRowsAhead < source.height ? SourceRow(y + kRowsAhead) : nullptr;
     size_t line = 0;
     for (size_t x = 0; x < columns.size(); ++x) {
         const Column& column = columns[x];
@@ -160,9 +163,9 @@ void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
 }
 
 void TextureManager::ScaleJob::AskForRow(int y) const {
-    const size_t stride = Index(source.width, 0, source.width) * 4;
-    const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
-    for (size_t line = 0; line < stride; line += kLine) {
+    const std::uint8_t* row = SourceRow(y);
+    const size_t bytes = Index(source.width, 0, source.width) * 4;
+    for (size_t line = 0; line < bytes; line += kLine) {
         __builtin_prefetch(row + line);
     }
 }
