@@ -308,7 +308,7 @@ TEST_F(RendererTest, RedrawsOnlyWhenThePictureWouldChange) {
     red.SetActive(false);
     EXPECT_TRUE(renderer.RenderIfChanged(scene));
     auto& label = testing::BoxAt(*canvas, "Label", 0, 0, 500, 100).AddComponent<Text>();
-    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    EXPECT_FALSE(renderer.RenderIfChanged(scene)) << "an empty text draws nothing";
     label.SetText("changed");
     EXPECT_TRUE(renderer.RenderIfChanged(scene));
     EXPECT_FALSE(renderer.RenderIfChanged(scene));
