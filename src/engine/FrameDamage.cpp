@@ -1,6 +1,7 @@
 // The damage between two frames, and the scroll whose pixels can be moved.
 #include "engine/FrameDamage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace halden::engine {
@@ -33,19 +34,30 @@ FrameDamage::Plan FrameDamage::Next(const std::vector<Mark>& marks,
                                     const std::vector<Content>& contents,
                                     const PixelBox& surface) const {
     Plan plan;
-    if (!kept_ || !(surface == surface_) || !InOrder(marks)) {
+    if (!kept_ || !(surface == surface_)) {
         return plan;
     }
     const Scroll scroll = ChooseScroll(contents);
-    std::vector<bool> seen(marks_.size());
-    for (const Mark& now : marks) {
-        const auto it = index_.find(now.node);
-        const Mark* old = nullptr;
-        if (it != index_.end()) {
-            seen[it->second] = true;
-            old = &marks_[it->second];
+    std::vector<size_t> previous(marks.size(), kNone);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (const auto it = index_.find(marks[i].node); it != index_.end()) {
+            previous[i] = it->second;
         }
-        AddChange(old, &now, scroll, plan.damage);
+    }
+    const std::vector<bool> kept = KeptOrder(previous);
+    std::vector<bool> seen(marks_.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const Mark* old = nullptr;
+        if (previous[i] != kNone) {
+            seen[previous[i]] = true;
+            old = &marks_[previous[i]];
+        }
+        if (old && !kept[i]) {
+            // Drawn at another depth: what it overlaps, before and after.
+            AddChange(old, nullptr, scroll, plan.damage);
+            old = nullptr;
+        }
+        AddChange(old, &marks[i], scroll, plan.damage);
     }
     for (size_t i = 0; i < marks_.size(); ++i) {
         if (!seen[i]) {
@@ -65,22 +77,34 @@ FrameDamage::Plan FrameDamage::Next(const std::vector<Mark>& marks,
     return plan;
 }
 
-// The items met in both frames keep their order.
-bool FrameDamage::InOrder(const std::vector<Mark>& marks) const {
-    bool any = false;
-    size_t last = 0;
-    for (const Mark& now : marks) {
-        const auto it = index_.find(now.node);
-        if (it == index_.end()) {
+// The longest run of items met in both frames whose order held (the
+// longest increasing subsequence of their old places); the others moved
+// to another depth.
+std::vector<bool> FrameDamage::KeptOrder(const std::vector<size_t>& previous) {
+    std::vector<size_t> tails;  // the item ending the best run of each length
+    std::vector<size_t> before(previous.size(), kNone);
+    for (size_t i = 0; i < previous.size(); ++i) {
+        if (previous[i] == kNone) {
             continue;
         }
-        if (any && it->second <= last) {
-            return false;
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), previous[i],
+            [&](size_t item, size_t place) { return previous[item] < place; });
+        before[i] = at == tails.begin() ? kNone : *(at - 1);
+        if (at == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *at = i;
         }
-        any = true;
-        last = it->second;
     }
-    return true;
+    std::vector<bool> kept(previous.size());
+    for (size_t i = 0; i < previous.size(); ++i) {
+        kept[i] = previous[i] == kNone;
+    }
+    for (size_t i = tails.empty() ? kNone : tails.back(); i != kNone; i = before[i]) {
+        kept[i] = true;
+    }
+    return kept;
 }
 
 FrameDamage::Scroll FrameDamage::ChooseScroll(const std::vector<Content>& contents) const {
@@ -114,6 +138,9 @@ void FrameDamage::AddChange(const Mark* old, const Mark* now, const Scroll& scro
             damage.Add(box.Shifted(scroll.dx, scroll.dy).Intersect(scroll.moved));
         }
     };
+    // What an opaque fill above hides adds nothing to the picture.
+    old = old && old->hidden ? nullptr : old;
+    now = now && now->hidden ? nullptr : now;
     if (!old || !now) {
         if (old) {
             damage.Add(old->box);
@@ -125,10 +152,14 @@ void FrameDamage::AddChange(const Mark* old, const Mark* now, const Scroll& scro
         return;
     }
     const bool changed = old->stale || old->look != now->look;
+    // An item out of view has no box; one moved with the content into or
+    // out of view lies in the strip where it shows.
+    const auto inside = [&](const PixelBox& box) {
+        return box.Empty() || scroll.viewport.Contains(box);
+    };
     const bool carried = scroll.content && changed && !old->stale &&
                          old->scrolled == scroll.content && now->scrolled == scroll.content &&
-                         old->shape == now->shape && scroll.viewport.Contains(old->box) &&
-                         scroll.viewport.Contains(now->box);
+                         old->shape == now->shape && inside(old->box) && inside(now->box);
     if (carried) {
         return;
     }

@@ -4,8 +4,9 @@
 // the old and new boxes of the items that changed, appeared or went. A
 // scroll content that moved by whole device pixels, with nothing else
 // changed inside its viewport, has its viewport's pixels moved instead,
-// and only the strip that came into view is damaged. A change of the
-// drawing order, or a first frame, needs the whole surface.
+// and only the strip that came into view is damaged. An item drawn at
+// another depth than before damages its old and new boxes; a first frame
+// needs the whole surface.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class FrameDamage {
         PixelBox box;
         // Where it is one flat colour (a colour fill's inner pixels), if at all.
         PixelBox flat;
+        // Not drawn: under an opaque fill, clear or out of view.
+        bool hidden = false;
         // Drawn as a stand-in of its final picture: drawn again next frame.
         bool stale = false;
     };
@@ -72,7 +75,10 @@ class FrameDamage {
     };
     // The content that moved the largest viewport's pixels by whole pixels.
     Scroll ChooseScroll(const std::vector<Content>& contents) const;
-    bool InOrder(const std::vector<Mark>& marks) const;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // For each item, whether it kept its place in the drawing order among
+    // the items of both frames (`previous`: its index in the last frame).
+    static std::vector<bool> KeptOrder(const std::vector<size_t>& previous);
     // The damage of one item, old and new, with `scroll` chosen.
     static void AddChange(const Mark* old, const Mark* now, const Scroll& scroll,
                           PixelRegion& damage);

@@ -53,6 +53,14 @@ double Whole(double value) {
     return std::floor(value + 0.5);
 }
 
+// The whole pixel an item is from its content's origin. Layouts put items
+// on halves, where the rounding of a content far from the origin would
+// flip from frame to frame; the limit between pixels is put off them.
+double WholeOffset(double value) {
+    constexpr double kLimit = 0.518;
+    return std::floor(value + 1 - kLimit);
+}
+
 // The pixels a box of the surface covers in full, or touches.
 PixelBox Pixels(double left, double top, double right, double bottom, bool inner) {
     if (inner) {
@@ -372,7 +380,8 @@ std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items
         if (item.node == item.scrolled) {
             const Origin origin{x, y, static_cast<int>(Whole(x)), static_cast<int>(Whole(y))};
             origins[item.node] = origin;
-            if (item.clip) {
+            // A content faded out moves no pixels worth moving.
+            if (item.clip && item.group.alpha > 0) {
                 contents.push_back({item.node, origin.snappedX, origin.snappedY,
                                     DevicePixels(*item.clip, false).Intersect(surface),
                                     DevicePixels(*item.clip, true).Intersect(surface)});
@@ -383,7 +392,7 @@ std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items
             continue;
         }
         const Origin& origin = it->second;
-        const double fromX = Whole(x - origin.x), fromY = Whole(y - origin.y);
+        const double fromX = WholeOffset(x - origin.x), fromY = WholeOffset(y - origin.y);
         placed[i] = {true, origin.snappedX + fromX, origin.snappedY + fromY, fromX, fromY};
     }
     return placed;
@@ -516,6 +525,7 @@ FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index) {
     const Placed& placed = frame.placed[index];
     FrameDamage::Mark mark;
     mark.node = item.node;
+    mark.hidden = !frame.shown[index].shown;
     if (placed.snapped) {
         const std::uint64_t shape = DrawList::Fingerprint(item, false);
         mark.look = Mix(shape, {placed.x, placed.y});

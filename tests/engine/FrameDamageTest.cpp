@@ -1,6 +1,6 @@
 // The damage between two frames: changed items' old and new boxes, a
-// scroll's moved pixels and the strip that came into view, and the whole
-// surface when the drawing order changes.
+// scroll's moved pixels and the strip that came into view, items drawn at
+// another depth, and the whole surface for a first frame.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -65,7 +65,7 @@ TEST_F(FrameDamageTest, WhatStandsOverAScrolledViewportIsDrawnAgainWhereItWasMov
     EXPECT_EQ(plan.damage.Area(), 1000 * 30 + 100 * 130);
 }
 
-TEST_F(FrameDamageTest, ChangesDamageOldAndNewBoxesAndAnotherOrderTheWhole) {
+TEST_F(FrameDamageTest, ChangesDamageOldAndNewBoxesAndSoDoesAnotherDepth) {
     std::vector<Mark> marks = {{ground, 1, 0, nullptr, surface, surface},
                                {card, 5, 0, nullptr, {10, 10, 20, 20}, {}},
                                {buttonNode, 3, 0, nullptr, {50, 50, 60, 60}, {}}};
@@ -77,8 +77,10 @@ TEST_F(FrameDamageTest, ChangesDamageOldAndNewBoxesAndAnotherOrderTheWhole) {
     EXPECT_FALSE(moved.whole);
     EXPECT_EQ(moved.damage.Area(), 200);
     EXPECT_TRUE(moved.moved.Empty());
-    std::swap(marks[1], marks[2]);
-    EXPECT_TRUE(damage.Next(marks, {}, surface).whole);
+    std::swap(marks[1], marks[2]);  // the button now under the card
+    const FrameDamage::Plan swapped = damage.Next(marks, {}, surface);
+    EXPECT_FALSE(swapped.whole);
+    EXPECT_EQ(swapped.damage.Area(), 200 + 100);
     damage.Forget();
     EXPECT_TRUE(damage.Next(marks, {}, surface).whole);
 }

@@ -1,6 +1,7 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
 // redraw of the same scene: scrolls by whole and by fractional pixels, a
-// fading panel, a changed text, a hidden row, a moving mask, a resize.
+// fading panel, a changed text, a hidden row, a moving mask, items drawn at
+// another depth, a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,10 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
          true},
         {"the panel comes back", [&] { panel.SetAlpha(1); }, true},
         {"a card is shown again", [&] { content->Find("Card3")->SetActive(true); }, true},
+        {"a card drawn over the others",
+         [&] { content->Find("Card5")->SetAsLastSibling(), Scroll(-3); }, true},
+        {"the panel drawn under the list",
+         [&] { canvas->Find("Panel")->SetSiblingIndex(1); }, true},
         {"the list's ground changes",
          [&] {
              canvas->Find("View")->GetComponent<Image>()->SetColor({1, 1, 0.9f, 1});
