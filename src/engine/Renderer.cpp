@@ -71,6 +71,26 @@ PixelBox Pixels(double left, double top, double right, double bottom, bool inner
             static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
 }
 
+// The boxes, those that touch `box` joined into the one box around them.
+std::vector<PixelBox> JoinTouching(std::vector<PixelBox> boxes, const PixelBox& box) {
+    std::vector<PixelBox> kept;
+    std::optional<PixelBox> joined;
+    for (const PixelBox& each : boxes) {
+        if (!each.Overlaps(box)) {
+            kept.push_back(each);
+        } else if (!joined) {
+            joined = each;
+        } else {
+            joined = PixelBox{std::min(joined->x0, each.x0), std::min(joined->y0, each.y0),
+                              std::max(joined->x1, each.x1), std::max(joined->y1, each.y1)};
+        }
+    }
+    if (joined) {
+        kept.push_back(*joined);
+    }
+    return kept;
+}
+
 // A hash with values added.
 std::uint64_t Mix(std::uint64_t hash, std::initializer_list<double> values) {
     for (const double value : values) {
@@ -212,6 +232,13 @@ void Renderer::DrawDamage(const Frame& frame, const PixelRegion& damage) {
     } else {
         for (int i = 0; i < damage.Count(); ++i) {
             boxes.push_back(damage.At(i));
+        }
+    }
+    // A painted graphic paints the whole of itself each time it is drawn:
+    // the boxes it touches are drawn as one.
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (frame.items[i].parts.painted && !frame.marks[i].hidden) {
+            boxes = JoinTouching(std::move(boxes), frame.marks[i].box);
         }
     }
     cairo_surface_flush(surface_.get());

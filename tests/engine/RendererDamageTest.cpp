@@ -1,10 +1,11 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
 // redraw of the same scene: scrolls by whole and by fractional pixels, a
 // fading panel, a changed text, a hidden row, a moving mask, items drawn at
-// another depth, a resize.
+// another depth, a painted graphic, a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
+#include "engine/PaintedGraphic.h"
 #include "engine/Renderer.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
@@ -33,6 +35,20 @@ struct Size {
     int width;
     int height;
     bool partial;
+};
+
+// A chart that paints itself: a ring whose size follows its revision.
+class Ring : public PaintedGraphic {
+  public:
+    void Paint(cairo_t* cr, double width, double height, float alpha, SpriteCache&) override {
+        cairo_set_source_rgba(cr, 0.2, 0.5, 0.3, alpha);
+        cairo_arc(cr, width / 2, height / 2, 10.3 + 7.1 * static_cast<double>(revision), 0,
+                  6.2832);
+        cairo_set_line_width(cr, 9.7);
+        cairo_stroke(cr);
+    }
+    std::uint64_t Revision() const override { return revision; }
+    std::uint64_t revision = 1;
 };
 
 class RendererDamageTest : public ::testing::TestWithParam<Size> {
@@ -58,6 +74,8 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
         window.AddComponent<Mask>();
         Fill(window, "Inside", -40.3f, -30.1f, 250.2f, 300.7f, {0.8f, 0.3f, 0.1f, 1});
         Label(window, "Tag", {10, 80, 400, 60}, "Cut off by the window's edge");
+        ring = &testing::BoxAt(*canvas, "Chart", 600.3f, 1450.6f, 300.2f, 300.3f)
+                    .AddComponent<Ring>();
     }
     ~RendererDamageTest() override { fs::remove_all(dir); }
 
@@ -117,6 +135,7 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     Text* header = nullptr;
     ScrollRect* scroll = nullptr;
     Node* content = nullptr;
+    Ring* ring = nullptr;
 };
 
 TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
@@ -145,6 +164,9 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
          [&] {
              canvas->Find("Button")->GetComponent<Image>()->SetColor({1, 0, 0, 1});
          },
+         true},
+        {"the painted chart changes", [&] { ++ring->revision; }, true},
+        {"the chart changes while the list scrolls", [&] { ++ring->revision, Scroll(-9); },
          true},
         {"the panel comes back", [&] { panel.SetAlpha(1); }, true},
         {"a card is shown again", [&] { content->Find("Card3")->SetActive(true); }, true},
