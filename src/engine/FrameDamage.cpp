@@ -87,9 +87,9 @@ std::vector<bool> FrameDamage::KeptOrder(const std::vector<size_t>& previous) {
         if (previous[i] == kNone) {
             continue;
         }
-        const auto at = std::lower_bound(
-            tails.begin(), tails.end(), previous[i],
-            [&](size_t item, size_t place) { return previous[item] < place; });
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), previous[i],
+                             [&](size_t item, size_t place) { return previous[item] < place; });
         before[i] = at == tails.begin() ? kNone : *(at - 1);
         if (at == tails.end()) {
             tails.push_back(i);

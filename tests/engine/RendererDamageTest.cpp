@@ -42,8 +42,7 @@ class Ring : public PaintedGraphic {
   public:
     void Paint(cairo_t* cr, double width, double height, float alpha, SpriteCache&) override {
         cairo_set_source_rgba(cr, 0.2, 0.5, 0.3, alpha);
-        cairo_arc(cr, width / 2, height / 2, 10.3 + 7.1 * static_cast<double>(revision), 0,
-                  6.2832);
+        cairo_arc(cr, width / 2, height / 2, 10.3 + 7.1 * static_cast<double>(revision), 0, 6.2832);
         cairo_set_line_width(cr, 9.7);
         cairo_stroke(cr);
     }
@@ -74,16 +73,14 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
         window.AddComponent<Mask>();
         Fill(window, "Inside", -40.3f, -30.1f, 250.2f, 300.7f, {0.8f, 0.3f, 0.1f, 1});
         Label(window, "Tag", {10, 80, 400, 60}, "Cut off by the window's edge");
-        ring = &testing::BoxAt(*canvas, "Chart", 600.3f, 1450.6f, 300.2f, 300.3f)
-                    .AddComponent<Ring>();
+        ring =
+            &testing::BoxAt(*canvas, "Chart", 600.3f, 1450.6f, 300.2f, 300.3f).AddComponent<Ring>();
     }
     ~RendererDamageTest() override { fs::remove_all(dir); }
 
     Node& Fill(Node& parent, const std::string& name, float x, float y, float w, float h,
                const Color& color) {
-        Node& node = testing::BoxAt(parent, name, x, y, w, h);
-        node.AddComponent<Image>().SetColor(color);
-        return node;
+        return testing::FillAt(parent, name, x, y, w, h, color);
     }
     Text& Label(Node& parent, const std::string& name, ScreenRect at, const std::string& content) {
         auto& text =
@@ -114,13 +111,6 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     }
     void Scroll(float by) { content->Rect().anchoredPosition.y += by; }
 
-    static int LargestDifference(const FrameImage& a, const FrameImage& b) {
-        int largest = a.Rgb().size() == b.Rgb().size() ? 0 : 256;
-        for (size_t i = 0; largest < 256 && i < a.Rgb().size(); ++i) {
-            largest = std::max(largest, std::abs(int{a.Rgb()[i]} - int{b.Rgb()[i]}));
-        }
-        return largest;
-    }
     FrameImage Whole(int width, int height) {
         Renderer fresh(width, height);
         fresh.Render(scene);
@@ -166,14 +156,13 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
          },
          true},
         {"the painted chart changes", [&] { ++ring->revision; }, true},
-        {"the chart changes while the list scrolls", [&] { ++ring->revision, Scroll(-9); },
-         true},
+        {"the chart changes while the list scrolls", [&] { ++ring->revision, Scroll(-9); }, true},
         {"the panel comes back", [&] { panel.SetAlpha(1); }, true},
         {"a card is shown again", [&] { content->Find("Card3")->SetActive(true); }, true},
         {"a card drawn over the others",
          [&] { content->Find("Card5")->SetAsLastSibling(), Scroll(-3); }, true},
-        {"the panel drawn under the list",
-         [&] { canvas->Find("Panel")->SetSiblingIndex(1); }, true},
+        {"the panel drawn under the list", [&] { canvas->Find("Panel")->SetSiblingIndex(1); },
+         true},
         {"the list's ground changes",
          [&] {
              canvas->Find("View")->GetComponent<Image>()->SetColor({1, 1, 0.9f, 1});
@@ -184,7 +173,8 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
     for (const auto& [what, change, partial] : steps) {
         change();
         ASSERT_TRUE(renderer.RenderIfChanged(scene)) << what;
-        EXPECT_EQ(LargestDifference(renderer.CaptureFrame(), Whole(width, height)), 0) << what;
+        EXPECT_EQ(testing::LargestDifference(renderer.CaptureFrame(), Whole(width, height)), 0)
+            << what;
         EXPECT_EQ(renderer.LastDrawn().Area() < area, inPart && partial) << what;
         EXPECT_FALSE(renderer.RenderIfChanged(scene)) << what << ": nothing left to draw";
     }
@@ -192,10 +182,14 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
     ASSERT_TRUE(renderer.RenderIfChanged(scene));
     // Pictures at a new size are drawn scaled first, sharp the frame after.
     ASSERT_TRUE(renderer.RenderIfChanged(scene));
-    EXPECT_EQ(LargestDifference(renderer.CaptureFrame(), Whole(width * 2 / 3, height * 2 / 3)), 0);
+    EXPECT_EQ(
+        testing::LargestDifference(renderer.CaptureFrame(), Whole(width * 2 / 3, height * 2 / 3)),
+        0);
     Scroll(-20);
     ASSERT_TRUE(renderer.RenderIfChanged(scene));
-    EXPECT_EQ(LargestDifference(renderer.CaptureFrame(), Whole(width * 2 / 3, height * 2 / 3)), 0);
+    EXPECT_EQ(
+        testing::LargestDifference(renderer.CaptureFrame(), Whole(width * 2 / 3, height * 2 / 3)),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererDamageTest,
