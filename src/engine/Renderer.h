@@ -46,8 +46,15 @@ class Renderer {
     int Width() const { return width_; }
     int Height() const { return height_; }
     void Resize(int width, int height);
-    void SetAssetRoot(std::filesystem::path root) { sprites_.SetAssetRoot(std::move(root)); }
-    void SetClearColor(const Color& color) { clearColor_ = color; }
+    // Both change what every frame looks like: the next is drawn whole.
+    void SetAssetRoot(std::filesystem::path root) {
+        sprites_.SetAssetRoot(std::move(root));
+        damage_.Forget();
+    }
+    void SetClearColor(const Color& color) {
+        clearColor_ = color;
+        damage_.Forget();
+    }
 
     // Lays out and draws the whole scene.
     void Render(Scene& scene);
