@@ -139,6 +139,11 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
         {"scroll by whole pixels", [&] { Scroll(38); }, true},
         {"scroll by a fraction", [&] { Scroll(12.37f); }, true},
         {"scroll back a long way", [&] { Scroll(-45.7f); }, true},
+        {"scroll sideways and down",
+         [&] {
+             content->Rect().anchoredPosition += Vector2{-17, 23};
+         },
+         true},
         {"the panel fades", [&] { panel.SetAlpha(0.6f); }, true},
         {"fades while the list scrolls", [&] { panel.SetAlpha(0.3f), Scroll(7); }, true},
         {"the panel goes", [&] { panel.SetAlpha(0); }, true},
