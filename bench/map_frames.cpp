@@ -1,10 +1,10 @@
 // The map at 1080 × 1920: one frame (the frame's work and its drawing) with
 // the view full of tiles in memory and 1,000 markers, panned a pixel, still,
 // panning steadily, pinched to the next zoom and settling on it after the
-// fingers lift, each with the marker layer and with the markers drawn
-// straight into the frame; the frames while 20
-// tiles stream in from the dev server and decode; decoding one tile; and a
-// pan across the whole region at zoom 13 with a cold memory cache, as a
+// fingers lift, a kind of marker filtered off and on, each with the marker
+// layer and with the markers drawn straight into the frame; the frames while
+// 20 tiles stream in from the dev server and decode; decoding one tile; and
+// a pan across the whole region at zoom 13 with a cold memory cache, as a
 // distribution of frame times.
 #include <benchmark/benchmark.h>
 
@@ -242,6 +242,28 @@ BENCHMARK(ZoomSettleFramesWithMarkers)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// One kind of eight filtered off and, 40 frames later, on again, as the
+// occurrences screen's filter does it: the kind's markers hidden or shown
+// and the centre nudged by a hundred-thousandth of a degree; 80 frames in
+// all, with nothing else moving.
+void FilterFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 80, [](int i, platform::TileMap& map) {
+        if (i % 40 != 0) {
+            return;
+        }
+        for (int m = 0; m < map.Count(); m += 8) {
+            map.At(m).SetScale(i == 0 ? 0 : 1);
+        }
+        const engine::Vector2 centre = map.GetPosition();
+        map.SetPosition({centre.x + (i == 0 ? 1e-5f : -1e-5f), centre.y});
+    });
+}
+BENCHMARK(FilterFramesWithMarkers)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A new map type each round: its tiles are not in memory. The frames run
 // back to back while the tiles come; none of them waits for the network.

@@ -23,7 +23,7 @@ int Wrap(int value, int size) {
 
 }  // namespace
 
-void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Content& content,
+void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
                        const std::vector<Area>& changed, const Painter& painter) {
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
@@ -34,7 +34,7 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Cont
         painter(cr);
         return;
     }
-    Shown now = ShownFor(view, device, content());
+    const Shown now = ShownFor(view, device, content);
     int dx = 0, dy = 0;
     const bool shifts = surface_ && changed.size() <= kMostAreas && Shift(now, dx, dy);
     if (shifts) {
@@ -51,16 +51,8 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Cont
         for (const Area& area : changed) {
             PaintArea(now, painter, area);
         }
-        if (dx == 0 && dy == 0 && changed.empty()) {
-            // Nothing to paint, but what the map draws through may have
-            // work of its own (markers being drawn sharp): a part of no size.
-            PaintPart(now, painter, 0, 0, 0, 0);
-        }
-    }
-    now.content = content();
-    if (!shifts || now.content != shown_.content) {
+    } else {
         PaintWhole(now, painter);
-        now.content = content();
     }
     shown_ = now;
     cairo_save(cr);

@@ -25,25 +25,20 @@ class MapPicture {
     // clipped to what must be painted.
     using Painter = std::function<void(cairo_t*)>;
 
-    // Changes whenever anything on the map would be painted differently at
-    // the same view; read before painting and again after, as painting may
-    // change it (markers drawn sharp at last).
-    using Content = std::function<std::uint64_t()>;
-
     // A rectangle of the map's view in reference units.
-    struct Area {
-        double x = 0, y = 0, width = 0, height = 0;
-    };
+    using Area = MapMarkerLayer::Area;
     // More areas changed than this in one frame: the picture is painted whole.
     static constexpr std::size_t kMostAreas = 4;
     // Pixels painted beyond each side of a part, and thrown away.
     static constexpr int kBleed = 16;
 
     // Paints the map into `cr` (user space: the map's view) through the kept
-    // picture, painting again the `changed` areas (tiles that arrived) and
-    // what a pan uncovered. While the zoom changes from frame to frame it
-    // paints straight into the frame: nothing could be kept.
-    void Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Content& content,
+    // picture, painting again the `changed` areas (tiles that arrived,
+    // markers drawn again) and what a pan uncovered. `content` changes
+    // whenever anything else on the map would be painted differently at
+    // the same view. While the zoom changes from frame to frame it paints
+    // straight into the frame: nothing could be kept.
+    void Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
                const std::vector<Area>& changed, const Painter& painter);
     void Drop() { surface_.reset(); }
 
