@@ -122,6 +122,9 @@ struct MarkedMap : MapScene {
     explicit MarkedMap(benchmark::State& state) : MapScene(TileUrl(), state.range(1) != 0) {
         Settle();
         AddMarkers(static_cast<int>(state.range(0)));
+        // At rest: the first frame at a zoom the map's kept picture has not
+        // seen paints straight into the frame, the second keeps it.
+        Frame();
         Frame();
         ResetTimes();
     }

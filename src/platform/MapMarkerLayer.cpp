@@ -60,7 +60,9 @@ std::optional<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, st
     // some chunks late rather than draw many at once.
     const std::size_t drawn = shown_->chunks.size();
     DrawMissing(*shown_, InView(placement, view, device, 0), placement.scale == 1, budget);
-    if (!placement.exact && shown_->chunks.size() != drawn) {
+    // Chunks drawn late while the view moves lie where nothing of the
+    // markers was shown: only at rest do they change the picture.
+    if (!placement.exact && shown_->chunks.size() != drawn && SameView(view, painted_)) {
         ++revision_;
     }
     if (placement.exact) {

@@ -4,8 +4,9 @@
 // whole pixels at one zoom paints only the strips the pan uncovered. The
 // picture wraps round its surface, so that a pan moves no pixels: it moves
 // where the picture begins, and the strips are painted over what left the
-// view. Anything else paints it whole. The picture is opaque: the map is
-// painted over the sea.
+// view. While the zoom moves, the picture kept at rest is shown scaled.
+// Anything else paints it whole. The picture is opaque: the map is painted
+// over the sea.
 #pragma once
 
 #include <cairo.h>
@@ -36,8 +37,9 @@ class MapPicture {
     // picture, painting again the `changed` areas (tiles that arrived,
     // markers drawn again) and what a pan uncovered. `content` changes
     // whenever anything else on the map would be painted differently at
-    // the same view. While the zoom changes from frame to frame it paints
-    // straight into the frame: nothing could be kept.
+    // the same view. While the zoom changes from frame to frame it shows the
+    // picture kept at rest scaled (the map painted only around it), or
+    // paints straight into the frame once the content changed meanwhile.
     void Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
                const std::vector<Area>& changed, const Painter& painter);
     void Drop() { surface_.reset(); }
@@ -60,6 +62,8 @@ class MapPicture {
     // The whole device pixels the picture moved by since it was painted,
     // when the frame can be had by shifting it.
     bool Shift(const Shown& now, int& dx, int& dy) const;
+    bool ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter);
+    void Unwrap();
     void PaintWhole(const Shown& now, const Painter& painter);
     void PaintArea(const Shown& now, const Painter& painter, const Area& area);
     // Paints the picture's rectangle (x, y, width, height) into the surface.

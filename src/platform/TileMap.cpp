@@ -519,11 +519,14 @@ void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
     // drawn in one pass.
     const bool missing = std::any_of(pictures.begin(), pictures.end(),
                                      [](const TilePicture& p) { return !p.surface; });
-    // Opaque tiles cover the whole view: the sea under them would only be
-    // painted over, and it costs as much as half the tiles.
-    const bool opaque = std::all_of(pictures.begin(), pictures.end(), [](const TilePicture& p) {
-        return p.surface && cairo_image_surface_get_format(p.surface.get()) == CAIRO_FORMAT_RGB24;
-    });
+    // Opaque tiles at a whole zoom cover every pixel of the view (at a
+    // fraction of one their edges fall within pixels): the sea under them
+    // would only be painted over, and it costs as much as half the tiles.
+    const bool opaque = camera_.Zoom() == camera_.TileZoom() &&
+                        std::all_of(pictures.begin(), pictures.end(), [](const TilePicture& p) {
+                            return p.surface && cairo_image_surface_get_format(p.surface.get()) ==
+                                                    CAIRO_FORMAT_RGB24;
+                        });
     if (missing || (layered && !opaque)) {
         SetSource(cr, StyleNamed(StyleOf(mapType_)).sea);
         cairo_paint(cr);

@@ -108,6 +108,7 @@ struct MarkerMap {
 struct Difference {
     int largest = 0;  // the largest difference of one channel
     long pixels = 0;  // pixels differing at all
+    long far = 0;     // pixels differing by more than a quarter of a channel
 };
 
 Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
@@ -127,6 +128,7 @@ Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
             }
             difference.largest = std::max(difference.largest, pixel);
             difference.pixels += pixel > 0;
+            difference.far += pixel > 64;
         }
     }
     return difference;
@@ -289,6 +291,30 @@ TEST_P(MapMarkerLayerTest, KeptPicturesMatchTheMapDrawnAfresh) {
     Settle();
     ExpectSame("tiles arrived during a pan");
     Rest(false, "at rest on tiles");
+}
+
+// While the zoom moves the layered map shows its picture kept at rest scaled
+// (and, zoomed out, the map painted around it): it stands where the tiles
+// drawn roughly stand, in again and out past the picture's edges. The
+// markers are hidden, as markers scaled with the picture are larger than
+// markers drawn at their size.
+TEST_P(MapMarkerLayerTest, TheScaledPictureStandsWhereTheMapDoes) {
+    ColouredTiles tiles;
+    OnTiles(tiles.Template());
+    Both([](TileMap& map) {
+        for (int m = 0; m < map.Count(); ++m) {
+            map.At(m).SetScale(0);
+        }
+    });
+    Settle();
+    for (const double zoom : {13.3, 13.1, 12.8, 12.6}) {
+        Both([zoom](TileMap& map) { map.Camera().ZoomAround(zoom, {300, 700}); });
+        const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
+        EXPECT_LT(d.far, total / 100) << zoom;
+    }
+    Both([](TileMap& map) { map.Camera().ZoomAround(12, {300, 700}); });
+    Settle();
+    ExpectSame("at rest after the zoom");
 }
 
 // A kind of marker filtered off and on as the occurrences screen does it
