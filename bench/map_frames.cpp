@@ -168,23 +168,29 @@ BENCHMARK(StillFrameWithMarkers)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
-// The times of `count` frames, each after `move(i, map)`, on a fresh marked
-// map each round; also how many frames took over 4 ms and over 16.7 ms, and
-// how many of those over 4 ms took in tiles that had just arrived (the view
-// moves beyond the tiles brought into memory beforehand).
+// The times of `count` frames, each after `move(i, map)` (true when it moved
+// or changed anything), on a fresh marked map each round; also how many
+// frames took over 4 ms and over 16.7 ms, how many of those over 4 ms took
+// in tiles that had just arrived (the view moves beyond the tiles brought
+// into memory beforehand), and how many frames without a move drew the map
+// anew (frames the map asked for itself, and tiles arriving), per round.
 template <typename Move>
 void CountMovingFrames(benchmark::State& state, int count, Move move) {
     std::vector<double> frames;
-    int withTiles = 0;
+    int withTiles = 0, asked = 0, rounds = 0;
     for (auto _ : state) {
         MarkedMap map(state);
+        ++rounds;
         for (int i = 0; i < count; ++i) {
-            move(i, *map.map);
+            const bool moved = move(i, *map.map);
             const auto tiles = map.map->Tiles()->Revision();
+            const auto before = map.map->Revision();
             frames.push_back(map.Frame());
             withTiles += frames.back() > 4 && tiles != map.map->Tiles()->Revision();
+            asked += !moved && before != map.map->Revision();
         }
     }
+    state.counters["asked_frames"] = static_cast<double>(asked) / rounds;
     const auto over = [&](double ms) {
         return static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [ms](double f) { return f > ms; }));
@@ -202,6 +208,7 @@ void PanningFramesWithMarkers(benchmark::State& state) {
     CountMovingFrames(state, 480, [](int i, platform::TileMap& map) {
         const float step = i % 120 < 60 ? 12 : -12;
         map.Camera().Pan({step, step / 2});
+        return true;
     });
 }
 BENCHMARK(PanningFramesWithMarkers)
@@ -218,6 +225,7 @@ void PinchFramesWithMarkers(benchmark::State& state) {
         if (i < 30) {
             map.Camera().ZoomAround(13 + (i + 1) / 30.0, {540, 960});
         }
+        return i < 30;
     });
 }
 BENCHMARK(PinchFramesWithMarkers)
@@ -237,6 +245,7 @@ void ZoomSettleFramesWithMarkers(benchmark::State& state) {
         } else if (i == 20) {
             map.Inertia().Release(14);
         }
+        return i <= 20 || map.Inertia().Coasting();
     });
 }
 BENCHMARK(ZoomSettleFramesWithMarkers)
@@ -253,13 +262,14 @@ BENCHMARK(ZoomSettleFramesWithMarkers)
 void FilterFramesWithMarkers(benchmark::State& state) {
     CountMovingFrames(state, 80, [](int i, platform::TileMap& map) {
         if (i % 40 != 0) {
-            return;
+            return false;
         }
         for (int m = 0; m < map.Count(); m += 8) {
             map.At(m).SetScale(i == 0 ? 0 : 1);
         }
         const engine::Vector2 centre = map.GetPosition();
         map.SetPosition({centre.x + (i == 0 ? 1e-5f : -1e-5f), centre.y});
+        return true;
     });
 }
 BENCHMARK(FilterFramesWithMarkers)
