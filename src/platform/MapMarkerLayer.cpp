@@ -50,11 +50,11 @@ void MapMarkerLayer::Blit(cairo_t* cr, const std::vector<Stamp>& stamps) {
     }
 }
 
-std::optional<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std::uint64_t markers,
-                                                            const cairo_matrix_t& device,
-                                                            const Stamper& stamper) {
+std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std::uint64_t markers,
+                                                          const cairo_matrix_t& device,
+                                                          const Stamper& stamper) {
     long budget = kPixelsPerFrame;
-    const std::optional<Area> changed = Ready(view, markers, stamper, device, budget);
+    std::vector<Area> changed = Ready(view, markers, stamper, device, budget);
     const Placement placement = PlacementOf(*shown_, view, device);
     // At the set's own zoom what is in view must be there; a pinch may show
     // some chunks late rather than draw many at once.
@@ -88,10 +88,10 @@ void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
 // the zoom is not the set's; the changed chunks drawn again over frames when
 // the markers changed at the set's zoom; a sharp set, over frames, when the
 // view rests where the shown set is rough.
-std::optional<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::uint64_t markers,
-                                                          const Stamper& stamper,
-                                                          const cairo_matrix_t& device,
-                                                          long& budget) {
+std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::uint64_t markers,
+                                                        const Stamper& stamper,
+                                                        const cairo_matrix_t& device,
+                                                        long& budget) {
     bool stale = !shown_ || device.xx != shown_->device.xx || device.yy != shown_->device.yy ||
                  device.xy != 0 || device.yx != 0 || view.viewScale != shown_->view.viewScale ||
                  !(view.size == shown_->view.size);
@@ -107,13 +107,13 @@ std::optional<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std:
         shown_ = MakeSet(view, device, markers, stamper);
         sharp_.reset();
         ++revision_;
-        return std::nullopt;
+        return {};
     }
     const Placement placement = PlacementOf(*shown_, view, device);
-    std::optional<Area> changed;
-    if (const auto box =
-            Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame)) {
-        changed = ToArea(*box, placement, device);
+    std::vector<Area> changed;
+    for (const Box& box :
+         Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame)) {
+        changed.push_back(ToArea(box, placement, device));
     }
     if (placement.exact || !SameView(view, painted_) || !shown_->stale.empty()) {
         sharp_.reset();
@@ -208,15 +208,18 @@ std::vector<MapMarkerLayer::Stamp> MapMarkerLayer::MembersOf(const Set& set, con
 }
 
 // Stale chunks out of view are only forgotten: drawn afresh if they come in.
-std::optional<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& range,
-                                                           long budget) {
-    std::optional<Box> changed;
-    const auto grow = [&changed](const Box& box) {
-        changed = !changed ? box
-                           : Box{std::min(changed->left, box.left), std::min(changed->top, box.top),
-                                 std::max(changed->right, box.right),
-                                 std::max(changed->bottom, box.bottom)};
+// A run of chunks down one column makes one box: chunks come column by
+// column, so a frame's chunks make few boxes, none much larger than they.
+std::vector<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& range,
+                                                         long budget) {
+    std::vector<Box> changed;
+    std::optional<Box> box;
+    const auto grow = [&box](const Box& more) {
+        box = !box ? more
+                   : Box{std::min(box->left, more.left), std::min(box->top, more.top),
+                         std::max(box->right, more.right), std::max(box->bottom, more.bottom)};
     };
+    std::optional<ChunkKey> last;
     for (auto it = set.stale.begin(); it != set.stale.end();) {
         const ChunkKey key = *it;
         const bool inView = key.first >= range.left && key.first <= range.right &&
@@ -224,6 +227,10 @@ std::optional<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range
         if (inView && budget <= 0) {
             ++it;
             continue;
+        }
+        if (inView && box && !(key.first == last->first && key.second == last->second + 1)) {
+            changed.push_back(*box);
+            box.reset();
         }
         if (const auto chunk = set.chunks.find(key); chunk != set.chunks.end()) {
             if (inView) {
@@ -235,7 +242,13 @@ std::optional<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range
             budget -= DrawChunk(set, key);
             grow(set.chunks.at(key).box);
         }
+        if (inView) {
+            last = key;
+        }
         it = set.stale.erase(it);
+    }
+    if (box) {
+        changed.push_back(*box);
     }
     return changed;
 }

@@ -74,9 +74,9 @@ class MapMarkerLayer {
     // Readies the chunks for a frame whose user → device matrix (user
     // space: the map's view) is `device`, within the frame's budget.
     // `markers` changes whenever any marker would be drawn differently. The
-    // area of the view whose markers were drawn again, if any.
-    std::optional<Area> Prepare(const View& view, std::uint64_t markers,
-                                const cairo_matrix_t& device, const Stamper& stamper);
+    // areas of the view whose markers were drawn again.
+    std::vector<Area> Prepare(const View& view, std::uint64_t markers, const cairo_matrix_t& device,
+                              const Stamper& stamper);
     // Paints the markers into `cr` (user space: the map's view) from the
     // chunks made ready for the frame; a frame may paint parts of the map
     // one by one.
@@ -134,8 +134,8 @@ class MapMarkerLayer {
     static void Place(Set& set, std::vector<Stamp> stamps);
     static std::vector<Stamp> MembersOf(const Set& set, const ChunkKey& key);
     // Draws again the stale chunks of `range` within the budget, and
-    // forgets the others; the box (in the set's pixels) of what changed.
-    static std::optional<Box> Freshen(Set& set, const Range& range, long budget);
+    // forgets the others; the boxes (in the set's pixels) of what changed.
+    static std::vector<Box> Freshen(Set& set, const Range& range, long budget);
     static Area ToArea(const Box& box, const Placement& placement, const cairo_matrix_t& device);
     static Placement PlacementOf(const Set& set, const View& view, const cairo_matrix_t& device);
     // The chunks the view shows, `widen` more on each side.
@@ -147,9 +147,9 @@ class MapMarkerLayer {
     static bool DrawMissing(Set& set, const Range& range, bool all, long& budget);
     static void Show(cairo_t* cr, const Set& set, const Placement& placement, const Range& range);
     static void Forget(Set& set, const Range& kept);
-    // Makes ready the set to show; the area whose markers changed.
-    std::optional<Area> Ready(const View& view, std::uint64_t markers, const Stamper& stamper,
-                              const cairo_matrix_t& device, long& budget);
+    // Makes ready the set to show; the areas whose markers changed.
+    std::vector<Area> Ready(const View& view, std::uint64_t markers, const Stamper& stamper,
+                            const cairo_matrix_t& device, long& budget);
 
     std::unique_ptr<Set> shown_;
     std::unique_ptr<Set> sharp_;  // drawn while the view rests, shown once whole

@@ -468,10 +468,9 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     ChooseRoughTiles(pictures, kept);
     if (kept) {
         std::vector<MapPicture::Area> changed = ChangedTiles(pictures);
-        if (const auto markers = markerLayer_.Prepare(LayerView(), markerLooks_, device,
-                                                      [&] { return Stamps(device, sprites); })) {
-            changed.push_back(*markers);
-        }
+        const std::vector<MapPicture::Area> markers = markerLayer_.Prepare(
+            LayerView(), markerLooks_, device, [&] { return Stamps(device, sprites); });
+        changed.insert(changed.end(), markers.begin(), markers.end());
         picture_.Paint(cr, LayerView(), PictureContent(), changed,
                        [&](cairo_t* into) { PaintMap(into, sprites, pictures, true); });
     } else {
