@@ -4,7 +4,7 @@
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
 #include "platform/Assets.h"
-#include "text/Utils.h"
+#include "platform/PictureFiles.h"
 
 namespace halden {
 
@@ -41,7 +41,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
 PlayerSession::~PlayerSession() {
     endTime_ = scene_->Time();
     scene_.reset();
-    Utils::WaitForSavedImages();
+    platform::PictureFiles::Finish();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
@@ -106,6 +106,7 @@ void PlayerSession::Screenshot(const std::filesystem::path& file) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
+    platform::PictureFiles::Flush();
     renderer_.Render(*scene_);
     if (!renderer_.WritePng(file.string())) {
         throw ScriptError("cannot write the screenshot '" + ScriptError::Shown(file.string()) +
@@ -120,7 +121,9 @@ ScriptDriver::Hooks PlayerSession::DriverHooks() {
     hooks.printLine = [this](const std::string& line) { events_.WriteLine(line); };
     hooks.afterFrame = [this] {
         AfterFrame();
-        if (draw_) {
+        // As the window does, a frame with a picture still on its way to
+        // the disk waits for the next.
+        if (draw_ && !platform::PictureFiles::Waiting()) {
             const engine::FramePhases::Scope phase(engine::FramePhase::Drawing);
             renderer_.RenderIfChanged(*scene_);
         }

@@ -1,21 +1,18 @@
 // Writing the map artwork in solid colours.
 #include "scene/MapPictures.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
-#include "shell/SpriteArtwork.h"
 
 namespace halden {
 
@@ -39,26 +36,13 @@ std::string Number(float value) {
     return text;
 }
 
-int Channel(float value) {
-    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+// The pixels a side the written size stands for.
+int Pixels(const std::string& written) {
+    return static_cast<int>(std::lround(std::stod(written)));
 }
 
-// The pictures are a cache that a screen's build writes on the frame loop:
-// forcing each one to the disk cost that frame more than all its other work.
-// A picture a crash left short or empty differs from what it should hold,
-// and is written again by the next build that reads it.
-void KeepInCache(const std::filesystem::path& file, const std::string& picture) {
-    std::filesystem::create_directories(file.parent_path());
-    // A name of this process's own: runs side by side may share the cache.
-    const auto partial = file.string() + "." + std::to_string(::getpid()) + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << picture;
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + partial);
-        }
-    }
-    std::filesystem::rename(partial, file);
+int Channel(float value) {
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
 }  // namespace
@@ -79,21 +63,30 @@ engine::Sprite MapPictures::Coloured(const std::string& relative, const engine::
         throw std::runtime_error("cannot read map artwork " + relative);
     }
     const std::string hex = Hex(color);
-    const std::string size = Number(part.width) + "\" height=\"" + Number(part.height);
+    const std::string width = Number(part.width);
+    const std::string height = Number(part.height);
+    const std::string size = width + "\" height=\"" + height;
     std::string coloured = *white;
     ReplaceAll(coloured, kCanvas,
                "width=\"" + size + "\" viewBox=\"" + Number(part.x) + " " + Number(part.y) + " " +
-                   Number(part.width) + " " + Number(part.height) + "\"");
+                   width + " " + height + "\"");
     ReplaceAll(coloured, kWhiteFill,
                "fill=\"#" + hex.substr(0, 6) + "\" fill-opacity=\"" + Number(color.a) + "\"");
     // Named after what it holds, so a changed artwork or part is written anew.
     const std::string name = std::filesystem::path(relative).stem().string() + "-" + hex + "-" +
                              std::to_string(std::hash<std::string>{}(coloured));
     const auto file = storage.TemporaryCachePath() / "map-art" / (name + ".svg");
-    if (storage.ReadFile(file, coloured.size()) != coloured) {
-        KeepInCache(file, coloured);
+    // The pictures are a cache, replaced whole but never synced: one a crash
+    // left short or empty differs from what it should hold, and is written
+    // again by the next build that reads it.
+    if (!platform::PictureFiles::Writing(file) &&
+        storage.ReadFile(file, coloured.size()) != coloured) {
+        platform::PictureFiles::Write(file, std::move(coloured),
+                                      "The map picture " + file.string() + " could not be written",
+                                      platform::PictureFiles::Kind::Cache);
     }
-    return SpriteArtwork::Measured(name, file);
+    // The size the picture's own width and height give it.
+    return {name, file.string(), Pixels(width), Pixels(height)};
 }
 
 }  // namespace halden
