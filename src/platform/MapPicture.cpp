@@ -78,12 +78,7 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint6
 // xx·t.
 bool MapPicture::ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter) {
     const Shown& was = shown_;
-    const bool same = surface_ && now.content == was.content &&
-                      now.view.viewScale == was.view.viewScale && now.view.size == was.view.size &&
-                      now.device.xx == was.device.xx && now.device.yy == was.device.yy &&
-                      now.device.xy == 0 && now.device.yx == 0 && now.device.x0 == was.device.x0 &&
-                      now.device.y0 == was.device.y0;
-    if (!same) {
+    if (!surface_ || !SameFrame(now)) {
         return false;
     }
     Unwrap();
@@ -158,17 +153,21 @@ MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
     return shown;
 }
 
+// The same content in the same view size and device pixels as the picture.
+bool MapPicture::SameFrame(const Shown& now) const {
+    const Shown& was = shown_;
+    return now.content == was.content && now.view.viewScale == was.view.viewScale &&
+           now.view.size == was.view.size && now.device.xx == was.device.xx &&
+           now.device.yy == was.device.yy && now.device.xy == 0 && now.device.yx == 0 &&
+           now.device.x0 == was.device.x0 && now.device.y0 == was.device.y0;
+}
+
 // A world point stands at view point (w − C)·k + size/2, so a new centre
 // moves everything by (C0 − C1)·k view units: whole in view units, so that
 // tiles placed on whole units move alike, and whole in device pixels.
 bool MapPicture::Shift(const Shown& now, int& dx, int& dy) const {
     const Shown& was = shown_;
-    const bool same = now.content == was.content && now.view.zoom == was.view.zoom &&
-                      now.view.viewScale == was.view.viewScale && now.view.size == was.view.size &&
-                      now.device.xx == was.device.xx && now.device.yy == was.device.yy &&
-                      now.device.xy == 0 && now.device.yx == 0 && now.device.x0 == was.device.x0 &&
-                      now.device.y0 == was.device.y0;
-    if (!same) {
+    if (!SameFrame(now) || now.view.zoom != was.view.zoom) {
         return false;
     }
     const double unitsX = (was.view.centre.x - now.view.centre.x) * now.view.viewScale;

@@ -62,6 +62,7 @@ class MapPicture {
     // The whole device pixels the picture moved by since it was painted,
     // when the frame can be had by shifting it.
     bool Shift(const Shown& now, int& dx, int& dy) const;
+    bool SameFrame(const Shown& now) const;
     bool ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter);
     void Unwrap();
     void PaintWhole(const Shown& now, const Painter& painter);
