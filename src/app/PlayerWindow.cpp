@@ -190,8 +190,17 @@ bool PlayerWindow::Present() {
     if (!drew && !needsPresent_) {
         return false;
     }
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(renderer_.Surface()),
-                      cairo_image_surface_get_stride(renderer_.Surface()));
+    if (drew) {
+        // Only the pixels the frame changed go up; the texture keeps the rest.
+        const engine::PixelBox box = renderer_.LastDrawn();
+        const int stride = cairo_image_surface_get_stride(renderer_.Surface());
+        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        constexpr int kBytes = 4;
+        SDL_UpdateTexture(texture_, &rect,
+                          cairo_image_surface_get_data(renderer_.Surface()) +
+                              static_cast<ptrdiff_t>(box.y0) * stride + box.x0 * kBytes,
+                          stride);
+    }
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
