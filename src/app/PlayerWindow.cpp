@@ -75,6 +75,13 @@ PlayerWindow::~PlayerWindow() {
 }
 
 bool PlayerWindow::Open(WindowSize size, std::string& error) {
+    // The frames are drawn in software, so they go to the window as they
+    // are (shared memory on X11) rather than through an OpenGL texture:
+    // where OpenGL is itself software (a virtual display, a machine without
+    // a graphics driver) it costs more than the drawing, and its start
+    // costs more than the app's. SDL_FRAMEBUFFER_ACCELERATION set in the
+    // environment still chooses.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

@@ -1,8 +1,12 @@
 // Turns the theme file's sprite entries into sprites the renderer can draw:
 // an SVG file of the assets folder, an icon-font glyph, or a glyph on a map
 // pin. Glyphs become small SVG documents (a text element in the icon font),
-// written once into a cache folder, so every sprite is one SVG file. Each
-// file is opened with librsvg here, so a broken picture stops the start.
+// written into a cache folder, so every sprite is one SVG file. A document
+// the folder already holds, byte for byte, is left as it is: a start then
+// writes nothing. Each file of the assets folder is opened with librsvg
+// here, so a broken picture stops the start; the glyph documents are built
+// from checked parts (a plain family name, a character XML allows) and
+// their size is their own.
 #pragma once
 
 #include <filesystem>
@@ -31,7 +35,8 @@ class SpriteArtwork {
 
   private:
     std::string GlyphText(std::string_view glyph, int x, int baseline, int size) const;
-    engine::Sprite Written(const std::string& name, const std::string& document) const;
+    engine::Sprite Written(const std::string& name, const std::string& document, int width,
+                           int height) const;
 
     std::filesystem::path assetsFolder_;
     std::filesystem::path glyphFolder_;
