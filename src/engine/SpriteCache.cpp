@@ -43,13 +43,19 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
 }
 
 SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
+    auto it = loaded_.find(path);
+    // A picture drawn many times in a frame (a list's icons) has its file
+    // looked at once in that frame.
+    if (it != loaded_.end() && frame_ != 0 && it->second.checkedFrame == frame_) {
+        it->second.lastUse = ++uses_;
+        return it->second;
+    }
     const std::filesystem::path file = root_.empty() ? std::filesystem::path(path) : root_ / path;
     std::error_code error;
     Stamp stamp{std::filesystem::last_write_time(file, error), 0};
     if (!error) {
         stamp.size = std::filesystem::file_size(file, error);
     }
-    auto it = loaded_.find(path);
     if (it == loaded_.end() || !(it->second.stamp == stamp)) {
         if (it != loaded_.end()) {
             bytes_ -= it->second.bytes;
@@ -59,6 +65,7 @@ SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
         it = loaded_.insert_or_assign(path, std::move(artwork)).first;
         KeepWithinBudget(path);
     }
+    it->second.checkedFrame = frame_;
     it->second.lastUse = ++uses_;
     return it->second;
 }

@@ -1,6 +1,7 @@
 // The artwork of sprites, read once per file: SVG through librsvg, PNG
 // through Cairo. A file rewritten since it was read (a picture downloaded
-// again) is read again; pictures not drawn for the longest time leave the
+// again) is read again: its file is looked at once a frame, and at each
+// draw outside frames. Pictures not drawn for the longest time leave the
 // cache when it holds more than its budget of pixels. A file that cannot be
 // read is logged and drawn as nothing. Pictures are kept as rasters at the
 // sizes and tints they are shown at; while a picture's size keeps changing
@@ -86,6 +87,7 @@ class SpriteCache {
         RasterKey standInFor;
         std::uint64_t standInFrame = 0;
         Stamp stamp;
+        std::uint64_t checkedFrame = 0;  // the frame its file was last looked at
         std::uintmax_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
