@@ -2,8 +2,12 @@
 #include "engine/SpriteCache.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "engine/Log.h"
 
@@ -16,19 +20,33 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::unique_ptr<SpriteDiskCache>& TheDiskCache() {
+    static std::unique_ptr<SpriteDiskCache> cache;
+    return cache;
+}
+
 }  // namespace
+
+void SpriteCache::KeepRastersIn(const std::filesystem::path& folder) {
+    TheDiskCache() = folder.empty() ? nullptr : std::make_unique<SpriteDiskCache>(folder);
+}
 
 SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& stamp) const {
     Artwork artwork;
+    artwork.file = file;
     artwork.stamp = stamp;
     if (EndsWith(file, ".svg")) {
-        GError* error = nullptr;
-        artwork.svg.reset(rsvg_handle_new_from_file(file.c_str(), &error));
-        artwork.bytes = stamp.size;
-        if (error) {
-            Log::Warning("Artwork " + file + " could not be read: " + error->message);
-            g_error_free(error);
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        if (!in || !(bytes << in.rdbuf())) {
+            Log::Warning("Artwork " + file + " could not be read");
+            return artwork;
         }
+        const std::string content = bytes.str();
+        artwork.isSvg = true;
+        artwork.content.contentHash = SpriteDiskCache::Hash(content);
+        artwork.content.contentBytes = content.size();
+        artwork.bytes = stamp.size;
         return artwork;
     }
     CairoSurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
@@ -40,6 +58,22 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
                     cairo_image_surface_get_height(png.get());
     artwork.png = std::move(png);
     return artwork;
+}
+
+RsvgHandle* SpriteCache::Vectors(Artwork& artwork) {
+    if (!artwork.svg && artwork.isSvg && !artwork.unreadable) {
+        GError* error = nullptr;
+        artwork.svg.reset(rsvg_handle_new_from_file(artwork.file.c_str(), &error));
+        if (!artwork.svg || error) {
+            Log::Warning("Artwork " + artwork.file + " could not be read" +
+                         (error ? std::string(": ") + error->message : std::string()));
+            artwork.unreadable = !artwork.svg;
+        }
+        if (error) {
+            g_error_free(error);
+        }
+    }
+    return artwork.svg.get();
 }
 
 SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
@@ -151,15 +185,19 @@ void SpriteCache::PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& 
     cairo_pattern_destroy(sprite);
 }
 
-CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& key) const {
+CairoSurfacePtr SpriteCache::Rasterize(Artwork& artwork, const RasterKey& key) const {
     const auto [width, height, r, g, b] = key;
+    RsvgHandle* vectors = artwork.isSvg ? Vectors(artwork) : nullptr;
+    if (artwork.isSvg && !vectors) {
+        return nullptr;
+    }
     CairoSurfacePtr plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     {
         CairoPtr cr(cairo_create(plain.get()));
-        if (artwork.svg) {
+        if (vectors) {
             const RsvgRectangle viewport{0, 0, static_cast<double>(width),
                                          static_cast<double>(height)};
-            rsvg_handle_render_document(artwork.svg.get(), cr.get(), &viewport, nullptr);
+            rsvg_handle_render_document(vectors, cr.get(), &viewport, nullptr);
         } else {
             PaintScaled(cr.get(), artwork.png.get(), width, height);
         }
@@ -178,6 +216,26 @@ CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& 
         },
         tint, 1);
     return tinted;
+}
+
+// An SVG picture's raster comes from the folder of kept rasters when one was
+// drawn there for the same content, size and tint, and is kept there once
+// drawn.
+CairoSurfacePtr SpriteCache::Drawn(Artwork& artwork, const RasterKey& key) const {
+    const SpriteDiskCache* disk = artwork.isSvg ? TheDiskCache().get() : nullptr;
+    if (!disk) {
+        return Rasterize(artwork, key);
+    }
+    SpriteDiskCache::Key kept = artwork.content;
+    std::tie(kept.width, kept.height, kept.tint[0], kept.tint[1], kept.tint[2]) = key;
+    if (CairoSurfacePtr raster = disk->Read(kept)) {
+        return raster;
+    }
+    CairoSurfacePtr raster = Rasterize(artwork, key);
+    if (raster) {
+        disk->Write(kept, raster.get());
+    }
+    return raster;
 }
 
 void SpriteCache::Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster) {
@@ -215,8 +273,12 @@ cairo_surface_t* SpriteCache::RasterFor(Artwork& artwork, const std::string& pat
     if (cairo_surface_t* standIn = StandIn(artwork, key)) {
         return standIn;
     }
+    CairoSurfacePtr drawn = Drawn(artwork, key);
+    if (!drawn) {
+        return nullptr;
+    }
     Raster& raster = artwork.rasters[key];
-    raster.surface = Rasterize(artwork, key);
+    raster.surface = std::move(drawn);
     raster.lastFrame = frame_;
     const std::uintmax_t bytes = BytesOf(raster.surface.get());
     artwork.bytes += bytes;
@@ -240,15 +302,18 @@ bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, doubl
     Artwork& artwork = Load(path);
     const bool hasPng = artwork.png && cairo_image_surface_get_width(artwork.png.get()) > 0 &&
                         cairo_image_surface_get_height(artwork.png.get()) > 0;
-    if (!artwork.svg && !hasPng) {
+    if ((!artwork.isSvg && !hasPng) || artwork.unreadable) {
         return false;
     }
     const bool white = IsWhite(tint);
     const auto [pixelWidth, pixelHeight] = DevicePixels(cr, width, height);
     const bool kept = pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= kLargestRaster &&
                       pixelHeight <= kLargestRaster;
-    if (!kept || (white && !artwork.svg)) {
+    if (!kept || (white && !artwork.isSvg)) {
         // Drawn from the artwork itself each time.
+        if (artwork.isSvg && !Vectors(artwork)) {
+            return false;
+        }
         const auto paint = [&](cairo_t* into) {
             if (artwork.svg) {
                 const RsvgRectangle viewport{0, 0, width, height};
@@ -267,6 +332,9 @@ bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, doubl
     const RasterKey key{pixelWidth, pixelHeight, white ? 1.0f : tint.r, white ? 1.0f : tint.g,
                         white ? 1.0f : tint.b};
     cairo_surface_t* raster = RasterFor(artwork, path, key);
+    if (!raster) {
+        return false;
+    }
     if (white && alpha < 1) {
         PaintTinted(
             cr, [&](cairo_t* into) { PaintScaled(into, raster, width, height); }, tint, alpha);

@@ -7,6 +7,9 @@
 // sizes and tints they are shown at; while a picture's size keeps changing
 // from frame to frame (a pinch, a growing button) it is drawn scaled from
 // the raster it had, and drawn sharp again once the size holds for a frame.
+// An SVG file's vectors are parsed only when a raster must be drawn from
+// them: with a folder to keep rasters in (KeepRastersIn), a raster drawn in
+// an earlier run for the same content, size and tint is read from there.
 #pragma once
 
 #include <cairo.h>
@@ -21,6 +24,7 @@
 
 #include "engine/Color.h"
 #include "engine/GObjectPtr.h"
+#include "engine/SpriteDiskCache.h"
 
 namespace halden::engine {
 
@@ -35,6 +39,10 @@ class SpriteCache {
 
     // Relative artwork paths are read from here.
     void SetAssetRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+    // Every cache of the process keeps the rasters of SVG artwork in this
+    // folder too, from run to run (empty: nowhere, the default).
+    static void KeepRastersIn(const std::filesystem::path& folder);
 
     // A picture keeps rasters of this many sizes and tints at most.
     static constexpr size_t kRastersPerPicture = 8;
@@ -77,6 +85,13 @@ class SpriteCache {
         std::uint64_t lastFrame = 0;
     };
     struct Artwork {
+        std::string file;
+        // An SVG file read whole: its content's hash and length. Its vectors
+        // are parsed when first needed; a file they cannot be parsed from
+        // draws nothing.
+        bool isSvg = false;
+        bool unreadable = false;
+        SpriteDiskCache::Key content;
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
         // Drawn once at each size in device pixels and tint it is shown at:
@@ -94,7 +109,9 @@ class SpriteCache {
     Artwork& Load(const std::string& path);
     cairo_surface_t* RasterFor(Artwork& artwork, const std::string& path, const RasterKey& key);
     cairo_surface_t* StandIn(Artwork& artwork, const RasterKey& key);
-    CairoSurfacePtr Rasterize(const Artwork& artwork, const RasterKey& key) const;
+    CairoSurfacePtr Rasterize(Artwork& artwork, const RasterKey& key) const;
+    CairoSurfacePtr Drawn(Artwork& artwork, const RasterKey& key) const;
+    static RsvgHandle* Vectors(Artwork& artwork);
     void Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
     void KeepWithinBudget(const std::string& keep);
