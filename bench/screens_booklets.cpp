@@ -71,7 +71,8 @@ void PaintAllBookletPictures(benchmark::State& state) {
         pictures = 0;
         for (const BookMenuContent::Booklet& booklet : BookMenuContent::Booklets()) {
             for (int page = 0; page <= static_cast<int>(booklet.pages.size()); ++page) {
-                benchmark::DoNotOptimize(BookMenuPainter::Paint(booklet, page, folder, lookup));
+                benchmark::DoNotOptimize(BookMenuPainter::Paint(
+                    booklet, page, folder, BookMenuPainter::Texts(booklet, page, lookup)));
                 ++pictures;
             }
         }

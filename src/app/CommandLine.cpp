@@ -67,6 +67,18 @@ const std::initializer_list<OptionRule>& Rules() {
          }},
         {"--stats", {Run}, false, [](CommandLine& c, const std::string&) { c.stats = true; }},
         {"--draw", {Run}, false, [](CommandLine& c, const std::string&) { c.draw = true; }},
+        {"--trace-frames-over",
+         {Run},
+         true,
+         [](CommandLine& c, const std::string& v) {
+             double milliseconds = -1;
+             if (!ReadWhole(v, milliseconds) || !std::isfinite(milliseconds) || milliseconds < 0) {
+                 throw CommandLineError(
+                     "--trace-frames-over wants milliseconds, a number of at least 0, not '" + v +
+                     "'");
+             }
+             c.traceFramesOver = milliseconds;
+         }},
         {"--port",
          {Serve},
          true,
@@ -279,8 +291,8 @@ std::pair<int, int> CommandLine::ParseZooms(const std::string& text) {
 std::string CommandLine::Usage() {
     return "usage:\n"
            "  halden run [--data-dir DIR] [--content-url URL] [--location LAT,LON]\n"
-           "             [--size WxH] [--android] [--headless [--stats] [--draw]]\n"
-           "             [--script FILE] [--debug-popups]\n"
+           "             [--size WxH] [--android] [--headless [--stats] [--draw]\n"
+           "             [--trace-frames-over MS]] [--script FILE] [--debug-popups]\n"
            "  halden serve [--port N] [--content FILE] [--fixed-dates] [--flap SEED]\n"
            "               [--large]\n"
            "  halden content check URL-or-FILE [--json]\n"

@@ -64,6 +64,8 @@ class CommandLine {
     std::optional<std::filesystem::path> script;
     bool stats = false;  // the frame-time distribution at the end (headless)
     bool draw = false;   // headless frames drawn as the window draws them
+    // A headless frame of more processor time is traced by its phases.
+    std::optional<double> traceFramesOver;
 
     // serve
     int port = 8080;

@@ -91,4 +91,27 @@ std::string FrameStats::EventLine(const Summary& summary, double time) {
     return writer.Take();
 }
 
+std::string FrameStats::SlowFrameLine(double cpuMilliseconds, double wallMilliseconds,
+                                      const engine::FramePhases::Parts& parts, double time) {
+    json::JsonWriter writer;
+    writer.BeginObject();
+    writer.Key("t");
+    writer.Float(EventStream::Seconds(time));
+    writer.Key("kind");
+    writer.String("slowframe");
+    writer.Key("ms");
+    writer.Float(Rounded(cpuMilliseconds));
+    writer.Key("wallMs");
+    writer.Float(Rounded(wallMilliseconds));
+    writer.Key("parts");
+    writer.BeginObject();
+    for (size_t phase = 0; phase < parts.size(); ++phase) {
+        writer.Key(engine::FramePhases::Name(static_cast<engine::FramePhase>(phase)));
+        writer.Float(Rounded(parts[phase]));
+    }
+    writer.EndObject();
+    writer.EndObject();
+    return writer.Take();
+}
+
 }  // namespace halden

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FramePhases.h"
+
 namespace halden {
 
 class FrameStats {
@@ -45,6 +47,12 @@ class FrameStats {
 
     // {"kind":"stats","t":…,"frames":N,"p50":…,"p95":…,"p99":…,"max":…}
     static std::string EventLine(const Summary& summary, double time);
+
+    // {"kind":"slowframe","t":…,"ms":…,"wallMs":…,"parts":{"input":…,…}}:
+    // one long frame's processor time, its wall time and where the
+    // processor time went.
+    static std::string SlowFrameLine(double cpuMilliseconds, double wallMilliseconds,
+                                     const engine::FramePhases::Parts& parts, double time);
 
     static Summary Summarise(std::vector<double> milliseconds);
 

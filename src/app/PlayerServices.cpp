@@ -1,5 +1,6 @@
 #include "app/PlayerServices.h"
 
+#include "engine/FramePhases.h"
 #include "engine/Scene.h"
 
 namespace halden {
@@ -49,6 +50,7 @@ void PlayerServices::Observe(EventStream& events) {
 
 void PlayerServices::AttachTo(engine::Scene& scene) {
     scene.AddFrameHook([this] {
+        const engine::FramePhases::Scope phase(engine::FramePhase::Network);
         http_.Poll();
         messaging_.Poll();
     });

@@ -37,6 +37,9 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
     }
     router_.Install();
     services_.AttachTo(*scene_);
+    if (line.traceFramesOver) {
+        driver_.TraceFramesOver(*line.traceFramesOver);
+    }
     build(*scene_);
 }
 
@@ -124,6 +127,7 @@ ScriptDriver::Hooks PlayerSession::DriverHooks() {
     hooks.afterFrame = [this] {
         AfterFrame();
         if (draw_) {
+            const engine::FramePhases::Scope phase(engine::FramePhase::Drawing);
             renderer_.RenderIfChanged(*scene_);
         }
     };

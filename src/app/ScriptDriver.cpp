@@ -17,6 +17,7 @@
 #include "engine/RectResolver.h"
 #include "engine/Scene.h"
 #include "platform/Http.h"
+#include "screens/BookletPictures.h"
 #include "screens/VellNativeShare.h"
 
 namespace halden {
@@ -144,8 +145,11 @@ void ScriptDriver::Frame() {
     const double length = 1.0 / kFramesPerSecond;
     if (http_ && http_->InFlight()) {
         http_->WaitForActivity(length);
-    } else if (VellNativeShare::Writing()) {
+    } else if (VellNativeShare::Writing() || BookletPictures::Painting()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(length));
+    }
+    if (slowFrameBound_) {
+        phases_.BeginFrame();
     }
     const FrameStats::Timer timer;
     scene_.Tick(length);
@@ -156,6 +160,20 @@ void ScriptDriver::Frame() {
     double wall = 0;
     timer.Stop(cpu, wall);
     stats_.Record(cpu, wall);
+    TraceFrame(cpu, wall);
+}
+
+void ScriptDriver::TraceFramesOver(double milliseconds) {
+    RequireHook(hooks_.printLine, "no output for the traced frames");
+    slowFrameBound_ = milliseconds;
+    phases_.Start();
+}
+
+void ScriptDriver::TraceFrame(double cpuMilliseconds, double wallMilliseconds) {
+    if (slowFrameBound_ && cpuMilliseconds > *slowFrameBound_) {
+        hooks_.printLine(FrameStats::SlowFrameLine(cpuMilliseconds, wallMilliseconds,
+                                                   phases_.Take(), scene_.Time()));
+    }
 }
 
 void ScriptDriver::WriteStats() {

@@ -2,7 +2,7 @@
 // clock, at 60 frames per second. While a web transfer is in flight each
 // frame first waits for network activity up to its own length, so a wait
 // covers a real download (and lasts its own length while a shared picture is
-// written); otherwise time runs as fast as the machine
+// written or the booklets' pictures are painted); otherwise time runs as fast as the machine
 // allows. Taps, drags, pinches, the back key and typing go through the real
 // input routing (queued on the scene's Input), so a tap on a hidden or
 // non-interactable control does nothing, as on a phone. The simulated
@@ -13,12 +13,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FrameStats.h"
 #include "app/Monkey.h"
 #include "app/ScriptCommand.h"
+#include "engine/FramePhases.h"
 #include "engine/Vector2.h"
 
 namespace halden::engine {
@@ -62,6 +64,9 @@ class ScriptDriver {
     void Frames(long long count);
     // The frame-time distribution since the last one, as an event.
     void WriteStats();
+    // From now on every frame of more than `milliseconds` of processor time
+    // is written as a slowframe event with its phases.
+    void TraceFramesOver(double milliseconds);
     // Frame limit of the monkey's runs (tests lower it).
     void SetMonkeyFrameLimit(double milliseconds) { monkeyFrameLimit_ = milliseconds; }
 
@@ -73,6 +78,7 @@ class ScriptDriver {
     };
 
     void Frame();
+    void TraceFrame(double cpuMilliseconds, double wallMilliseconds);
     void Strokes(const std::vector<Stroke>& strokes, double seconds);
     void Tap(const std::string& target);
     void Back();
@@ -89,6 +95,8 @@ class ScriptDriver {
     platform::Http* http_;
     Hooks hooks_;
     FrameStats stats_;
+    engine::FramePhases phases_;
+    std::optional<double> slowFrameBound_;
     double monkeyFrameLimit_ = Monkey::kFrameLimitMilliseconds;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/LayoutRebuilder.h"
 
 #include "engine/ContentSizeFitter.h"
+#include "engine/FramePhases.h"
 #include "engine/LayoutGroup.h"
 #include "engine/Node.h"
 #include "engine/NodeParts.h"
@@ -17,6 +18,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(Node& node) {
     if (!node.ActiveInHierarchy() && node.Parent()) {
         return;
     }
+    const FramePhases::Scope phase(FramePhase::Layout);
     const NodeParts::Scope scan;
     const ResolvedRect parent =
         node.Parent() ? RectResolver::Resolve(*node.Parent()) : RectResolver::FullScreen(node);

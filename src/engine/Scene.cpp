@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/FramePhases.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -34,18 +35,37 @@ void Scene::Tick(double deltaTime) {
     deltaTime_ = deltaTime;
     time_ += deltaTime;
     ++frame_;
-    RunStarts();
-    input_.BeginFrame();
-    if (inputRouter_) {
-        Guard("input", inputRouter_);
+    {
+        const FramePhases::Scope phase(FramePhase::Starts);
+        RunStarts();
+    }
+    {
+        const FramePhases::Scope phase(FramePhase::Input);
+        input_.BeginFrame();
+        if (inputRouter_) {
+            Guard("input", inputRouter_);
+        }
     }
     for (const auto& hook : frameHooks_) {
         Guard("frame hook", hook);
     }
-    RunUpdates();
-    routines_.ResumeDue();
-    delayed_.RunDue(frame_, time_);
-    routines_.ResumeEndOfFrame();
+    {
+        const FramePhases::Scope phase(FramePhase::Updates);
+        RunUpdates();
+    }
+    {
+        const FramePhases::Scope phase(FramePhase::Routines);
+        routines_.ResumeDue();
+    }
+    {
+        const FramePhases::Scope phase(FramePhase::Delayed);
+        delayed_.RunDue(frame_, time_);
+    }
+    {
+        const FramePhases::Scope phase(FramePhase::Routines);
+        routines_.ResumeEndOfFrame();
+    }
+    const FramePhases::Scope phase(FramePhase::Destroy);
     DestroyMarked();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/FramePhases.h"
 #include "engine/Log.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PrivateFolder.h"
@@ -64,6 +65,7 @@ DesktopStorage::DesktopStorage(fs::path persistentPath, fs::path cachePath)
 
 std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,
                                                     std::size_t maxBytes) const {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (!file.IsOpen() || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -92,6 +94,7 @@ std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,
 
 bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view bytes,
                                          fs::perms mode) {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
@@ -150,11 +153,13 @@ bool DesktopStorage::FileExists(const fs::path& path) const {
 }
 
 bool DesktopStorage::DeleteFile(const fs::path& path) {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     std::error_code error;
     return fs::remove(path, error);
 }
 
 bool DesktopStorage::MoveFile(const fs::path& from, const fs::path& to, fs::perms mode) {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     if (!Rename(from, to)) {
         return false;
     }
@@ -164,6 +169,7 @@ bool DesktopStorage::MoveFile(const fs::path& from, const fs::path& to, fs::perm
 }
 
 std::vector<std::string> DesktopStorage::FileNames(const fs::path& folder) const {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;

@@ -42,6 +42,9 @@ std::string Translated(std::string_view key) {
     return Translate::This(key);
 }
 
+// The folders whose every picture was drawn in this run.
+std::set<std::filesystem::path> drawnThisRun;
+
 }  // namespace
 
 void BookMenu::Start() {
@@ -65,24 +68,50 @@ void BookMenu::Set_Actions() {
     }
 }
 
-// The pictures depend only on the language, so a folder drawn once in this
-// run serves every later opening of the screen while its files are there.
+// The pictures depend only on the language, so a folder drawn whole in this
+// run serves every later opening of the screen while its files are there;
+// the others are drawn on the painter's thread and shown as they come.
 void BookMenu::DrawPages() {
-    static std::set<std::filesystem::path> drawnThisRun;
     const std::filesystem::path folder = PictureFolder();
     const bool drawn = drawnThisRun.contains(folder);
+    std::vector<BookletPictures::Order> orders;
     for (PafletObject* paflet : paflets) {
         const BookMenuContent::Booklet* booklet = BookMenuContent::Find(paflet->panflet);
         if (!booklet || !paflet->pafletImage) {
             continue;
         }
         engine::Sprite sprite = BookMenuPainter::Stored(paflet->panflet, paflet->page, folder);
-        if (!drawn || !std::filesystem::exists(sprite.path)) {
-            sprite = BookMenuPainter::Paint(*booklet, paflet->page, folder, Translated);
+        if (drawn && std::filesystem::exists(sprite.path)) {
+            paflet->pafletImage->SetSprite(std::move(sprite));
+        } else {
+            orders.push_back({booklet, paflet->page,
+                              BookMenuPainter::Texts(*booklet, paflet->page, Translated)});
         }
-        paflet->pafletImage->SetSprite(std::move(sprite));
     }
-    drawnThisRun.insert(folder);
+    paintingFolder_ = folder;
+    pictures_.Paint(std::move(orders), folder);
+    if (!pictures_.Busy()) {
+        drawnThisRun.insert(folder);
+    }
+}
+
+void BookMenu::ShowPainted() {
+    const std::vector<BookletPictures::Finished> painted = pictures_.TakeFinished();
+    for (const BookletPictures::Finished& finished : painted) {
+        for (PafletObject* paflet : paflets) {
+            if (paflet->panflet == finished.type && paflet->page == finished.page &&
+                paflet->pafletImage) {
+                paflet->pafletImage->SetSprite(finished.sprite);
+            }
+        }
+    }
+    if (!painted.empty() && !pictures_.Busy()) {
+        drawnThisRun.insert(paintingFolder_);
+    }
+}
+
+bool BookMenu::NeedsFrames() const {
+    return pictures_.Busy();
 }
 
 void BookMenu::ReloadLanguage() {
@@ -154,6 +183,7 @@ void BookMenu::Set_FirstPage() {
 }
 
 void BookMenu::Update() {
+    ShowPainted();
     if (animationGoBack) {
         SlideStep();
     }

@@ -6,11 +6,13 @@
 // page, over 20 frames when the clips ask for it.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "data/API.h"
 #include "engine/Sprite.h"
+#include "screens/BookletPictures.h"
 #include "shell/MainMenu.h"
 
 namespace halden::engine {
@@ -51,19 +53,28 @@ class BookMenu : public MainMenu {
     void Go_ToLastBook();
     void Set_FirstPage();
 
-    // The pictures of every cover and page, in the current language.
+    // The pictures of every cover and page, in the current language: those
+    // drawn earlier in this run at once, the others once painted.
     void DrawPages();
+    // The painter's thread, for tests that wait for it.
+    BookletPictures& Pictures() { return pictures_; }
 
   protected:
     void Start() override;
     void Update() override;
+    bool NeedsFrames() const override;
 
   private:
+    // Shows the pictures the painter finished since the last frame.
+    void ShowPainted();
     void ReloadLanguage();
     void PlayClip(API::PanfletType type, bool open);
     void SlideStep();
     template <class T>
     T& Wired(T* field, std::string_view name) const;
+
+    BookletPictures pictures_;
+    std::filesystem::path paintingFolder_;
 };
 
 }  // namespace halden

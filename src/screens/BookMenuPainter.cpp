@@ -260,7 +260,8 @@ std::string BookMenuPainter::PictureName(API::PanfletType type, int page) {
 }
 
 engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, int page,
-                                      const std::filesystem::path& folder, const Lookup& lookup) {
+                                      const std::filesystem::path& folder,
+                                      const std::vector<TextBox>& texts) {
     std::string svg;
     engine::CairoSurfacePtr surface(cairo_svg_surface_create_for_stream(AppendTo, &svg, kW, kH));
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
@@ -272,7 +273,7 @@ engine::Sprite BookMenuPainter::Paint(const BookMenuContent::Booklet& booklet, i
     }
     engine::GObjectPtr<PangoContext> context(pango_cairo_create_context(cr.get()));
     engine::TextLayout::Configure(context.get());
-    for (const TextBox& box : Texts(booklet, page, lookup)) {
+    for (const TextBox& box : texts) {
         DrawText(cr.get(), context.get(), box);
     }
     cr.reset();

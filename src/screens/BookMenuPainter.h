@@ -49,9 +49,11 @@ class BookMenuPainter {
     // The picture of a page as `folder` stores it.
     static engine::Sprite Stored(API::PanfletType type, int page,
                                  const std::filesystem::path& folder);
-    // Writes the page's picture into `folder` and returns it as a sprite.
+    // Writes the page's picture, with its texts (see Texts), into `folder`
+    // and returns it as a sprite. Safe on any thread: it reads no setting.
     static engine::Sprite Paint(const BookMenuContent::Booklet& booklet, int page,
-                                const std::filesystem::path& folder, const Lookup& lookup);
+                                const std::filesystem::path& folder,
+                                const std::vector<TextBox>& texts);
 
     // Gives a text the look of a box.
     static void Describe(const TextBox& box, engine::Text& text);

@@ -32,6 +32,11 @@ TEST(CommandLineTest, AcceptsEveryToolWithItsOptions) {
              c.headless = true;
              c.draw = true;
          }},
+        {{"run", "--headless", "--trace-frames-over", "16.7"},
+         [](CommandLine& c) {
+             c.headless = true;
+             c.traceFramesOver = 16.7;
+         }},
         {{"run", "--data-dir", "/tmp/d", "--content-url", "https://h.example/a.php"},
          [](CommandLine& c) {
              c.dataDir = "/tmp/d";
@@ -137,6 +142,10 @@ TEST(CommandLineTest, RefusesBadInputSayingWhy) {
         {{"serve", "--port", "65536"}, "not '65536'"},
         {{"serve", "--port", "eighty"}, "not 'eighty'"},
         {{"serve", "--flap", "-1"}, "--flap wants a whole number as its seed, not '-1'"},
+        {{"run", "--trace-frames-over", "-1"},
+         "--trace-frames-over wants milliseconds, a number of at least 0, not '-1'"},
+        {{"run", "--trace-frames-over", "nan"},
+         "--trace-frames-over wants milliseconds, a number of at least 0, not 'nan'"},
         {{"run", "--flap", "1"}, "--flap is not an option of 'run'"},
         {{"content", "check"}, "needs a SOURCE"},
         {{"content", "check", "a.json", "b.json"}, "unexpected argument 'b.json'"},

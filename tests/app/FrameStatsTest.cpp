@@ -1,13 +1,18 @@
 // The frame-time distribution: nearest-rank percentiles, the event line,
-// and the driver's stats command counting the frames since the last one.
+// the driver's stats command counting the frames since the last one, and the
+// tracing of frames over a bound by their phases.
 #include "app/FrameStats.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "app/ScriptDriver.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/ProcessorBurn.h"
 
 namespace halden {
 namespace {
@@ -56,6 +61,68 @@ TEST(FrameStats, TheStatsCommandCountsTheFramesSinceTheLastOne) {
         << printed[0];
     EXPECT_NE(printed[1].find("\"frames\":60,"), std::string::npos) << printed[1];
     EXPECT_NE(printed[2].find("\"frames\":0,\"p50\":0,"), std::string::npos) << printed[2];
+}
+
+// Burns a known amount of processor time in its update of one frame.
+class SlowUpdate : public engine::Component {
+  public:
+    long long slowFrame = -1;
+    double milliseconds = 0;
+
+  protected:
+    void Update() override {
+        if (GetScene().FrameCount() == slowFrame) {
+            test::BurnProcessor(milliseconds);
+        }
+    }
+};
+
+double Figure(const std::string& line, const std::string& name) {
+    std::smatch match;
+    const std::regex figure("\"" + name + "\":([0-9.e+-]+)");
+    return std::regex_search(line, match, figure) ? std::stod(match[1]) : -1;
+}
+
+// A scene whose update burns 30 ms of processor time in frame 20.
+class TracedFrames : public ::testing::Test {
+  protected:
+    TracedFrames() {
+        slow.slowFrame = 20;
+        slow.milliseconds = 30;
+    }
+
+    ScriptDriver::Hooks Printing() {
+        ScriptDriver::Hooks hooks;
+        hooks.printLine = [this](const std::string& line) { printed.push_back(line); };
+        return hooks;
+    }
+
+    engine::Scene scene;
+    SlowUpdate& slow = scene.Root().CreateChild("Slow").AddComponent<SlowUpdate>();
+    std::vector<std::string> printed;
+    ScriptDriver driver{scene, nullptr, Printing()};
+    std::ostringstream errors;
+};
+
+TEST_F(TracedFrames, AFrameOverTheBoundIsWrittenWithItsPhasesAndAFastOneIsNot) {
+    driver.TraceFramesOver(15);
+    ASSERT_EQ(driver.RunScript("frames 40\n", "s", errors), 0) << errors.str();
+    ASSERT_EQ(printed.size(), 1u);
+    const std::string& line = printed[0];
+    EXPECT_NE(line.find("\"kind\":\"slowframe\""), std::string::npos) << line;
+    EXPECT_NEAR(Figure(line, "t"), 20.0 / ScriptDriver::kFramesPerSecond, 1e-3) << line;
+    EXPECT_GE(Figure(line, "ms"), 30) << line;
+    EXPECT_GE(Figure(line, "wallMs"), 30) << line;
+    EXPECT_GE(Figure(line, "updates"), 29) << line;
+    for (const char* phase : {"input", "network", "layout", "drawing", "disk"}) {
+        EXPECT_GE(Figure(line, phase), 0) << phase << " missing: " << line;
+    }
+    EXPECT_LT(Figure(line, "other") + Figure(line, "input") + Figure(line, "routines"), 1) << line;
+}
+
+TEST_F(TracedFrames, NoFrameIsTracedUnlessAsked) {
+    ASSERT_EQ(driver.RunScript("frames 40\n", "s", errors), 0) << errors.str();
+    EXPECT_TRUE(printed.empty());
 }
 
 }  // namespace

@@ -148,5 +148,28 @@ TEST(PlayerSessionDraw, WithDrawEveryChangedFrameIsDrawn) {
     }
 }
 
+// --trace-frames-over writes each frame over the bound with its phases:
+// at 0 every frame that took any time, the first one with its drawing.
+TEST(PlayerSessionTrace, FramesOverTheBoundAreWrittenWithTheirDrawing) {
+    test::TemporaryFolder folder;
+    std::ostringstream out;
+    std::ostringstream errors;
+    PlayerSession session(
+        CommandLine::Parse({"run", "--headless", "--size", "108x192", "--data-dir",
+                            folder.Path().string(), "--draw", "--trace-frames-over", "0"}),
+        out, errors, [](engine::Scene& scene) {
+            engine::Node& canvas = scene.Root().CreateChild("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+            canvas.CreateChild("Fill").AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+        });
+    ASSERT_EQ(session.RunScript("frames 3\n", "s.txt"), 0) << errors.str();
+    const std::string stream = out.str();
+    const size_t first = stream.find("\"kind\":\"slowframe\"");
+    ASSERT_NE(first, std::string::npos) << stream;
+    const std::string line = stream.substr(first, stream.find('\n', first) - first);
+    EXPECT_NE(line.find("\"drawing\":"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\"drawing\":0,"), std::string::npos) << "the first frame draws: " << line;
+}
+
 }  // namespace
 }  // namespace halden

@@ -22,11 +22,14 @@
 #include "scene/BookMenuTemplate.h"
 #include "scene/SceneAssets.h"
 #include "screens/BookMenuContent.h"
+#include "screens/BookMenuPainter.h"
 #include "screens/PafletObject.h"
 #include "shell/Header.h"
 #include "shell/Menu.h"
 #include "support/AppSceneFixture.h"
+#include "support/ProcessorBurn.h"
 #include "text/EnumNames.h"
+#include "text/Translate.h"
 #include "widgets/BigImage.h"
 #include "widgets/ZoomPitch.h"
 
@@ -53,10 +56,16 @@ class BookMenuTest : public test::AppSceneFixture {
         Open();
     }
 
+    // The pictures the screen asked for are painted before the test goes on.
     void Open() {
         AppSceneFixture::Open(assets->linkers.bookMenu);
         screen = &dynamic_cast<BookMenu&>(Top());
+        WaitForPictures();
         analytics.events.clear();
+    }
+    void WaitForPictures() {
+        screen->Pictures().WaitUntilDrawn();
+        scene.RunFrames(1);
     }
 
     PafletObject& Item(Type type, int page) const {
@@ -234,6 +243,7 @@ TEST_F(BookMenuTest, ThePicturesFollowTheLanguage) {
     header.Press_SelectLanguage(0);
     header.Press_SelectLanguage(1);
     scene.RunFor(1);
+    WaitForPictures();
     const std::string after = Picture(Type::Floods, 2).path;
     EXPECT_NE(after, before) << "each language has its own pictures";
     EXPECT_TRUE(std::filesystem::exists(after));
@@ -250,6 +260,37 @@ TEST_F(BookMenuTest, ALaterOpeningInTheSameLanguageRedrawsOnlyMissingPictures) {
     EXPECT_EQ(Picture(Type::Earthquake, 1).path, kept.string());
     EXPECT_EQ(std::filesystem::last_write_time(kept), earlier) << "not drawn again";
     EXPECT_TRUE(std::filesystem::exists(removed)) << "drawn again";
+}
+
+// Painting every picture costs the processor a fifth of a second: the
+// screen leaves it to the painter's thread and opens at once, then shows
+// each picture as it comes.
+TEST_F(BookMenuTest, OpeningTheScreenLeavesThePaintingToItsOwnThread) {
+    const std::filesystem::path folder =
+        std::filesystem::path(Picture(Type::Floods, 0).path).parent_path();
+    double painting = test::ThreadCpuMilliseconds();
+    for (PafletObject* paflet : screen->paflets) {
+        const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(paflet->panflet);
+        BookMenuPainter::Paint(
+            booklet, paflet->page, folder,
+            BookMenuPainter::Texts(booklet, paflet->page,
+                                   [](std::string_view key) { return Translate::This(key); }));
+    }
+    painting = test::ThreadCpuMilliseconds() - painting;
+    std::filesystem::remove_all(folder);
+
+    double opening = test::ThreadCpuMilliseconds();
+    AppSceneFixture::Open(assets->linkers.bookMenu);
+    opening = test::ThreadCpuMilliseconds() - opening;
+    screen = &dynamic_cast<BookMenu&>(Top());
+    EXPECT_LT(opening, painting / 2) << "milliseconds of processor time";
+
+    WaitForPictures();
+    for (PafletObject* paflet : screen->paflets) {
+        const engine::Sprite& sprite = *paflet->pafletImage->GetSprite();
+        EXPECT_EQ(sprite, BookMenuPainter::Stored(paflet->panflet, paflet->page, folder));
+        EXPECT_TRUE(std::filesystem::exists(sprite.path)) << sprite.path;
+    }
 }
 
 }  // namespace

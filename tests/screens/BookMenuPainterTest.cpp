@@ -90,8 +90,9 @@ TEST_F(BookMenuPainterTest, APaintedPageIsAnSvgOfThePageSize) {
     test::TemporaryFolder folder;
     const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Floods);
     for (int page : {0, 2}) {
-        const engine::Sprite sprite =
-            BookMenuPainter::Paint(booklet, page, folder / "pt", In(DeviceLanguage::Portuguese));
+        const engine::Sprite sprite = BookMenuPainter::Paint(
+            booklet, page, folder / "pt",
+            BookMenuPainter::Texts(booklet, page, In(DeviceLanguage::Portuguese)));
         EXPECT_EQ(sprite.name, page == 0 ? "BookCover_Floods" : "BookPage_Floods_2");
         GError* error = nullptr;
         engine::GObjectPtr<RsvgHandle> svg(rsvg_handle_new_from_file(sprite.path.c_str(), &error));
@@ -110,8 +111,8 @@ TEST_F(BookMenuPainterTest, AnUnwritableCacheOnlyWarnsAndStillNamesThePicture) {
     const auto english = In(DeviceLanguage::English);
     std::ofstream(folder / "plain-file") << "x";
     log.lines.clear();
-    const engine::Sprite sprite =
-        BookMenuPainter::Paint(booklet, 1, folder / "plain-file" / "en", english);
+    const engine::Sprite sprite = BookMenuPainter::Paint(
+        booklet, 1, folder / "plain-file" / "en", BookMenuPainter::Texts(booklet, 1, english));
     EXPECT_EQ(sprite.name, "BookPage_Drought_1");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("could not be stored"), std::string::npos) << log.lines[0];
