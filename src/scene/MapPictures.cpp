@@ -1,13 +1,10 @@
 // Writing the map artwork in solid colours.
 #include "scene/MapPictures.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -43,24 +40,6 @@ int Channel(float value) {
     return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
-// The pictures are a cache that a screen's build writes on the frame loop:
-// forcing each one to the disk cost that frame more than all its other work.
-// A picture a crash left short or empty differs from what it should hold,
-// and is written again by the next build that reads it.
-void KeepInCache(const std::filesystem::path& file, const std::string& picture) {
-    std::filesystem::create_directories(file.parent_path());
-    // A name of this process's own: runs side by side may share the cache.
-    const auto partial = file.string() + "." + std::to_string(::getpid()) + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << picture;
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + partial);
-        }
-    }
-    std::filesystem::rename(partial, file);
-}
-
 }  // namespace
 
 std::string MapPictures::Hex(const engine::Color& color) {
@@ -90,9 +69,9 @@ engine::Sprite MapPictures::Coloured(const std::string& relative, const engine::
     const std::string name = std::filesystem::path(relative).stem().string() + "-" + hex + "-" +
                              std::to_string(std::hash<std::string>{}(coloured));
     const auto file = storage.TemporaryCachePath() / "map-art" / (name + ".svg");
-    if (storage.ReadFile(file, coloured.size()) != coloured) {
-        KeepInCache(file, coloured);
-    }
+    // Written on the frame loop as a screen is built, so not forced to the
+    // disk: forcing each picture cost that frame more than all its other work.
+    SpriteArtwork::KeepInCache(file, coloured);
     return SpriteArtwork::Measured(name, file);
 }
 

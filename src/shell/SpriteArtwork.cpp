@@ -52,15 +52,6 @@ void CheckFamily(const std::string& family) {
     }
 }
 
-// True when the file holds exactly these bytes.
-bool Holds(const std::filesystem::path& path, const std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    std::string held(bytes.size() + 1, '\0');
-    in.read(held.data(), static_cast<std::streamsize>(held.size()));
-    held.resize(static_cast<size_t>(in.gcount()));
-    return held == bytes;
-}
-
 std::string HexOf(const engine::Color& color) {
     auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
     char hex[8];
@@ -79,22 +70,13 @@ void CheckFileName(const std::string& name) {
     }
 }
 
-// Written whole under a name of its own, then renamed into place, so a
-// reader never finds half a picture.
-void WriteWhole(const std::filesystem::path& path, const std::string& document) {
-    std::filesystem::create_directories(path.parent_path());
-    // A name of this process's own: several runs of the app may share the
-    // cache folder and write the same picture at once.
-    const std::filesystem::path partial =
-        path.string() + "." + std::to_string(::getpid()) + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << document;
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + partial.string());
-        }
-    }
-    std::filesystem::rename(partial, path);
+// True when the file holds exactly these bytes.
+bool Holds(const std::filesystem::path& path, const std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size() + 1, '\0');
+    in.read(held.data(), static_cast<std::streamsize>(held.size()));
+    held.resize(static_cast<size_t>(in.gcount()));
+    return held == bytes;
 }
 
 }  // namespace
@@ -158,10 +140,27 @@ engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string
                                       int width, int height) const {
     CheckFileName(name);
     const auto path = glyphFolder_ / (name + ".svg");
-    if (!Holds(path, document)) {
-        WriteWhole(path, document);
-    }
+    KeepInCache(path, document);
     return {name, path.string(), width, height};
+}
+
+void SpriteArtwork::KeepInCache(const std::filesystem::path& path, const std::string& document) {
+    if (Holds(path, document)) {
+        return;
+    }
+    std::filesystem::create_directories(path.parent_path());
+    // A name of this process's own: several runs of the app may share the
+    // cache folder and write the same picture at once.
+    const std::filesystem::path partial =
+        path.string() + "." + std::to_string(::getpid()) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << document;
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + partial.string());
+        }
+    }
+    std::filesystem::rename(partial, path);
 }
 
 engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path) {
