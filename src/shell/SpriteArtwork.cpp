@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/SpriteDiskCache.h"
 
 namespace halden {
 namespace {
@@ -96,7 +99,36 @@ engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view rela
     if (relative.is_absolute() || std::ranges::find(relative, "..") != relative.end()) {
         throw std::invalid_argument("sprite " + name + " points outside the assets folder");
     }
-    return Measured(name, assetsFolder_ / relative);
+    return MeasuredOnce(name, assetsFolder_ / relative);
+}
+
+// The size of an SVG file measured at an earlier start is kept in the cache
+// folder under the hash and length of the file's content, so the same
+// picture is not parsed again only to read it. A record is written only
+// once the picture has loaded, so a broken picture still stops the start;
+// one that does not hold two sizes is measured and written again.
+engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
+                                           const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || content.empty()) {
+        return Measured(name, path);  // throws, naming the file
+    }
+    char record[48];
+    std::snprintf(record, sizeof record, "%016llx-%zu.size",
+                  static_cast<unsigned long long>(engine::SpriteDiskCache::Hash(content)),
+                  content.size());
+    const std::filesystem::path sizeFile = glyphFolder_ / "sizes" / record;
+    std::ifstream kept(sizeFile);
+    int width = 0;
+    int height = 0;
+    if (kept >> width >> height && width > 0 && height > 0) {
+        return {name, path.string(), width, height};
+    }
+    engine::Sprite measured = Measured(name, path);
+    KeepInCache(sizeFile,
+                std::to_string(measured.width) + " " + std::to_string(measured.height) + "\n");
+    return measured;
 }
 
 engine::Sprite SpriteArtwork::Icon(const std::string& name, std::string_view glyph) const {

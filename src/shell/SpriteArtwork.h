@@ -4,9 +4,10 @@
 // written into a cache folder, so every sprite is one SVG file. A document
 // the folder already holds, byte for byte, is left as it is: a start then
 // writes nothing. Each file of the assets folder is opened with librsvg
-// here, so a broken picture stops the start; the glyph documents are built
-// from checked parts (a plain family name, a character XML allows) and
-// their size is their own.
+// here the first time its content is seen, so a broken picture stops the
+// start; the size it had is kept in the cache folder for the starts after.
+// The glyph documents are built from checked parts (a plain family name, a
+// character XML allows) and their size is their own.
 #pragma once
 
 #include <filesystem>
@@ -41,6 +42,7 @@ class SpriteArtwork {
     static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
 
   private:
+    engine::Sprite MeasuredOnce(const std::string& name, const std::filesystem::path& path) const;
     std::string GlyphText(std::string_view glyph, int x, int baseline, int size) const;
     engine::Sprite Written(const std::string& name, const std::string& document, int width,
                            int height) const;

@@ -1,5 +1,6 @@
 // The start-up's pictures kept in the cache folder: a first start writes the
-// glyph documents and the sprites' rasters, the next start reads them and
+// glyph documents, the sizes of the assets' pictures and the sprites'
+// rasters, the next start reads them and
 // writes nothing, and a start after they were damaged writes them whole
 // again.
 #include <gtest/gtest.h>
@@ -35,10 +36,15 @@ class StartUpEndToEndTest : public test::EndToEndFixture {
         ASSERT_TRUE(Has("screen", "\"EmergencyMenu\""));
     }
 
-    // Every file of a cache subfolder and its bytes.
+    // Every file of a cache subfolder and its bytes (the glyph folder also
+    // holds the sizes of the assets' pictures).
     std::map<fs::path, std::string> Files(const char* subfolder) const {
         std::map<fs::path, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder / "cache/halden" / subfolder)) {
+        for (const auto& entry :
+             fs::recursive_directory_iterator(folder / "cache/halden" / subfolder)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
             std::ifstream in(entry.path(), std::ios::binary);
             files[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
         }

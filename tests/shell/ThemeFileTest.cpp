@@ -368,5 +368,48 @@ TEST_F(BrokenThemeTest, GlyphDocumentsAreWrittenOnlyWhenTheyDiffer) {
     EXPECT_EQ(leftovers, 0);
 }
 
+// The size of a picture of the assets folder is read with librsvg the first
+// time its content is seen, and kept for the starts after; a changed
+// picture is measured again, and a broken one still stops the start.
+TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
+    Write(SmallTheme());
+    AppImageAndColors theme;
+    UIData skin;
+    const auto read = [&] {
+        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        return theme.Get_WarningImage("rain");
+    };
+    EXPECT_EQ(read().width, 8);
+    const auto records = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "glyphs/sizes")) {
+            files.push_back(entry.path());
+        }
+        return files;
+    };
+    ASSERT_EQ(records().size(), 1u);
+    // A kept size stands for the picture: it is not opened again.
+    std::ofstream(records()[0], std::ios::trunc) << "30 40\n";
+    EXPECT_EQ(read().height, 40);
+
+    std::ofstream(folder / "art/dot.svg", std::ios::trunc)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\">"
+           "<circle cx=\"6\" cy=\"6\" r=\"6\"/></svg>";
+    EXPECT_EQ(read().width, 16);
+    ASSERT_EQ(records().size(), 2u);
+    for (const auto& record : records()) {
+        std::ofstream(record, std::ios::trunc) << "not a size";
+    }
+    EXPECT_EQ(read().height, 12);
+    EXPECT_EQ(
+        std::ranges::count_if(
+            records(), [](const auto& record) { return FileText(record.string()) == "16 12\n"; }),
+        1)
+        << "a damaged record is written again";
+
+    std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
+    EXPECT_THROW(read(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace halden
