@@ -31,6 +31,12 @@ void SpriteCache::KeepRastersIn(const std::filesystem::path& folder) {
     TheDiskCache() = folder.empty() ? nullptr : std::make_unique<SpriteDiskCache>(folder);
 }
 
+void SpriteCache::WaitForKeptRasters() {
+    if (TheDiskCache()) {
+        TheDiskCache()->Flush();
+    }
+}
+
 SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& stamp) const {
     Artwork artwork;
     artwork.file = file;
@@ -145,11 +151,6 @@ bool IsWhite(const Color& c) {
     return c.r >= 1 && c.g >= 1 && c.b >= 1;
 }
 
-std::uintmax_t BytesOf(cairo_surface_t* raster) {
-    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
-           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
-}
-
 bool SameTint(const std::tuple<int, int, float, float, float>& a,
               const std::tuple<int, int, float, float, float>& b) {
     return std::get<2>(a) == std::get<2>(b) && std::get<3>(a) == std::get<3>(b) &&
@@ -219,10 +220,10 @@ CairoSurfacePtr SpriteCache::Rasterize(Artwork& artwork, const RasterKey& key) c
 }
 
 // An SVG picture's raster comes from the folder of kept rasters when one was
-// drawn there for the same content, size and tint, and is kept there once
+// drawn there for the same content, size and tint, and is handed to it once
 // drawn.
 CairoSurfacePtr SpriteCache::Drawn(Artwork& artwork, const RasterKey& key) const {
-    const SpriteDiskCache* disk = artwork.isSvg ? TheDiskCache().get() : nullptr;
+    SpriteDiskCache* disk = artwork.isSvg ? TheDiskCache().get() : nullptr;
     if (!disk) {
         return Rasterize(artwork, key);
     }
@@ -233,13 +234,13 @@ CairoSurfacePtr SpriteCache::Drawn(Artwork& artwork, const RasterKey& key) const
     }
     CairoSurfacePtr raster = Rasterize(artwork, key);
     if (raster) {
-        disk->Write(kept, raster.get());
+        disk->Keep(kept, raster.get());
     }
     return raster;
 }
 
 void SpriteCache::Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster) {
-    const std::uintmax_t bytes = BytesOf(raster->second.surface.get());
+    const std::uintmax_t bytes = SpriteDiskCache::BytesOf(raster->second.surface.get());
     artwork.bytes -= bytes;
     bytes_ -= bytes;
     artwork.rasters.erase(raster);
@@ -280,7 +281,7 @@ cairo_surface_t* SpriteCache::RasterFor(Artwork& artwork, const std::string& pat
     Raster& raster = artwork.rasters[key];
     raster.surface = std::move(drawn);
     raster.lastFrame = frame_;
-    const std::uintmax_t bytes = BytesOf(raster.surface.get());
+    const std::uintmax_t bytes = SpriteDiskCache::BytesOf(raster.surface.get());
     artwork.bytes += bytes;
     bytes_ += bytes;
     if (artwork.rasters.size() > kRastersPerPicture) {

@@ -42,7 +42,11 @@ class SpriteCache {
 
     // Every cache of the process keeps the rasters of SVG artwork in this
     // folder too, from run to run (empty: nowhere, the default).
+    // A folder given up, or another named, first has what waits for it
+    // written.
     static void KeepRastersIn(const std::filesystem::path& folder);
+    // Returns once the rasters handed to the folder so far are written.
+    static void WaitForKeptRasters();
 
     // A picture keeps rasters of this many sizes and tints at most.
     static constexpr size_t kRastersPerPicture = 8;

@@ -59,9 +59,7 @@ bool SameKey(const Header& a, const Header& b) {
 
 std::uint64_t PixelHash(cairo_surface_t* raster) {
     const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(raster));
-    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(raster)) *
-                         static_cast<size_t>(cairo_image_surface_get_height(raster));
-    return SpriteDiskCache::Hash(std::string_view(data, bytes));
+    return SpriteDiskCache::Hash(std::string_view(data, SpriteDiskCache::BytesOf(raster)));
 }
 
 }  // namespace
@@ -69,6 +67,65 @@ std::uint64_t PixelHash(cairo_surface_t* raster) {
 SpriteDiskCache::SpriteDiskCache(std::filesystem::path folder, std::uintmax_t budgetBytes)
     : folder_(std::move(folder)) {
     Trim(budgetBytes);
+    writer_ = std::thread([this] { WriteWaiting(); });
+}
+
+SpriteDiskCache::~SpriteDiskCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
+std::uintmax_t SpriteDiskCache::BytesOf(cairo_surface_t* raster) {
+    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
+           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
+}
+
+void SpriteDiskCache::Keep(const Key& key, cairo_surface_t* raster) {
+    const std::uintmax_t bytes = BytesOf(raster);
+    if (static_cast<std::int64_t>(key.width) * key.height > kLargestPixels) {
+        return;
+    }
+    // Flushed here, on the thread that drew it, so the writer only reads.
+    cairo_surface_flush(raster);
+    {
+        std::lock_guard lock(mutex_);
+        if (pendingBytes_ + bytes > kMostPendingBytes) {
+            return;
+        }
+        pendingBytes_ += bytes;
+        waiting_.emplace_back(key, CairoSurfacePtr(cairo_surface_reference(raster)));
+    }
+    changed_.notify_all();
+}
+
+void SpriteDiskCache::Flush() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+}
+
+void SpriteDiskCache::WriteWaiting() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (waiting_.empty()) {
+            return;  // stopping, with nothing left to write
+        }
+        auto [key, raster] = std::move(waiting_.front());
+        waiting_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        Write(key, raster.get());
+        const std::uintmax_t bytes = BytesOf(raster.get());
+        raster.reset();
+        lock.lock();
+        writing_ = false;
+        pendingBytes_ -= bytes;
+        changed_.notify_all();
+    }
 }
 
 // Eight bytes at a step, so the pixels of a large raster are checked in a
@@ -140,7 +197,6 @@ CairoSurfacePtr SpriteDiskCache::Read(const Key& key) const {
 }
 
 void SpriteDiskCache::Write(const Key& key, cairo_surface_t* raster) const {
-    cairo_surface_flush(raster);
     const Header header = HeaderOf(key, cairo_image_surface_get_stride(raster), PixelHash(raster));
     const std::filesystem::path file = FileOf(key);
     // A name of this process's own: several runs may share the folder.

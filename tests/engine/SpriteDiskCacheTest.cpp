@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,7 @@ class SpriteDiskCacheTest : public ::testing::Test {
         CairoPtr cr(cairo_create(target.get()));
         SpriteCache cache;
         EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), kSide, kSide, kTint));
+        SpriteCache::WaitForKeptRasters();
         cairo_surface_flush(target.get());
         return std::string(
             reinterpret_cast<const char*>(cairo_image_surface_get_data(target.get())),
@@ -120,6 +122,20 @@ TEST_F(SpriteDiskCacheTest, ADamagedOrForeignFileIsDrawnAfreshAndWrittenAgain) {
         EXPECT_EQ(Drawn(), afresh) << bytes.size();
         EXPECT_EQ(Bytes(file), good) << bytes.size();
     }
+}
+
+TEST_F(SpriteDiskCacheTest, APictureDrawnVeryLargeIsNotKept) {
+    CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    CairoPtr cr(cairo_create(target.get()));
+    SpriteCache::KeepRastersIn(folder / "rasters");
+    SpriteCache cache;
+    const double side = std::sqrt(SpriteDiskCache::kLargestPixels) + 1;
+    EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), side, side));
+    SpriteCache::WaitForKeptRasters();
+    EXPECT_FALSE(fs::exists(folder / "rasters"));
+    EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), kSide, kSide));
+    SpriteCache::WaitForKeptRasters();
+    EXPECT_EQ(Kept().size(), 1u);
 }
 
 TEST_F(SpriteDiskCacheTest, APictureThatDoesNotParseDrawsNothingAndKeepsNothing) {
