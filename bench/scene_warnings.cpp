@@ -27,6 +27,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "map/WarningMenu.h"
+#include "platform/PictureFiles.h"
 #include "platform/Settings.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
@@ -137,6 +138,7 @@ class WarningsApp {
         auto& assets = *scene.Root().GetComponentInChildren<SceneAssets>();
         menu_ = dynamic_cast<WarningMenu*>(&manager.OpenMenu(assets.linkers.warningMenu));
         scene.RunFor(1.5);
+        platform::PictureFiles::Flush();  // the drawing reads the map's areas
         return menu_ && menu_->warningsList.size() == 200;
     }
     engine::Scene& Scene() { return session_.Scene(); }

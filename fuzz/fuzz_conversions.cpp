@@ -1,6 +1,7 @@
 // Feeds server-shaped texts to the conversions of Extensions, the composite
-// formatter, the locale mapping and the translation-file reader: none may
-// crash, hang or answer a value outside its contract.
+// formatter and the locale mapping: none may crash, hang or answer a value
+// outside its contract. The translation-file reader has a target of its own,
+// since its inputs are whole files and theirs are single values.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include "text/CompositeFormat.h"
 #include "text/DeviceLanguage.h"
 #include "text/Extensions.h"
-#include "text/Translate.h"
 
 using namespace halden;
 
@@ -39,14 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceLanguageOfLocale(text);
     CompositeFormat::Format(text, 12, -3.25, 1.5f, "text", true);
 
-    Translate table;
-    table.translationFile = std::string(text);
-    table.appLanguages = {DeviceLanguage::Portuguese, DeviceLanguage::English,
-                          DeviceLanguage::French, DeviceLanguage::German};
-    table.FillTranslation();
-    for (const auto& [key, value] : table.translations) {
-        table.activeLanguage = key.second;
-        table.GetTranslation(key.first, FormatArguments("x\\ny", 7));
-    }
     return 0;
 }

@@ -86,7 +86,7 @@ struct App {
     platform::DesktopLocation location;
     platform::DesktopMessaging messaging{storage};
     platform::DesktopNotificationPermission notificationPermission;
-    platform::DesktopAnalytics analytics{folder / platform::DesktopAnalytics::kFileName};
+    platform::DesktopAnalytics analytics{storage, folder / platform::DesktopAnalytics::kFileName};
     platform::DesktopShareSheet shareSheet{storage};
     Offline http;
     platform::ServicesScope services{{&http, &storage, &preferences, &device, &permissions,

@@ -4,22 +4,30 @@
 //   E zoom column row TYPE value                    a `tile_expiry` row
 //   M name value                                    a `metadata` row
 //   P                                               read as an offline pack
+//   F                                               read as a one-file pack
+//   X offset length\n<length bytes>                 overwrite the one-file pack
+//   C size                                          cut the one-file pack
 // where TYPE is the SQLite type the value is stored as: r(eal), i(nteger),
 // t(ext), b(lob) or n(ull), and rows are counted from the south as in the
 // file. The rows replace those of a cache file that the cache (and the same
 // file as an offline pack) keeps open across runs, as another program
-// writing into the file would. The cache (or the pack) reads every key the
-// records name and decodes the first tile it finds. A cache always ends up
-// open; a cache tile's expiry is a time a clock can be compared with (not
-// NaN) and a pack tile's never comes; a decoded tile is within the decoder's
-// size; and the cache still stores and gives back a tile after the reads.
+// writing into the file would. With F they go instead into a pack of the
+// one-file form `halden map pack` leaves (a rollback journal, no "-wal"
+// beside it), kept open across runs as well; X and C damage a copy of it
+// (cut short or overwritten on its way), which a pack opened afresh reads. The cache (or the pack)
+// reads every key the records name and decodes the first tile it finds. A cache always ends up
+// open; a cache tile's expiry is a time a clock can be compared with (not NaN) and a pack tile's
+// never comes; reading a one-file pack leaves its bytes as they were; a decoded tile is within the
+// decoder's size; and the cache still stores and gives back a tile after the reads.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -51,9 +59,19 @@ struct Row {
     std::string name;  // of a metadata row
 };
 
+// Bytes written over the one-file pack at `offset`, or the pack cut to
+// `offset` bytes.
+struct Damage {
+    long long offset = 0;
+    bool cut = false;
+    std::string bytes;
+};
+
 struct Records {
     std::vector<Row> rows;
     bool asPack = false;
+    bool oneFile = false;
+    std::vector<Damage> damage;
 };
 
 // A cursor over the input that never reads past its end.
@@ -99,8 +117,16 @@ Records Parse(std::string_view bytes) {
         std::string_view line = input.Line();
         Row row;
         const std::string_view kind = Word(line);
-        if (kind == "P") {
-            records.asPack = true;
+        if (kind == "P" || kind == "F") {
+            (kind == "P" ? records.asPack : records.oneFile) = true;
+            continue;
+        }
+        if (kind == "X" || kind == "C") {
+            Damage damage{Number(Word(line)), kind == "C"};
+            if (!damage.cut) {
+                damage.bytes = std::string(input.Bytes(static_cast<size_t>(Number(line))));
+            }
+            records.damage.push_back(std::move(damage));
             continue;
         }
         if (kind == "M") {
@@ -162,8 +188,28 @@ const char* InsertOf(char table) {
     }
 }
 
+size_t Slot(char table) {
+    return table == 'T' ? 0 : table == 'E' ? 1 : 2;
+}
+
 void Exec(sqlite3* db, const char* sql) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+using Inserts = std::array<sqlite3_stmt*, 3>;
+
+Inserts Prepared(sqlite3* db) {
+    Inserts inserts{};
+    for (const char table : {'T', 'E', 'M'}) {
+        sqlite3_prepare_v2(db, InsertOf(table), -1, &inserts[Slot(table)], nullptr);
+    }
+    return inserts;
+}
+
+void Finalize(Inserts& inserts) {
+    for (sqlite3_stmt*& insert : inserts) {
+        sqlite3_finalize(std::exchange(insert, nullptr));
+    }
 }
 
 void Insert(sqlite3_stmt* insert, const Row& row) {
@@ -242,15 +288,119 @@ void ReadAsPack(TileDiskCache& pack, const std::vector<TileKey>& keys) {
     }
 }
 
+std::string BytesOf(const fs::path& file) {
+    std::error_code ignored;
+    std::string bytes(static_cast<size_t>(fs::file_size(file, ignored)), '\0');
+    std::ifstream(file, std::ios::binary)
+        .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Damage past this offset only grows the file with zeros.
+constexpr long long kFurthestDamage = 1 << 20;
+
+void Apply(const fs::path& file, const Damage& damage) {
+    const auto offset =
+        static_cast<std::streamoff>(std::clamp(damage.offset, 0LL, kFurthestDamage));
+    if (damage.cut) {
+        std::error_code ignored;
+        fs::resize_file(file,
+                        std::min<std::uintmax_t>(fs::file_size(file, ignored),
+                                                 static_cast<std::uintmax_t>(offset)),
+                        ignored);
+        return;
+    }
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(offset);
+    out << damage.bytes;
+}
+
+// The rows replace every row of the file `db` writes to.
+void Replace(sqlite3* db, Inserts& inserts, const std::vector<Row>& rows) {
+    Exec(db, "BEGIN; DELETE FROM tiles; DELETE FROM tile_expiry; DELETE FROM metadata");
+    for (const Row& row : rows) {
+        Insert(inserts[Slot(row.table)], row);
+    }
+    Exec(db, "COMMIT");
+}
+
+// The one-file pack, made the way `halden map pack` makes one (a cache file
+// turned to a rollback journal), with a connection of its own writing the
+// rows and a pack reading them, both kept across runs. A damaged copy is
+// read by a pack opened on it, as the app opens one, and the file is then
+// put back as it was.
+class OneFilePack {
+  public:
+    explicit OneFilePack(fs::path file) : file_(std::move(file)) {
+        TileDiskCache{file_, TileDiskCache::Mode::Cache};
+        sqlite3_open_v2(file_.c_str(), &writer_, SQLITE_OPEN_READWRITE, nullptr);
+        Exec(writer_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF");
+        inserts_ = Prepared(writer_);
+        pack_ = std::make_unique<TileDiskCache>(file_, TileDiskCache::Mode::ReadOnlyPack);
+    }
+    ~OneFilePack() {
+        pack_.reset();
+        Finalize(inserts_);
+        sqlite3_close_v2(writer_);
+    }
+    OneFilePack(const OneFilePack&) = delete;
+    OneFilePack& operator=(const OneFilePack&) = delete;
+
+    void Read(const Records& records, const std::vector<TileKey>& keys) {
+        Replace(writer_, inserts_, records.rows);
+        if (records.damage.empty()) {
+            ReadUnchanged(*pack_, keys);
+            return;
+        }
+        const std::string whole = BytesOf(file_);
+        for (const Damage& damage : records.damage) {
+            Apply(file_, damage);
+        }
+        {
+            TileDiskCache damaged(file_, TileDiskCache::Mode::ReadOnlyPack);
+            ReadUnchanged(damaged, keys);
+        }
+        WriteBytes(file_, whole);
+        // A header damaged into another journal mode may leave its files.
+        std::error_code ignored;
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            fs::remove(file_.string() + suffix, ignored);
+        }
+    }
+
+  private:
+    // Reading a pack never writes to it.
+    void ReadUnchanged(TileDiskCache& pack, const std::vector<TileKey>& keys) const {
+        const std::string before = BytesOf(file_);
+        ReadAsPack(pack, keys);
+        if (BytesOf(file_) != before) {
+            std::abort();
+        }
+    }
+
+    fs::path file_;
+    sqlite3* writer_ = nullptr;
+    Inserts inserts_{};
+    std::unique_ptr<TileDiskCache> pack_;
+};
+
 // A cache file in a scratch folder, the cache and the pack reading it, and
-// another program's connection writing into it.
+// another program's connection writing into it; beside it the one-file pack.
 class Store {
   public:
     Store() : folder_(halden::fuzz::ScratchFolder("fuzz_tile_cache")) { Open(); }
 
     void Read(const Records& records) {
         const std::vector<TileKey> keys = KeysOf(records.rows);
-        Replace(records.rows);
+        if (records.oneFile) {
+            oneFile_->Read(records, keys);
+            return;
+        }
+        Replace(writer_, inserts_, records.rows);
         records.asPack ? ReadAsPack(*pack_, keys) : ReadAsCache(*cache_, keys);
         // A cache that found its file damaged set it aside and made another.
         if (!fs::exists(file_)) {
@@ -266,37 +416,26 @@ class Store {
         cache_ = std::make_unique<TileDiskCache>(file_, TileDiskCache::Mode::Cache);
         sqlite3_open_v2(file_.c_str(), &writer_, SQLITE_OPEN_READWRITE, nullptr);
         Exec(writer_, "PRAGMA synchronous = OFF");
-        for (const char table : {'T', 'E', 'M'}) {
-            sqlite3_prepare_v2(writer_, InsertOf(table), -1, &inserts_[Slot(table)], nullptr);
-        }
+        inserts_ = Prepared(writer_);
         pack_ = std::make_unique<TileDiskCache>(file_, TileDiskCache::Mode::ReadOnlyPack);
+        oneFile_ = std::make_unique<OneFilePack>(folder_ / "pack.mbtiles");
     }
 
     void Close() {
+        oneFile_.reset();
         pack_.reset();
-        for (sqlite3_stmt*& insert : inserts_) {
-            sqlite3_finalize(std::exchange(insert, nullptr));
-        }
+        Finalize(inserts_);
         sqlite3_close_v2(writer_);
         writer_ = nullptr;
         cache_.reset();
     }
 
-    void Replace(const std::vector<Row>& rows) {
-        Exec(writer_, "BEGIN; DELETE FROM tiles; DELETE FROM tile_expiry; DELETE FROM metadata");
-        for (const Row& row : rows) {
-            Insert(inserts_[Slot(row.table)], row);
-        }
-        Exec(writer_, "COMMIT");
-    }
-
-    static size_t Slot(char table) { return table == 'T' ? 0 : table == 'E' ? 1 : 2; }
-
     fs::path folder_;
     fs::path file_ = folder_ / "tiles.mbtiles";
-    std::array<sqlite3_stmt*, 3> inserts_{};
+    Inserts inserts_{};
     std::unique_ptr<TileDiskCache> cache_;
     std::unique_ptr<TileDiskCache> pack_;
+    std::unique_ptr<OneFilePack> oneFile_;
     sqlite3* writer_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ PlayerServices::PlayerServices(const CommandLine& line, EventStream& events)
       permissions_(line.android ? platform::DesktopPermissions::Mode::Android
                                 : platform::DesktopPermissions::Mode::Desktop),
       messaging_(storage_),
-      analytics_(storage_.PersistentDataPath() / platform::DesktopAnalytics::kFileName),
+      analytics_(storage_, storage_.PersistentDataPath() / platform::DesktopAnalytics::kFileName),
       shareSheet_(storage_),
       scope_(Set()) {
     if (line.location) {

@@ -5,9 +5,9 @@
 #include "engine/Screen.h"
 #include "engine/SpriteCache.h"
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
-#include "text/Utils.h"
 
 namespace halden {
 
@@ -47,7 +47,7 @@ PlayerSession::~PlayerSession() {
     endTime_ = scene_->Time();
     scene_.reset();
     engine::SpriteCache::KeepRastersIn({});
-    Utils::WaitForSavedImages();
+    platform::PictureFiles::Finish();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
@@ -112,6 +112,7 @@ void PlayerSession::Screenshot(const std::filesystem::path& file) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
+    platform::PictureFiles::Flush();
     renderer_.Render(*scene_);
     if (!renderer_.WritePng(file.string())) {
         throw ScriptError("cannot write the screenshot '" + ScriptError::Shown(file.string()) +
@@ -126,7 +127,9 @@ ScriptDriver::Hooks PlayerSession::DriverHooks() {
     hooks.printLine = [this](const std::string& line) { events_.WriteLine(line); };
     hooks.afterFrame = [this] {
         AfterFrame();
-        if (draw_) {
+        // As the window does, a frame with a picture still on its way to
+        // the disk waits for the next.
+        if (draw_ && !platform::PictureFiles::Waiting()) {
             const engine::FramePhases::Scope phase(engine::FramePhase::Drawing);
             renderer_.RenderIfChanged(*scene_);
         }

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "platform/Http.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 
 namespace halden {
@@ -166,10 +167,11 @@ void PlayerWindow::Step(double deltaTime) {
     idle_ = IsIdle(Present());
 }
 
-// Nothing changed on screen, no finger is down, no transfer is in flight and
-// the scene has nothing due before the next frame.
+// Nothing changed on screen, no finger is down, no transfer is in flight, no
+// picture waits for the disk and the scene has nothing due before the next
+// frame.
 bool PlayerWindow::IsIdle(bool drew) const {
-    if (drew || needsPresent_ || pressed_) {
+    if (drew || needsPresent_ || pressed_ || platform::PictureFiles::Waiting()) {
         return false;
     }
     const platform::Http* http = platform::Services::Current().http;
@@ -179,8 +181,10 @@ bool PlayerWindow::IsIdle(bool drew) const {
     return scene_.NextDueTime() > scene_.Time() + kFrameLength / 2;
 }
 
+// While a picture waits for the disk the window keeps its last frame: the
+// frame drawn once the pictures are there shows every change since.
 bool PlayerWindow::Present() {
-    const bool drew = renderer_.RenderIfChanged(scene_);
+    const bool drew = !platform::PictureFiles::Waiting() && renderer_.RenderIfChanged(scene_);
     if (!drew && !needsPresent_) {
         return false;
     }

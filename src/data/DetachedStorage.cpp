@@ -22,6 +22,13 @@ bool DetachedStorage::WriteFileAtomically(const std::filesystem::path& path, std
     return true;
 }
 
+bool DetachedStorage::AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                                   std::filesystem::perms) {
+    const std::lock_guard lock(mutex_);
+    files_[path] += bytes;
+    return true;
+}
+
 bool DetachedStorage::FileExists(const std::filesystem::path& path) const {
     const std::lock_guard lock(mutex_);
     return files_.count(path) > 0;

@@ -19,6 +19,12 @@ class DetachedStorage : public platform::Storage {
                                         std::size_t maxBytes) const override;
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
+    bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms mode) override {
+        return WriteFileAtomically(path, bytes, mode);
+    }
+    bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                      std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
     bool DeleteFile(const std::filesystem::path& path) override;
     bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -42,6 +42,16 @@ void BackgroundWriter::Flush() {
     idle_.wait(lock, [this] { return waiting_.empty() && !working_; });
 }
 
+bool BackgroundWriter::Holds(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    return waiting_.contains(path) || (working_ && current_ == path);
+}
+
+bool BackgroundWriter::Busy() {
+    std::lock_guard lock(mutex_);
+    return !waiting_.empty() || working_;
+}
+
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -51,6 +61,7 @@ void BackgroundWriter::Run() {
         }
         auto node = waiting_.extract(waiting_.begin());
         working_ = true;
+        current_ = node.key();
         lock.unlock();
         node.mapped()();
         lock.lock();

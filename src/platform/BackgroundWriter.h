@@ -33,6 +33,10 @@ class BackgroundWriter {
     void Queue(const std::filesystem::path& path, std::function<void()> job);
     // Returns once everything asked for so far is done.
     void Flush();
+    // Whether work on `path` waits or runs.
+    bool Holds(const std::filesystem::path& path);
+    // Whether any work waits or runs.
+    bool Busy();
 
   private:
     void Run();
@@ -43,6 +47,7 @@ class BackgroundWriter {
     std::condition_variable idle_;
     std::map<std::filesystem::path, std::function<void()>> waiting_;
     bool working_ = false;
+    std::filesystem::path current_;
     bool stopping_ = false;
     std::thread thread_;
 };

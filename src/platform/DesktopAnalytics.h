@@ -1,16 +1,24 @@
 // The analytics client on a desktop: each event is appended as one JSON line
-// to a file and told to the observers (the driver prints them). The file is
-// bounded: a line that would take it past its cap first moves it to
-// "<file>.1", replacing the older one.
+// to a file and told to the observers (the driver prints them). The lines
+// reach the file on a writer thread of their own, in the order of the
+// events, so a slow disk never holds up a frame; the end of the client
+// waits for the last of them. The file is bounded: a line that would take it
+// past its cap first moves it to "<file>.1", replacing the older one.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/Analytics.h"
+#include "platform/BackgroundWriter.h"
 #include "platform/ObserverList.h"
 
 namespace halden::platform {
+
+class Storage;
 
 class DesktopAnalytics : public Analytics {
   public:
@@ -18,21 +26,28 @@ class DesktopAnalytics : public Analytics {
 
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-    explicit DesktopAnalytics(std::filesystem::path file, std::size_t maxFileBytes = kMaxFileBytes)
-        : file_(std::move(file)), maxFileBytes_(maxFileBytes) {}
+    DesktopAnalytics(Storage& storage, std::filesystem::path file,
+                     std::size_t maxFileBytes = kMaxFileBytes);
 
     void LogEvent(const AnalyticsEvent& event) override;
     ObserverList<const AnalyticsEvent&>& Events() { return observers_; }
+    // Returns once the lines of the events so far are in the file.
+    void Flush() { writer_.Flush(); }
 
   private:
-    bool Append(const std::string& line) const;
+    // On the writer thread.
+    void AppendWaiting();
+    void RotateBefore(std::size_t lineBytes);
 
-    void RotateBefore(std::size_t lineBytes) const;
-
+    Storage& storage_;
     std::filesystem::path file_;
     std::size_t maxFileBytes_;
     ObserverList<const AnalyticsEvent&> observers_;
+    std::mutex mutex_;
+    std::vector<std::string> waiting_;  // lines not yet handed to the disk
     bool warned_ = false;
+    // Last, so it stops first: the lines still waiting are written.
+    BackgroundWriter writer_{storage_};
 };
 
 }  // namespace halden::platform

@@ -144,15 +144,38 @@ void DesktopMessaging::ReadInbox() {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
+        if (IsLeaving(file)) {
+            continue;
+        }
         const auto text = storage_.ReadFile(file, PushMessageReader::kMaxBytes);
-        if (!text || !Push(*text)) {
+        const bool taken = text && Push(*text);
+        if (!taken) {
             engine::Log::Warning("The inbox file " + file.filename().string() +
                                  " is not a push message; it is set aside");
-            fs::rename(file, fs::path(file) += ".rejected", error);
-        } else {
-            fs::remove(file, error);
         }
+        Remove(file, taken);
     }
+}
+
+bool DesktopMessaging::IsLeaving(const fs::path& file) {
+    std::lock_guard lock(leavingMutex_);
+    return leaving_.contains(file);
+}
+
+void DesktopMessaging::Remove(const fs::path& file, bool taken) {
+    {
+        std::lock_guard lock(leavingMutex_);
+        leaving_.insert(file);
+    }
+    writer_.Queue(file, [this, file, taken] {
+        if (taken) {
+            storage_.DeleteFile(file);
+        } else {
+            storage_.MoveFile(file, fs::path(file) += ".rejected", kPrivateFile);
+        }
+        std::lock_guard lock(leavingMutex_);
+        leaving_.erase(file);
+    });
 }
 
 void DesktopMessaging::FinishTokenWork() {

@@ -3,11 +3,13 @@
 // from the driver (Push) or as JSON files dropped into the inbox folder,
 // which are consumed in name order. The token is made up here, lives for
 // the run and is never written anywhere. The topics file is written off the
-// caller's thread, the latest set last.
+// caller's thread, the latest set last, and so are the removals of the
+// inbox's files (a message read is deleted, a refused file renamed aside).
 #pragma once
 
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,7 +36,8 @@ class DesktopMessaging : public Messaging {
     ObserverList<const std::string&>& TokenReceived() override { return tokenObservers_; }
     ObserverList<const PushMessage&>& MessageReceived() override { return messageObservers_; }
     void Poll() override;
-    // Returns once the topics set so far are in the file.
+    // Returns once the topics set so far are in the file and the inbox's
+    // files read so far are gone from it.
     void Flush();
 
     // False for a text that is not a push message.
@@ -54,6 +57,8 @@ class DesktopMessaging : public Messaging {
     void LoadTopics();
     void SaveTopics();
     void ReadInbox();
+    bool IsLeaving(const std::filesystem::path& file);
+    void Remove(const std::filesystem::path& file, bool taken);
     void FinishTokenWork();
     void Deliver();
 
@@ -69,6 +74,11 @@ class DesktopMessaging : public Messaging {
     ObserverList<const std::string&> tokenObservers_;
     ObserverList<const PushMessage&> messageObservers_;
     ObserverList<TopicAction, const std::string&> topicObservers_;
+    // Inbox files read and not yet removed by the writer: a poll passes
+    // over them, so no message is delivered twice.
+    std::mutex leavingMutex_;
+    std::set<std::filesystem::path> leaving_;
+    // Last, so it stops first, with the work still waiting done.
     BackgroundWriter writer_{storage_};
 };
 

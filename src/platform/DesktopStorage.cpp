@@ -114,10 +114,33 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
     return SyncFolder(folder);
 }
 
-bool DesktopStorage::WriteAll(int fd, std::string_view bytes) {
+bool DesktopStorage::AppendToFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
+    FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)));
+    return file.IsOpen() && WriteAll(file.Get(), bytes) && file.Close();
+}
+
+bool DesktopStorage::WriteCacheFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.IsOpen()) {
+        return false;
+    }
+    const bool written = fchmod(file.Get(), static_cast<mode_t>(mode)) == 0 &&
+                         WriteAll(file.Get(), bytes, Counting::Ignored) && file.Close() &&
+                         ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+    }
+    return written;
+}
+
+bool DesktopStorage::WriteAll(int fd, std::string_view bytes, Counting counting) {
     while (!bytes.empty()) {
         const std::size_t chunk = std::min(bytes.size(), kChunkBytes);
-        if (faults_.ShouldFail()) {
+        if (counting == Counting::Counted && faults_.ShouldFail()) {
             // A failing disk may still have taken part of the data.
             [[maybe_unused]] const ssize_t torn = ::write(fd, bytes.data(), chunk / 2);
             return false;

@@ -30,6 +30,13 @@ class DesktopStorage : public Storage {
     // when the new one may not have reached the disk (the folder's fsync failed).
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
+    // Neither counted nor failed by the fault injector, which stands for the
+    // saves' disk.
+    bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms mode) override;
+    // One write with O_APPEND, so the lines of two runs never interleave.
+    bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                      std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
     bool DeleteFile(const std::filesystem::path& path) override;
     // A rename, then the mode, then an fsync of the folder.
@@ -45,7 +52,8 @@ class DesktopStorage : public Storage {
     FaultInjector& Faults() { return faults_; }
 
   private:
-    bool WriteAll(int fd, std::string_view bytes);
+    enum class Counting { Counted, Ignored };
+    bool WriteAll(int fd, std::string_view bytes, Counting counting = Counting::Counted);
     bool Sync(int fd);
     bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     bool SyncFolder(const std::filesystem::path& folder);

@@ -2,6 +2,7 @@
 #include "platform/Services.h"
 
 #include "engine/MissingReferenceError.h"
+#include "platform/PictureFiles.h"
 
 namespace halden::platform {
 
@@ -64,7 +65,12 @@ ServicesScope::ServicesScope(const ServiceSet& services) : previous_(Installed()
     Installed() = services;
 }
 
+// A storage may go once its scope ends: the pictures still on their way
+// to it are written first.
 ServicesScope::~ServicesScope() {
+    if (Installed().storage) {
+        PictureFiles::FinishOn(*Installed().storage);
+    }
     Installed() = previous_;
 }
 

@@ -25,6 +25,16 @@ class Storage {
     // Replaces the file as a whole, with the given mode, or leaves the old one.
     virtual bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                      std::filesystem::perms mode) = 0;
+    // Replaces a file the app can make again from what it has: written whole
+    // beside it and renamed over it, but not synced, so a crash may leave it
+    // short and its reader checks what it finds.
+    virtual bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                                std::filesystem::perms mode) = 0;
+    // Adds the bytes at the end of the file in one write, making the file
+    // with the given mode when there is none. Not synced: for files whose
+    // last lines a crash may cost.
+    virtual bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                              std::filesystem::perms mode) = 0;
     virtual bool FileExists(const std::filesystem::path& path) const = 0;
     virtual bool DeleteFile(const std::filesystem::path& path) = 0;
     // Gives a file another name in its folder, with the given mode.

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
-#include "shell/SpriteArtwork.h"
 
 namespace halden {
 
@@ -34,6 +34,11 @@ std::string Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
+}
+
+// The pixels a side the written size stands for.
+int Pixels(const std::string& written) {
+    return static_cast<int>(std::lround(std::stod(written)));
 }
 
 int Channel(float value) {
@@ -58,21 +63,30 @@ engine::Sprite MapPictures::Coloured(const std::string& relative, const engine::
         throw std::runtime_error("cannot read map artwork " + relative);
     }
     const std::string hex = Hex(color);
-    const std::string size = Number(part.width) + "\" height=\"" + Number(part.height);
+    const std::string width = Number(part.width);
+    const std::string height = Number(part.height);
+    const std::string size = width + "\" height=\"" + height;
     std::string coloured = *white;
     ReplaceAll(coloured, kCanvas,
                "width=\"" + size + "\" viewBox=\"" + Number(part.x) + " " + Number(part.y) + " " +
-                   Number(part.width) + " " + Number(part.height) + "\"");
+                   width + " " + height + "\"");
     ReplaceAll(coloured, kWhiteFill,
                "fill=\"#" + hex.substr(0, 6) + "\" fill-opacity=\"" + Number(color.a) + "\"");
     // Named after what it holds, so a changed artwork or part is written anew.
     const std::string name = std::filesystem::path(relative).stem().string() + "-" + hex + "-" +
                              std::to_string(std::hash<std::string>{}(coloured));
     const auto file = storage.TemporaryCachePath() / "map-art" / (name + ".svg");
-    // Written on the frame loop as a screen is built, so not forced to the
-    // disk: forcing each picture cost that frame more than all its other work.
-    SpriteArtwork::KeepInCache(file, coloured);
-    return SpriteArtwork::Measured(name, file);
+    // The pictures are a cache, replaced whole but never synced: one a crash
+    // left short or empty differs from what it should hold, and is written
+    // again by the next build that reads it.
+    if (!platform::PictureFiles::Writing(file) &&
+        storage.ReadFile(file, coloured.size()) != coloured) {
+        platform::PictureFiles::Write(file, std::move(coloured),
+                                      "The map picture " + file.string() + " could not be written",
+                                      platform::PictureFiles::Kind::Cache);
+    }
+    // The size the picture's own width and height give it.
+    return {name, file.string(), Pixels(width), Pixels(height)};
 }
 
 }  // namespace halden

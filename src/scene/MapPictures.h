@@ -1,6 +1,7 @@
 // The map artwork in solid colours. Each white picture of assets/art/map/
 // is written once per colour into the cache folder with its fill in that
-// colour, so a screen shows a coloured area as a plain picture: a picture
+// colour (by the picture files' writer thread, so building a screen never
+// waits for the disk), so a screen shows a coloured area as a plain picture: a picture
 // tinted when it is drawn costs the renderer several passes over its pixels
 // at every frame, and the map's areas fill most of the screen's width.
 #pragma once

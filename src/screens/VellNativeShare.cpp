@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/ShareSheet.h"
 #include "platform/Storage.h"
@@ -43,7 +44,8 @@ std::filesystem::path VellNativeShare::SharedFile() {
 
 engine::FrameImage VellNativeShare::DrawScreen() const {
     // Drawn now, the picture holds everything this frame changed, exactly
-    // as the window shows it next.
+    // as the window shows it next, with every picture it shows on disk.
+    platform::PictureFiles::Flush();
     if (renderer) {
         renderer->Render(GetScene());
         return renderer->CaptureFrame();

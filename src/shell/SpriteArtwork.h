@@ -31,17 +31,16 @@ class SpriteArtwork {
     engine::Sprite Marker(const std::string& name, std::string_view glyph,
                           const engine::Color& pinColor) const;
 
+    // Opens an SVG file and reads its size; throws when it does not load.
+    static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
+
+  private:
     // Writes the document into the file unless it holds it already, byte
     // for byte: whole under a name of this process's own, then renamed into
     // place, so a reader never finds half a picture. Not forced to the disk:
     // a file a crash left short differs from what it should hold, and is
     // written again by the next start that needs it. Throws when it cannot.
     static void KeepInCache(const std::filesystem::path& path, const std::string& document);
-
-    // Opens an SVG file and reads its size; throws when it does not load.
-    static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
-
-  private:
     engine::Sprite MeasuredOnce(const std::string& name, const std::filesystem::path& path) const;
     std::string GlyphText(std::string_view glyph, int x, int baseline, int size) const;
     engine::Sprite Written(const std::string& name, const std::string& document, int width,

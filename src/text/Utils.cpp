@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/Log.h"
-#include "platform/BackgroundWriter.h"
 #include "platform/Device.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Storage.h"
@@ -25,29 +25,6 @@ namespace halden {
 namespace {
 
 constexpr std::size_t kMaxImageBytes = 64 << 20;
-
-// The writer of the saved pictures, for the storage it was started on.
-struct ImageWriter {
-    platform::Storage* storage = nullptr;
-    std::unique_ptr<platform::BackgroundWriter> writer;
-};
-
-ImageWriter& SavedImages() {
-    static ImageWriter images;
-    return images;
-}
-
-// A storage installed since the last save gets a writer of its own, once
-// the old one has finished.
-platform::BackgroundWriter& WriterFor(platform::Storage& storage) {
-    ImageWriter& images = SavedImages();
-    if (images.storage != &storage) {
-        images.writer.reset();
-        images.writer = std::make_unique<platform::BackgroundWriter>(storage);
-        images.storage = &storage;
-    }
-    return *images.writer;
-}
 
 void Open(const std::string& address) {
     platform::Services::GetDevice().OpenURL(address);
@@ -253,22 +230,12 @@ void Utils::SaveImageToLocal(const std::optional<engine::Sprite>& sprite, std::s
     if (!path || !jpeg) {
         return;
     }
-    using std::filesystem::perms;
-    WriterFor(platform::Services::GetStorage())
-        .Write(*path, *jpeg, perms::owner_read | perms::owner_write,
-               "The picture " + path->filename().string() + " could not be saved");
-}
-
-void Utils::WaitForSavedImages() {
-    ImageWriter& images = SavedImages();
-    images.writer.reset();
-    images.storage = nullptr;
+    platform::PictureFiles::Write(
+        *path, *jpeg, "The picture " + path->filename().string() + " could not be saved");
 }
 
 std::optional<engine::Sprite> Utils::LoadImageFromLocal(std::string_view _string) {
-    if (ImageWriter& images = SavedImages(); images.writer) {
-        images.writer->Flush();
-    }
+    platform::PictureFiles::Flush();
     platform::Storage& storage = platform::Services::GetStorage();
     const bool fullPath = _string.find('/') != std::string_view::npos;
     const std::filesystem::path path =

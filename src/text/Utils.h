@@ -51,9 +51,6 @@ class Utils {
     // with "/" is a full path. The picture is decoded into the cache folder.
     // Pictures still being saved are waited for first.
     static std::optional<engine::Sprite> LoadImageFromLocal(std::string_view _string);
-    // Returns once every picture asked to be saved is on the disk, and stops
-    // the writer (the end of a run; the next save starts it again).
-    static void WaitForSavedImages();
 };
 
 }  // namespace halden

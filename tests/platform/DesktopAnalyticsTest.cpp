@@ -1,4 +1,5 @@
-// The desktop analytics client: one JSON line per event, and observers.
+// The desktop analytics client: one JSON line per event, written off the
+// caller's thread, and observers.
 #include "platform/DesktopAnalytics.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,12 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/DesktopStorage.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden::platform {
@@ -16,9 +20,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::vector<std::string> LinesOf(const fs::path& path) {
+    std::vector<std::string> read;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        read.push_back(line);
+    }
+    return read;
+}
+
+std::string LineOf(const std::string& value) {
+    return R"({"name":"APP_UI","parameter":"Footer","value":")" + value + "\"}";
+}
+
 TEST(DesktopAnalyticsTest, EventsBecomeJsonLinesAndReachObservers) {
     const test::TemporaryFolder folder;
-    DesktopAnalytics analytics(folder / DesktopAnalytics::kFileName);
+    DesktopStorage storage(folder / "data", folder / "cache");
+    const fs::path file = storage.PersistentDataPath() / DesktopAnalytics::kFileName;
+    DesktopAnalytics analytics(storage, file);
     std::vector<AnalyticsEvent> heard;
     analytics.Events().Add([&](const AnalyticsEvent& event) { heard.push_back(event); });
     const std::vector<AnalyticsEvent> events = {{"APP_Menu", "EmergencyNumber", "B_Geral"},
@@ -27,11 +46,12 @@ TEST(DesktopAnalyticsTest, EventsBecomeJsonLinesAndReachObservers) {
         analytics.LogEvent(event);
     }
     EXPECT_EQ(heard, events);
+    analytics.Flush();
 
-    std::ifstream file(folder / DesktopAnalytics::kFileName);
+    std::ifstream in(file);
     simdjson::dom::parser parser;
     std::size_t count = 0;
-    for (std::string line; std::getline(file, line); ++count) {
+    for (std::string line; std::getline(in, line); ++count) {
         ASSERT_LT(count, events.size());
         simdjson::dom::object object;
         ASSERT_EQ(parser.parse(line).get(object), simdjson::SUCCESS) << line;
@@ -40,44 +60,40 @@ TEST(DesktopAnalyticsTest, EventsBecomeJsonLinesAndReachObservers) {
         EXPECT_EQ(std::string_view(object["value"]), events[count].value);
     }
     EXPECT_EQ(count, events.size());
-    EXPECT_EQ(fs::status(folder / DesktopAnalytics::kFileName).permissions() & fs::perms::mask,
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(DesktopAnalyticsTest, UnwritableFileWarnsOnceAndObserversStillHear) {
     const test::TemporaryFolder folder;
-    DesktopAnalytics analytics(folder / "missing-folder" / "a.jsonl");
+    DesktopStorage storage(folder / "data", folder / "cache");
+    DesktopAnalytics analytics(storage, folder / "missing-folder" / "a.jsonl");
     int warnings = 0;
     int heard = 0;
     engine::LogSubscription log([&](engine::LogLevel, const std::string&) { ++warnings; });
     analytics.Events().Add([&](const AnalyticsEvent&) { ++heard; });
     analytics.LogEvent({"APP_UI", "Header", "B_Share"});
     analytics.LogEvent({"APP_UI", "Header", "B_Share"});
+    analytics.Flush();
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(heard, 2);
 }
 
 TEST(DesktopAnalyticsTest, TheFileIsBoundedWithOneOlderFileKept) {
     const test::TemporaryFolder folder;
-    const fs::path file = folder / DesktopAnalytics::kFileName;
+    DesktopStorage storage(folder / "data", folder / "cache");
+    const fs::path file = storage.PersistentDataPath() / DesktopAnalytics::kFileName;
     constexpr std::size_t kCap = 300;
-    DesktopAnalytics analytics(file, kCap);
+    DesktopAnalytics analytics(storage, file, kCap);
     for (int i = 0; i < 40; ++i) {
         analytics.LogEvent({"APP_UI", "Footer", "event " + std::to_string(i)});
     }
-    const auto lines = [](const fs::path& path) {
-        std::vector<std::string> read;
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);) {
-            read.push_back(line);
-        }
-        return read;
-    };
+    analytics.Flush();
     EXPECT_LE(fs::file_size(file), kCap);
     EXPECT_LE(fs::file_size(file.string() + ".1"), kCap);
     EXPECT_FALSE(fs::exists(file.string() + ".2"));
-    std::vector<std::string> all = lines(file.string() + ".1");
-    const std::vector<std::string> newest = lines(file);
+    std::vector<std::string> all = LinesOf(file.string() + ".1");
+    const std::vector<std::string> newest = LinesOf(file);
     all.insert(all.end(), newest.begin(), newest.end());
     ASSERT_FALSE(newest.empty());
     EXPECT_NE(newest.back().find("\"event 39\""), std::string::npos) << newest.back();
@@ -87,6 +103,41 @@ TEST(DesktopAnalyticsTest, TheFileIsBoundedWithOneOlderFileKept) {
         EXPECT_NE(all[i].find("\"event " + std::to_string(first + i) + "\""), std::string::npos)
             << all[i];
     }
+}
+
+TEST(DesktopAnalyticsTest, EventsDoNotWaitForTheDiskAndEveryLineArrivesInOrder) {
+    const test::TemporaryFolder folder;
+    test::SlowDisk disk(folder / "data", folder / "cache");
+    const fs::path file = disk.PersistentDataPath() / DesktopAnalytics::kFileName;
+    DesktopAnalytics analytics(disk, file);
+    analytics.LogEvent({"APP_UI", "Footer", "first"});
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the first line
+    for (const char* value : {"second", "third", "fourth"}) {
+        analytics.LogEvent({"APP_UI", "Footer", value});
+    }
+    EXPECT_FALSE(fs::exists(file)) << "the events returned before the disk took them";
+    disk.Release();
+    analytics.Flush();
+    EXPECT_FALSE(disk.GaveUp()) << "an event waited for the disk";
+    EXPECT_EQ(LinesOf(file), (std::vector<std::string>{LineOf("first"), LineOf("second"),
+                                                       LineOf("third"), LineOf("fourth")}));
+}
+
+TEST(DesktopAnalyticsTest, TheEndOfTheClientWaitsForTheLastLine) {
+    const test::TemporaryFolder folder;
+    test::SlowDisk disk(folder / "data", folder / "cache");
+    const fs::path file = disk.PersistentDataPath() / DesktopAnalytics::kFileName;
+    std::thread release;
+    {
+        DesktopAnalytics analytics(disk, file);
+        analytics.LogEvent({"APP_UI", "Footer", "first"});
+        ASSERT_TRUE(disk.WaitForAWrite());
+        analytics.LogEvent({"APP_UI", "Footer", "last"});
+        release = std::thread([&disk] { disk.Release(); });
+    }
+    release.join();
+    EXPECT_FALSE(disk.GaveUp());
+    EXPECT_EQ(LinesOf(file), (std::vector<std::string>{LineOf("first"), LineOf("last")}));
 }
 
 }  // namespace

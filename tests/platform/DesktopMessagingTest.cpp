@@ -121,10 +121,43 @@ TEST_F(DesktopMessagingTest, InboxFilesAreConsumedInNameOrder) {
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[0].data[0].first, "first");
     EXPECT_EQ(messages_[1].data[0].first, "second");
+    messaging_.Flush();
     EXPECT_FALSE(fs::exists(messaging_.InboxFolder() / "1.json"));
     EXPECT_TRUE(fs::exists(messaging_.InboxFolder() / "3.json.rejected"));
     messaging_.Poll();
     EXPECT_EQ(messages_.size(), 2u);
+}
+
+TEST_F(DesktopMessagingTest, InboxFilesLeaveWithoutWaitingForTheDiskAndAreReadOnce) {
+    test::SlowDisk disk(folder_ / "slow", folder_ / "cache");
+    std::vector<std::string> keys;
+    int warnings = 0;
+    engine::LogSubscription log([&](engine::LogLevel, const std::string&) { ++warnings; });
+    {
+        DesktopMessaging messaging(disk);
+        messaging.MessageReceived().Add(
+            [&](const PushMessage& message) { keys.push_back(message.data[0].first); });
+        std::ofstream(messaging.InboxFolder() / "1.json") << R"({"data":{"first":"x"}})";
+        std::ofstream(messaging.InboxFolder() / "2.json") << "garbage";
+        messaging.Poll();
+        ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the first removal
+        messaging.Poll();
+        messaging.Poll();
+        EXPECT_EQ(keys, std::vector<std::string>{"first"}) << "a file was read again";
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(fs::exists(messaging.InboxFolder() / "1.json"));
+        disk.Release();
+        messaging.Flush();
+        EXPECT_FALSE(disk.GaveUp()) << "a poll waited for the disk";
+        EXPECT_EQ(disk.FileNames(messaging.InboxFolder()),
+                  std::vector<std::string>{"2.json.rejected"});
+        // A file of the same name dropped later is a new message.
+        std::ofstream(messaging.InboxFolder() / "1.json") << R"({"data":{"again":"x"}})";
+        messaging.Poll();
+    }  // the end of the client waits for the last removal
+    EXPECT_EQ(keys, (std::vector<std::string>{"first", "again"}));
+    EXPECT_EQ(disk.FileNames(disk.PersistentDataPath() / DesktopMessaging::kInboxFolderName),
+              std::vector<std::string>{"2.json.rejected"});
 }
 
 TEST_F(DesktopMessagingTest, TopicChangesDoNotWaitForTheDiskAndTheLatestSetWins) {

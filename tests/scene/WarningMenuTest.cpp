@@ -25,6 +25,7 @@
 #include "engine/Text.h"
 #include "engine/UiFixture.h"
 #include "map/WarningDateText.h"
+#include "platform/PictureFiles.h"
 #include "scene/MapPictures.h"
 #include "scene/SceneAssets.h"
 #include "screens/VellNativeShare.h"
@@ -135,6 +136,7 @@ class WarningMenuTest : public test::AppSceneFixture {
                                         menu.mountainRegionMap, menu.southRegionMap};
         const engine::Image& area = *areas[static_cast<size_t>(local)];
         EXPECT_EQ(area.GetColor(), engine::Color::White());
+        platform::PictureFiles::Flush();
         std::ifstream in(area.GetSprite()->path);
         std::ostringstream svg;
         svg << in.rdbuf();

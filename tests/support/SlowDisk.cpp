@@ -13,17 +13,47 @@ constexpr auto kPatience = std::chrono::seconds(10);
 
 bool SlowDisk::WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                    std::filesystem::perms mode) {
-    {
-        std::unique_lock lock(mutex_);
-        arrived_.emplace_back(bytes);
-        ++waiting_;
-        changed_.notify_all();
-        if (!changed_.wait_for(lock, kPatience, [this] { return open_; })) {
-            gaveUp_ = true;
-        }
-        --waiting_;
-    }
+    const std::string kept(bytes);
+    Hold(&kept);
     return DesktopStorage::WriteFileAtomically(path, bytes, mode);
+}
+
+bool SlowDisk::WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                              std::filesystem::perms mode) {
+    const std::string kept(bytes);
+    Hold(&kept);
+    return DesktopStorage::WriteCacheFile(path, bytes, mode);
+}
+
+bool SlowDisk::AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                            std::filesystem::perms mode) {
+    const std::string kept(bytes);
+    Hold(&kept);
+    return DesktopStorage::AppendToFile(path, bytes, mode);
+}
+
+bool SlowDisk::DeleteFile(const std::filesystem::path& path) {
+    Hold(nullptr);
+    return DesktopStorage::DeleteFile(path);
+}
+
+bool SlowDisk::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                        std::filesystem::perms mode) {
+    Hold(nullptr);
+    return DesktopStorage::MoveFile(from, to, mode);
+}
+
+void SlowDisk::Hold(const std::string* bytes) {
+    std::unique_lock lock(mutex_);
+    if (bytes) {
+        arrived_.push_back(*bytes);
+    }
+    ++waiting_;
+    changed_.notify_all();
+    if (!changed_.wait_for(lock, kPatience, [this] { return open_; })) {
+        gaveUp_ = true;
+    }
+    --waiting_;
 }
 
 void SlowDisk::Release() {

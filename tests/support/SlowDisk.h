@@ -1,6 +1,7 @@
-// A disk that takes its time: each file replacement waits until the test
-// releases the disk, or gives up after a while and remembers that nobody
-// did. The bytes of each replacement are kept in the order they arrived.
+// A disk that takes its time: each file replacement (of a kept file or a
+// cache file), append, move or deletion waits until the test releases the disk, or gives up after a
+// while and remembers that nobody did. The bytes of each replacement and
+// append are kept in the order they arrived.
 #pragma once
 
 #include <condition_variable>
@@ -18,15 +19,25 @@ class SlowDisk : public platform::DesktopStorage {
 
     bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              std::filesystem::perms mode) override;
-    // Lets the waiting replacements and every later one through.
+    bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
+                        std::filesystem::perms mode) override;
+    bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                      std::filesystem::perms mode) override;
+    bool DeleteFile(const std::filesystem::path& path) override;
+    bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                  std::filesystem::perms mode) override;
+    // Lets the waiting operations and every later one through.
     void Release();
-    // Returns once a replacement waits for the release; false after a while
+    // Returns once an operation waits for the release; false after a while
     // without one.
     bool WaitForAWrite();
     bool GaveUp();
     std::vector<std::string> Arrived();
 
   private:
+    // Waits for the release; the bytes of a write are kept.
+    void Hold(const std::string* bytes);
+
     std::mutex mutex_;
     std::condition_variable changed_;
     bool open_ = false;

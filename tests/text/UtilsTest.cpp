@@ -11,6 +11,7 @@
 #include <locale>
 
 #include "platform/DesktopStorage.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "support/RecordingDevice.h"
 #include "support/RecordingLog.h"
@@ -201,7 +202,7 @@ bool Near(unsigned color, unsigned expected) {
 
 TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
     Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
-    Utils::WaitForSavedImages();
+    platform::PictureFiles::Finish();
     ASSERT_TRUE(std::filesystem::exists(folder / "data" / "photo.jpg"));
 
     for (const std::string& name :
@@ -231,7 +232,7 @@ TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
     EXPECT_EQ(loaded->width, 16);
     EXPECT_TRUE(Utils::CheckFileFromLocal("photo.jpg"));
     EXPECT_EQ(disk.Arrived().size(), 2u);
-    Utils::WaitForSavedImages();
+    platform::PictureFiles::Finish();
     EXPECT_TRUE(log.lines.empty());
 }
 

@@ -1,0 +1,109 @@
+// The writer threads of the app's own picture files.
+#include "platform/PictureFiles.h"
+
+#include <array>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "engine/Log.h"
+#include "platform/BackgroundWriter.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
+
+namespace halden::platform {
+
+namespace {
+
+// A writer, for the storage it was started on.
+struct Writer {
+    const Storage* storage = nullptr;
+    std::unique_ptr<BackgroundWriter> thread;
+
+    bool Holds(const std::filesystem::path& path, const Storage& on) const {
+        return storage == &on && thread->Holds(path);
+    }
+    bool Busy() const { return thread && thread->Busy(); }
+    void Flush() const {
+        if (thread) {
+            thread->Flush();
+        }
+    }
+    void Finish() {
+        thread.reset();
+        storage = nullptr;
+    }
+};
+
+// One for each kind, so the drawing waits only for the pictures it draws.
+std::array<Writer, 2>& Writers() {
+    static std::array<Writer, 2> writers;
+    return writers;
+}
+
+Writer& TheWriter(PictureFiles::Kind kind) {
+    return Writers()[kind == PictureFiles::Kind::Kept ? 0 : 1];
+}
+
+// A storage installed since the last write gets a writer of its own, once
+// the old one has finished.
+BackgroundWriter& WriterFor(Storage& storage, PictureFiles::Kind kind) {
+    Writer& writer = TheWriter(kind);
+    if (writer.storage != &storage) {
+        writer.Finish();
+        writer.thread = std::make_unique<BackgroundWriter>(storage);
+        writer.storage = &storage;
+    }
+    return *writer.thread;
+}
+
+}  // namespace
+
+void PictureFiles::Write(const std::filesystem::path& path, std::string bytes, std::string failure,
+                         Kind kind) {
+    Storage& storage = Services::GetStorage();
+    WriterFor(storage, kind)
+        .Queue(path,
+               [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind] {
+                   using std::filesystem::perms;
+                   constexpr perms kPrivate = perms::owner_read | perms::owner_write;
+                   std::error_code ignored;
+                   std::filesystem::create_directories(path.parent_path(), ignored);
+                   if (!(kind == Kind::Kept ? storage.WriteFileAtomically(path, bytes, kPrivate)
+                                            : storage.WriteCacheFile(path, bytes, kPrivate))) {
+                       engine::Log::Warning(failure);
+                   }
+               });
+}
+
+bool PictureFiles::Writing(const std::filesystem::path& path) {
+    const Storage& storage = Services::GetStorage();
+    return TheWriter(Kind::Kept).Holds(path, storage) ||
+           TheWriter(Kind::Cache).Holds(path, storage);
+}
+
+bool PictureFiles::Waiting() {
+    return TheWriter(Kind::Cache).Busy();
+}
+
+void PictureFiles::Flush() {
+    for (const Writer& writer : Writers()) {
+        writer.Flush();
+    }
+}
+
+void PictureFiles::Finish() {
+    for (Writer& writer : Writers()) {
+        writer.Finish();
+    }
+}
+
+void PictureFiles::FinishOn(const Storage& storage) {
+    for (Writer& writer : Writers()) {
+        if (writer.storage == &storage) {
+            writer.Finish();
+        }
+    }
+}
+
+}  // namespace halden::platform

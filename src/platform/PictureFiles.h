@@ -1,0 +1,39 @@
+// The picture files the app makes for itself: the map's areas in their
+// colours in the cache folder, the user's saved photos in the data folder.
+// They are written on a writer thread for each kind, on the storage
+// installed when they are asked for, so a slow disk never holds up a frame.
+// Whatever reads one waits for it (Flush), and the drawing, which reads the
+// cache pictures, holds off while one of them waits (Waiting), so a frame
+// never shows a picture that is not yet on disk.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace halden::platform {
+
+class Storage;
+
+class PictureFiles {
+  public:
+    // A kept picture is saved durably; a cache picture, which the app can
+    // make again, is replaced whole but not synced.
+    enum class Kind { Kept, Cache };
+
+    // Returns at once; the folder is made when missing, and a failed write
+    // logs `failure` as a warning.
+    static void Write(const std::filesystem::path& path, std::string bytes, std::string failure,
+                      Kind kind = Kind::Kept);
+    // Whether a write of `path` waits or runs.
+    static bool Writing(const std::filesystem::path& path);
+    // Whether a cache picture's write waits or runs.
+    static bool Waiting();
+    // Returns once every write asked for so far is done.
+    static void Flush();
+    // Waits for every write and lets the storage go: the end of a run.
+    static void Finish();
+    // The same, when the writes go to `storage`.
+    static void FinishOn(const Storage& storage);
+};
+
+}  // namespace halden::platform
