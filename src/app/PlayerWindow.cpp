@@ -188,7 +188,9 @@ bool PlayerWindow::Present() {
     if (!drew && !needsPresent_) {
         return false;
     }
-    // The frame's pixels are the window's format (XRGB), so this is one copy.
+    // The frame's pixels are the window's format (XRGB), so this is one
+    // copy: of the pixels the frame changed, or of all of them when the
+    // window's own were lost (opened, resized, uncovered).
     cairo_surface_t* frame = renderer_.Surface();
     cairo_surface_flush(frame);
     SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -197,8 +199,14 @@ bool PlayerWindow::Present() {
         SDL_PIXELFORMAT_RGB888);
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (shown && window) {
-        SDL_BlitSurface(shown, nullptr, window, nullptr);
-        SDL_UpdateWindowSurface(window_);
+        const engine::PixelBox box = renderer_.LastDrawn();
+        SDL_Rect changed{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        if (needsPresent_ || !drew) {
+            changed = {0, 0, shown->w, shown->h};
+        }
+        SDL_Rect into = changed;
+        SDL_BlitSurface(shown, &changed, window, &into);
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
     SDL_FreeSurface(shown);
     needsPresent_ = false;
