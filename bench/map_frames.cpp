@@ -1,10 +1,10 @@
 // The map at 1080 × 1920: one frame (the frame's work and its drawing) with
 // the view full of tiles in memory and 1,000 markers, panned a pixel, still,
 // panning steadily, pinched to the next zoom and settling on it after the
-// fingers lift, each with the marker layer and with the markers drawn
-// straight into the frame; the frames while 20
-// tiles stream in from the dev server and decode; decoding one tile; and a
-// pan across the whole region at zoom 13 with a cold memory cache, as a
+// fingers lift, a kind of marker filtered off and on, each with the marker
+// layer and with the markers drawn straight into the frame; the frames while
+// 20 tiles stream in from the dev server and decode; decoding one tile; and
+// a pan across the whole region at zoom 13 with a cold memory cache, as a
 // distribution of frame times.
 #include <benchmark/benchmark.h>
 
@@ -122,6 +122,9 @@ struct MarkedMap : MapScene {
     explicit MarkedMap(benchmark::State& state) : MapScene(TileUrl(), state.range(1) != 0) {
         Settle();
         AddMarkers(static_cast<int>(state.range(0)));
+        // At rest: the first frame at a zoom the map's kept picture has not
+        // seen paints straight into the frame, the second keeps it.
+        Frame();
         Frame();
         ResetTimes();
     }
@@ -165,23 +168,29 @@ BENCHMARK(StillFrameWithMarkers)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 
-// The times of `count` frames, each after `move(i, map)`, on a fresh marked
-// map each round; also how many frames took over 4 ms and over 16.7 ms, and
-// how many of those over 4 ms took in tiles that had just arrived (the view
-// moves beyond the tiles brought into memory beforehand).
+// The times of `count` frames, each after `move(i, map)` (true when it moved
+// or changed anything), on a fresh marked map each round; also how many
+// frames took over 4 ms and over 16.7 ms, how many of those over 4 ms took
+// in tiles that had just arrived (the view moves beyond the tiles brought
+// into memory beforehand), and how many frames without a move drew the map
+// anew (frames the map asked for itself, and tiles arriving), per round.
 template <typename Move>
 void CountMovingFrames(benchmark::State& state, int count, Move move) {
     std::vector<double> frames;
-    int withTiles = 0;
+    int withTiles = 0, asked = 0, rounds = 0;
     for (auto _ : state) {
         MarkedMap map(state);
+        ++rounds;
         for (int i = 0; i < count; ++i) {
-            move(i, *map.map);
+            const bool moved = move(i, *map.map);
             const auto tiles = map.map->Tiles()->Revision();
+            const auto before = map.map->Revision();
             frames.push_back(map.Frame());
             withTiles += frames.back() > 4 && tiles != map.map->Tiles()->Revision();
+            asked += !moved && before != map.map->Revision();
         }
     }
+    state.counters["asked_frames"] = static_cast<double>(asked) / rounds;
     const auto over = [&](double ms) {
         return static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [ms](double f) { return f > ms; }));
@@ -199,6 +208,7 @@ void PanningFramesWithMarkers(benchmark::State& state) {
     CountMovingFrames(state, 480, [](int i, platform::TileMap& map) {
         const float step = i % 120 < 60 ? 12 : -12;
         map.Camera().Pan({step, step / 2});
+        return true;
     });
 }
 BENCHMARK(PanningFramesWithMarkers)
@@ -215,6 +225,7 @@ void PinchFramesWithMarkers(benchmark::State& state) {
         if (i < 30) {
             map.Camera().ZoomAround(13 + (i + 1) / 30.0, {540, 960});
         }
+        return i < 30;
     });
 }
 BENCHMARK(PinchFramesWithMarkers)
@@ -234,6 +245,7 @@ void ZoomSettleFramesWithMarkers(benchmark::State& state) {
         } else if (i == 20) {
             map.Inertia().Release(14);
         }
+        return i <= 20 || map.Inertia().Coasting();
     });
 }
 BENCHMARK(ZoomSettleFramesWithMarkers)
@@ -242,6 +254,29 @@ BENCHMARK(ZoomSettleFramesWithMarkers)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// One kind of eight filtered off and, 40 frames later, on again, as the
+// occurrences screen's filter does it: the kind's markers hidden or shown
+// and the centre nudged by a hundred-thousandth of a degree; 80 frames in
+// all, with nothing else moving.
+void FilterFramesWithMarkers(benchmark::State& state) {
+    CountMovingFrames(state, 80, [](int i, platform::TileMap& map) {
+        if (i % 40 != 0) {
+            return false;
+        }
+        for (int m = 0; m < map.Count(); m += 8) {
+            map.At(m).SetScale(i == 0 ? 0 : 1);
+        }
+        const engine::Vector2 centre = map.GetPosition();
+        map.SetPosition({centre.x + (i == 0 ? 1e-5f : -1e-5f), centre.y});
+        return true;
+    });
+}
+BENCHMARK(FilterFramesWithMarkers)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A new map type each round: its tiles are not in memory. The frames run
 // back to back while the tiles come; none of them waits for the network.

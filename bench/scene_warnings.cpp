@@ -19,7 +19,6 @@
 #include "app/PlayerSession.h"
 #include "app/ServeCommand.h"
 #include "data/AppSavedData.h"
-#include "engine/DrawList.h"
 #include "engine/LayoutRebuilder.h"
 #include "engine/Node.h"
 #include "engine/RectResolver.h"
@@ -150,7 +149,7 @@ class WarningsApp {
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(Scene().Root());
         stats.layout += MsSince(layoutStart);
         const auto drawStart = Clock::now();
-        renderer.Draw(engine::DrawList::Build(Scene().Root()));
+        renderer.Render(Scene());
         stats.drawing += MsSince(drawStart);
         stats.total.push_back(MsSince(start));
     }

@@ -7,16 +7,22 @@
 // that the one-thread and the threaded runs see the same load. The CPU
 // column of the scalings is the time of all threads: against one thread's,
 // it shows the work the threads add; against the real time, how many cores
-// the machine gave them.
+// the machine gave them. PoolWake is the time until every pool thread has
+// joined a scaling, with the pool asleep (after a pause longer than its
+// watch) and watching (back to back): what the threads cost before any pixel.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "data/Texture2D.h"
 #include "widgets/TextureManager.h"
+#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 namespace {
@@ -56,6 +62,36 @@ BENCHMARK(Scale)
     ->ArgNames({"percent", "cores"})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Argument: 1 lets the pool fall asleep before each run, 0 runs back to back.
+void PoolWake(benchmark::State& state) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    TextureManagerPool& pool = TextureManagerPool::Shared();
+    std::atomic<int> arrived{0};
+    // One piece per thread, each held until every thread holds one (or a
+    // tenth of a second has passed, should a core never come).
+    const std::function<void(int)> gather = [&](int) {
+        arrived.fetch_add(1);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (arrived.load() < cores && std::chrono::steady_clock::now() < until) {
+        }
+    };
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(TextureManagerPool::kWatch * 3);
+            state.ResumeTiming();
+        }
+        arrived = 0;
+        pool.Run(cores, cores - 1, gather);
+    }
+}
+BENCHMARK(PoolWake)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("asleep")
+    ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
 void CairoScale(benchmark::State& state) {

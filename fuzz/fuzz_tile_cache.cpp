@@ -338,7 +338,11 @@ class OneFilePack {
     explicit OneFilePack(fs::path file) : file_(std::move(file)) {
         TileDiskCache{file_, TileDiskCache::Mode::Cache};
         sqlite3_open_v2(file_.c_str(), &writer_, SQLITE_OPEN_READWRITE, nullptr);
-        Exec(writer_, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF");
+        // A rollback journal, as `halden map pack` leaves the file; the
+        // writer's own journal then stays in memory, so none is made and
+        // deleted beside the pack at every run.
+        Exec(writer_, "PRAGMA journal_mode = DELETE");
+        Exec(writer_, "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
         inserts_ = Prepared(writer_);
         pack_ = std::make_unique<TileDiskCache>(file_, TileDiskCache::Mode::ReadOnlyPack);
     }

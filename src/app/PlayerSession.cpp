@@ -3,8 +3,11 @@
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
+#include "engine/SpriteCache.h"
 #include "platform/Assets.h"
 #include "platform/PictureFiles.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
 
 namespace halden {
 
@@ -27,6 +30,8 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
     services_.Device().SetScreenSize(
         {static_cast<float>(line.size.width), static_cast<float>(line.size.height)});
     renderer_.SetAssetRoot(platform::Assets::Folder());
+    engine::SpriteCache::KeepRastersIn(platform::Services::GetStorage().TemporaryCachePath() /
+                                       kRasterFolder);
     if (line.headless) {
         events_.FollowLog();
     }
@@ -41,6 +46,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
 PlayerSession::~PlayerSession() {
     endTime_ = scene_->Time();
     scene_.reset();
+    engine::SpriteCache::KeepRastersIn({});
     platform::PictureFiles::Finish();
 }
 

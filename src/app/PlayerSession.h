@@ -29,6 +29,8 @@ class PlayerSession {
     using SceneBuilder = std::function<void(engine::Scene&)>;
 
     static constexpr const char* kTourFolder = "halden-screens";
+    // The sprites' rasters kept from run to run, in the cache folder.
+    static constexpr const char* kRasterFolder = "sprites";
 
     PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
                   const SceneBuilder& build);

@@ -63,12 +63,6 @@ PlayerWindow::PlayerWindow(engine::Scene& scene, engine::Renderer& renderer,
     : scene_(scene), renderer_(renderer), afterFrame_(std::move(afterFrame)) {}
 
 PlayerWindow::~PlayerWindow() {
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (sdlRenderer_) {
-        SDL_DestroyRenderer(sdlRenderer_);
-    }
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,6 +70,13 @@ PlayerWindow::~PlayerWindow() {
 }
 
 bool PlayerWindow::Open(WindowSize size, std::string& error) {
+    // The frames are drawn in software, so they are copied straight into
+    // the window's own pixels (shared memory on X11) rather than through
+    // an OpenGL texture: where OpenGL is itself software (a virtual
+    // display, a machine without a graphics driver) it costs more than the
+    // drawing, and its start more than the app's. SDL_FRAMEBUFFER_ACCELERATION
+    // set in the environment still chooses.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -88,10 +89,7 @@ bool PlayerWindow::Open(WindowSize size, std::string& error) {
     }
     window_ = SDL_CreateWindow("Halden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!window_ || !sdlRenderer_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         error = SDL_GetError();
         return false;
     }
@@ -190,11 +188,27 @@ bool PlayerWindow::Present() {
     if (!drew && !needsPresent_) {
         return false;
     }
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(renderer_.Surface()),
-                      cairo_image_surface_get_stride(renderer_.Surface()));
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
+    // The frame's pixels are the window's format (XRGB), so this is one
+    // copy: of the pixels the frame changed, or of all of them when the
+    // window's own were lost (opened, resized, uncovered).
+    cairo_surface_t* frame = renderer_.Surface();
+    cairo_surface_flush(frame);
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(frame), cairo_image_surface_get_width(frame),
+        cairo_image_surface_get_height(frame), 32, cairo_image_surface_get_stride(frame),
+        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (shown && window) {
+        const engine::PixelBox box = renderer_.LastDrawn();
+        SDL_Rect changed{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        if (needsPresent_ || !drew) {
+            changed = {0, 0, shown->w, shown->h};
+        }
+        SDL_Rect into = changed;
+        SDL_BlitSurface(shown, &changed, window, &into);
+        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+    SDL_FreeSurface(shown);
     needsPresent_ = false;
     framesDrawn_ += drew ? 1 : 0;
     return drew;
@@ -286,18 +300,12 @@ void PlayerWindow::HandleKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void PlayerWindow::Resize() {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    // The window's pixels, made anew at the new size.
+    const SDL_Surface* window = SDL_GetWindowSurface(window_);
+    const int width = std::max(window ? window->w : 0, 1);
+    const int height = std::max(window ? window->h : 0, 1);
     engine::Screen::SetPixelSize(width, height);
     renderer_.Resize(width, height);
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
     needsPresent_ = true;
 }
 

@@ -75,8 +75,6 @@ class PlayerWindow {
     engine::Renderer& renderer_;
     std::function<void()> afterFrame_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool running_ = false;
     bool needsPresent_ = true;
     bool idle_ = false;

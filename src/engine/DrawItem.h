@@ -1,6 +1,6 @@
 // One active node of a canvas as the renderer draws it and the input routing
 // tests it: its rectangle, the effect of the canvas groups above it and the
-// clip of the masks above it.
+// clip of the masks above it, and the scroll view's content it moves with.
 #pragma once
 
 #include <optional>
@@ -20,6 +20,9 @@ struct DrawItem {
     ResolvedRect rect;
     CanvasGroup::Effect group;
     std::optional<ScreenRect> clip;
+    // The content of the innermost scroll view the node lies in (the node
+    // itself, or one above it), if any.
+    const Node* scrolled = nullptr;
 
     bool IsVisibleAt(Vector2 screen) const {
         return (!clip || clip->Contains(screen)) && rect.ContainsScreenPoint(screen);

@@ -1,7 +1,8 @@
-// The drawing order of the scene's canvases and nodes, and its fingerprint.
+// The drawing order of the scene's canvases and nodes, and their fingerprints.
 #include "engine/DrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/PaintedGraphic.h"
 #include "engine/RectResolver.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
 
 namespace halden::engine {
@@ -31,7 +33,7 @@ std::vector<DrawItem> DrawList::Build(Node& root) {
     });
     std::vector<DrawItem> items;
     for (const Slot& slot : slots) {
-        AddTree(*slot.node, ContextAbove(*slot.node), items);
+        AddTree(*slot.node, ContextAbove(*slot.node), nullptr, items);
     }
     return items;
 }
@@ -77,11 +79,19 @@ DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
                                                 : RectResolver::Child(parent.rect, node);
     item.group = item.parts.hasGroup ? CanvasGroup::Combine(node, parent.group) : parent.group;
     item.clip = parent.clip;
+    item.scrolled = parent.scrolled;
     return item;
 }
 
-void DrawList::AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>& items) {
+void DrawList::AddTree(Node& node, const DrawItem& parent, const Node* content,
+                       std::vector<DrawItem>& items) {
     DrawItem item = ItemFor(node, parent);
+    if (&node == content) {
+        item.scrolled = &node;
+    }
+    if (item.parts.scroll && item.parts.scroll->content) {
+        content = item.parts.scroll->content;
+    }
     items.push_back(item);
     if (item.parts.mask) {
         const ScreenRect bounds = item.rect.ScreenBounds();
@@ -93,7 +103,7 @@ void DrawList::AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>
         }
         const Canvas* canvas = NodeParts::Of(*child).canvas;
         if (!(canvas && canvas->OverrideSorting())) {
-            AddTree(*child, item, items);
+            AddTree(*child, item, content, items);
         }
     }
 }
@@ -152,34 +162,34 @@ void AddText(Hasher& hash, const Text& text) {
 
 }  // namespace
 
-std::uint64_t DrawList::Fingerprint(const std::vector<DrawItem>& items) {
+std::uint64_t DrawList::Fingerprint(const DrawItem& item, bool withPlace) {
     Hasher hash;
-    hash.Add(items.size());
-    for (const DrawItem& item : items) {
-        hash.Add(item.node);
-        hash.Add(item.rect.size);
-        hash.Add(item.rect.pivot);
-        hash.Add(item.rect.toScreen);
-        hash.Add(item.group.alpha);
-        hash.Add(item.clip.has_value());
-        if (item.clip) {
-            hash.Add(*item.clip);
-        }
-        if (item.parts.mask) {
-            hash.Add(item.parts.mask->ShowMaskGraphic());
-        }
-        if (item.parts.image) {
-            AddImage(hash, *item.parts.image);
-        }
-        if (item.parts.text) {
-            AddText(hash, *item.parts.text);
-        }
-        if (item.parts.painted) {
-            hash.Add(item.parts.painted->Revision());
-        }
-        if (const InputField* field = item.parts.inputField; field && field->IsFocused()) {
-            hash.Add(field->CaretPosition());
-        }
+    const Affine2D& m = item.rect.toScreen;
+    hash.Add(item.rect.size);
+    hash.Add(item.rect.pivot);
+    hash.Add(std::array{m.xx, m.yx, m.xy, m.yy});
+    if (withPlace) {
+        hash.Add(std::array{m.x0, m.y0});
+    }
+    hash.Add(item.group.alpha);
+    hash.Add(item.clip.has_value());
+    if (item.clip) {
+        hash.Add(*item.clip);
+    }
+    if (item.parts.mask) {
+        hash.Add(item.parts.mask->ShowMaskGraphic());
+    }
+    if (item.parts.image) {
+        AddImage(hash, *item.parts.image);
+    }
+    if (item.parts.text) {
+        AddText(hash, *item.parts.text);
+    }
+    if (item.parts.painted) {
+        hash.Add(item.parts.painted->Revision());
+    }
+    if (const InputField* field = item.parts.inputField; field && field->IsFocused()) {
+        hash.Add(field->CaretPosition());
     }
     return hash.Value();
 }

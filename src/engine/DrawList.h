@@ -17,14 +17,17 @@ class DrawList {
   public:
     // Reads the rectangles as they are: rebuild the layout first.
     static std::vector<DrawItem> Build(Node& root);
-    // A hash of everything that decides what the items look like; an equal
-    // fingerprint means an equal picture.
-    static std::uint64_t Fingerprint(const std::vector<DrawItem>& items);
+    // A hash of everything that decides what an item looks like; an equal
+    // fingerprint means equal pixels. Without its place, the translation
+    // of its rectangle is left out (what a scroll moves).
+    static std::uint64_t Fingerprint(const DrawItem& item, bool withPlace = true);
 
   private:
     struct Slot;
     static void CollectCanvases(Node& node, bool insideCanvas, std::vector<Slot>& slots);
-    static void AddTree(Node& node, const DrawItem& parent, std::vector<DrawItem>& items);
+    // `content`: that of the innermost scroll view above the node.
+    static void AddTree(Node& node, const DrawItem& parent, const Node* content,
+                        std::vector<DrawItem>& items);
     static DrawItem ItemFor(Node& node, const DrawItem& parent);
     static DrawItem ContextAbove(const Node& node);
 };

@@ -39,6 +39,12 @@ PangoLayout* DrawnTextCache::LayoutFor(const Text& text, float width) {
     return entry.layout.get();
 }
 
+void DrawnTextCache::Hold(const Text& text) {
+    if (const auto it = entries_.find(&text); it != entries_.end()) {
+        it->second.used = true;
+    }
+}
+
 void DrawnTextCache::Sweep() {
     std::erase_if(entries_, [](const auto& pair) { return !pair.second.used; });
     for (auto& [text, entry] : entries_) {

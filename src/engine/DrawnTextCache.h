@@ -22,6 +22,8 @@ class DrawnTextCache {
     // The layout of the text at `width`, with its colour for spans that have
     // none; valid until the next Sweep.
     PangoLayout* LayoutFor(const Text& text, float width);
+    // Keeps the text's layout, if there is one, past this frame's Sweep.
+    void Hold(const Text& text);
     // Ends a frame: drops the layouts it did not ask for.
     void Sweep();
     size_t Size() const { return entries_.size(); }

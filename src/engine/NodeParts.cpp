@@ -13,6 +13,7 @@
 #include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/PaintedGraphic.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
 
 namespace halden::engine {
@@ -51,7 +52,8 @@ NodeParts NodeParts::Scan(const Node& node) {
         }
         Take(component, parts.layoutGroup) || Take(component, parts.element) ||
             Take(component, parts.fitter) || Take(component, parts.canvas) ||
-            Take(component, parts.mask) || Take(component, parts.inputField);
+            Take(component, parts.mask) || Take(component, parts.inputField) ||
+            Take(component, parts.scroll);
     }
     return parts;
 }

@@ -18,6 +18,7 @@ class LayoutGroup;
 class Mask;
 class Node;
 class PaintedGraphic;
+class ScrollRect;
 class Text;
 
 struct NodeParts {
@@ -31,6 +32,7 @@ struct NodeParts {
     Text* text = nullptr;
     PaintedGraphic* painted = nullptr;
     InputField* inputField = nullptr;
+    ScrollRect* scroll = nullptr;
     bool raycastTarget = false;
 
     static NodeParts Scan(const Node& node);

@@ -2,7 +2,13 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/DrawList.h"
 #include "engine/Image.h"
@@ -29,17 +35,69 @@ bool IsOnScreen(const DrawItem& item, const ScreenRect& screen) {
            bounds.Intersect(visible).height > 0;
 }
 
-ScreenRect Visible(const DrawItem& item, const ScreenRect& screen) {
-    const ScreenRect visible = item.clip ? item.clip->Intersect(screen) : screen;
-    return item.rect.ScreenBounds().Intersect(visible);
+// A drawn rectangle of one colour, upright.
+bool IsFlatFill(const DrawItem& item) {
+    const Image* image = item.parts.image;
+    const Affine2D& m = item.rect.toScreen;
+    return image && !image->GetSprite() &&
+           !(item.parts.mask && !item.parts.mask->ShowMaskGraphic()) && m.xy == 0 && m.yx == 0;
 }
 
 // A rectangle of one opaque colour, upright, in full: nothing under it shows.
 bool IsOpaqueFill(const DrawItem& item) {
-    const Image* image = item.parts.image;
-    const Affine2D& m = item.rect.toScreen;
-    return image && !image->GetSprite() && image->GetColor().a >= 1 && item.group.alpha >= 1 &&
-           !(item.parts.mask && !item.parts.mask->ShowMaskGraphic()) && m.xy == 0 && m.yx == 0;
+    return IsFlatFill(item) && item.parts.image->GetColor().a >= 1 && item.group.alpha >= 1;
+}
+
+// The nearest whole device pixel, halves upwards.
+double Whole(double value) {
+    return std::floor(value + 0.5);
+}
+
+// The whole pixel an item is from its content's origin. Layouts put items
+// on halves, where the rounding of a content far from the origin would
+// flip from frame to frame; the limit between pixels is put off them.
+double WholeOffset(double value) {
+    constexpr double kLimit = 0.518;
+    return std::floor(value + 1 - kLimit);
+}
+
+// The pixels a box of the surface covers in full, or touches.
+PixelBox Pixels(double left, double top, double right, double bottom, bool inner) {
+    if (inner) {
+        return {static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top)),
+                static_cast<int>(std::floor(right)), static_cast<int>(std::floor(bottom))};
+    }
+    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+            static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+}
+
+// The boxes, those that touch `box` joined into the one box around them.
+std::vector<PixelBox> JoinTouching(std::vector<PixelBox> boxes, const PixelBox& box) {
+    std::vector<PixelBox> kept;
+    std::optional<PixelBox> joined;
+    for (const PixelBox& each : boxes) {
+        if (!each.Overlaps(box)) {
+            kept.push_back(each);
+        } else if (!joined) {
+            joined = each;
+        } else {
+            joined = PixelBox{std::min(joined->x0, each.x0), std::min(joined->y0, each.y0),
+                              std::max(joined->x1, each.x1), std::max(joined->y1, each.y1)};
+        }
+    }
+    if (joined) {
+        kept.push_back(*joined);
+    }
+    return kept;
+}
+
+// A hash with values added.
+std::uint64_t Mix(std::uint64_t hash, std::initializer_list<double> values) {
+    for (const double value : values) {
+        hash ^=
+            std::bit_cast<std::uint64_t>(value) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    }
+    return hash;
 }
 
 // An upright colour fill of its own, unclipped, big enough that sparing
@@ -67,7 +125,7 @@ void Renderer::Resize(int width, int height) {
 }
 
 void Renderer::CreateSurface() {
-    drawn_.reset();
+    damage_.Forget();
     UpdateScale();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     cr_.reset(cairo_create(surface_.get()));
@@ -77,22 +135,65 @@ void Renderer::CreateSurface() {
     texts_ = std::make_unique<DrawnTextCache>(pango_.get());
 }
 
+// One frame as it is drawn: the items, where each is placed, which show,
+// and their marks for the damage (the caret's last).
+struct Renderer::Frame {
+    std::vector<DrawItem> items;
+    std::vector<Placed> placed;
+    std::vector<FrameDamage::Content> contents;
+    std::vector<Visibility> shown;
+    std::optional<Caret> caret;
+    std::vector<FrameDamage::Mark> marks;
+};
+
 void Renderer::Render(Scene& scene) {
-    LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
-    Draw(DrawList::Build(scene.Root()));
+    RenderScene(scene, true);
 }
 
 bool Renderer::RenderIfChanged(Scene& scene) {
+    return RenderScene(scene, false);
+}
+
+bool Renderer::RenderScene(Scene& scene, bool whole) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
-    const std::vector<DrawItem> items = DrawList::Build(scene.Root());
-    const Drawn drawn{DrawList::Fingerprint(items), Screen::RootSize()};
-    if (drawn_ == drawn) {
+    UpdateScale();
+    if (Screen::RootSize() != rootSize_) {
+        rootSize_ = Screen::RootSize();
+        damage_.Forget();
+    }
+    Frame frame;
+    frame.items = DrawList::Build(scene.Root());
+    frame.placed = Place(frame.items, frame.contents);
+    frame.shown = Shown(frame);
+    frame.caret = FindCaret(frame.items);
+    frame.marks = Marks(frame);
+    const PixelBox surface{0, 0, width_, height_};
+    FrameDamage::Plan plan = damage_.Next(frame.marks, frame.contents, surface);
+    if (!whole && !plan.whole && plan.damage.Empty() && plan.moved.Empty()) {
+        texts_->Sweep();
+        damage_.Keep(std::move(frame.marks), std::move(frame.contents), surface);
         return false;
     }
-    Draw(items);
+    sprites_.BeginFrame();
+    if (whole || plan.whole || !ExactScale()) {
+        DrawFrame(frame, nullptr);
+        texts_->Sweep();
+        lastDrawn_ = surface;
+    } else {
+        MovePixels(plan.moved, plan.dx, plan.dy);
+        DrawDamage(frame, plan.damage);
+        plan.damage.Add(plan.moved);
+        lastDrawn_ = plan.damage.Extents();
+    }
     // A picture drawn scaled while its size changed is drawn sharp at the
     // next frame, though nothing else changes.
-    drawn_ = sprites_.DrewStandIn() ? std::nullopt : std::optional(drawn);
+    if (sprites_.DrewStandIn()) {
+        for (size_t i = 0; i < frame.items.size(); ++i) {
+            const NodeParts& parts = frame.items[i].parts;
+            frame.marks[i].stale = parts.painted || (parts.image && parts.image->GetSprite());
+        }
+    }
+    damage_.Keep(std::move(frame.marks), std::move(frame.contents), surface);
     return true;
 }
 
@@ -103,24 +204,78 @@ void Renderer::UpdateScale() {
     offsetY_ = (height_ - rootSize.y * scale_) / 2;
 }
 
+// At a power of two, with the centring offset on Cairo's fixed-point grid,
+// every position on the surface is computed exactly, so a picture drawn in
+// parts, or moved by whole pixels, is the picture drawn whole; at other
+// scales the last bit of a position, and so an edge's blend, could differ.
+bool Renderer::ExactScale() const {
+    constexpr double kFixedSteps = 256;
+    int exponent = 0;
+    return std::frexp(scale_, &exponent) == 0.5 &&
+           std::floor(offsetX_ * kFixedSteps) == offsetX_ * kFixedSteps &&
+           std::floor(offsetY_ * kFixedSteps) == offsetY_ * kFixedSteps;
+}
+
 Vector2 Renderer::SurfaceToScreen(Vector2 pixel) const {
     return {static_cast<float>((pixel.x - offsetX_) / scale_),
             static_cast<float>((pixel.y - offsetY_) / scale_)};
 }
 
-void Renderer::Draw(const std::vector<DrawItem>& items) {
+// Each box of the damage is drawn whole, from the clear up, into a surface
+// of its own, then copied in: a clip would blend the edges of shapes under
+// it through other paths, a step of colour off the whole redraw's.
+void Renderer::DrawDamage(const Frame& frame, const PixelRegion& damage) {
+    constexpr int kMostBoxes = 8;
+    std::vector<PixelBox> boxes;
+    if (damage.Count() > kMostBoxes) {
+        boxes.push_back(damage.Extents());
+    } else {
+        for (int i = 0; i < damage.Count(); ++i) {
+            boxes.push_back(damage.At(i));
+        }
+    }
+    // A painted graphic paints the whole of itself each time it is drawn:
+    // the boxes it touches are drawn as one.
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (frame.items[i].parts.painted && !frame.marks[i].hidden) {
+            boxes = JoinTouching(std::move(boxes), frame.marks[i].box);
+        }
+    }
+    cairo_surface_flush(surface_.get());
+    unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const ptrdiff_t stride = cairo_image_surface_get_stride(surface_.get());
+    constexpr int kBytes = 4;
+    for (const PixelBox& box : boxes) {
+        const int width = box.x1 - box.x0, height = box.y1 - box.y0;
+        const int boxStride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+        scratch_.resize(std::max(scratch_.size(), static_cast<size_t>(boxStride) * height));
+        CairoSurfacePtr target(cairo_image_surface_create_for_data(
+            scratch_.data(), CAIRO_FORMAT_RGB24, width, height, boxStride));
+        cairo_surface_set_device_offset(target.get(), -box.x0, -box.y0);
+        CairoPtr cr(cairo_create(target.get()));
+        std::swap(cr_, cr);
+        DrawFrame(frame, &box);
+        std::swap(cr_, cr);
+        cr.reset();
+        cairo_surface_flush(target.get());
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(data + (box.y0 + y) * stride + box.x0 * kBytes,
+                        scratch_.data() + static_cast<ptrdiff_t>(y) * boxStride,
+                        static_cast<size_t>(width) * kBytes);
+        }
+    }
+    cairo_surface_mark_dirty(surface_.get());
+    texts_->Sweep();
+}
+
+void Renderer::DrawFrame(const Frame& frame, const PixelBox* area) {
     cairo_t* cr = cr_.get();
-    UpdateScale();
-    const Vector2 rootSize = Screen::RootSize();
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
-    sprites_.BeginFrame();
-    const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
-    const std::vector<Visibility> shown = Shown(items, screen);
     if (!covered_) {
         cairo_save(cr);
         if (clearUncovered_) {
-            ClipTo(*clearUncovered_);
+            clearUncovered_->ClipTo(cr);
         }
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, clearColor_.r, clearColor_.g, clearColor_.b);
@@ -128,34 +283,65 @@ void Renderer::Draw(const std::vector<DrawItem>& items) {
         cairo_restore(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!shown[i].shown) {
+    const auto due = [&](size_t index) { return !area || area->Overlaps(frame.marks[index].box); };
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const Visibility& visibility = frame.shown[i];
+        if (!visibility.shown || !due(i)) {
             continue;
         }
-        if (shown[i].uncovered) {
-            DrawFillPieces(items[i], *shown[i].uncovered);
+        place_ = frame.placed[i];
+        if (visibility.uncovered) {
+            DrawFillPieces(frame.items[i], *visibility.uncovered);
         } else {
-            DrawItemGraphics(items[i]);
+            DrawItemGraphics(frame.items[i]);
         }
     }
-    DrawCaret(items);
-    texts_->Sweep();
-    cairo_surface_flush(surface_.get());
+    if (frame.caret && due(frame.items.size())) {
+        place_ = frame.placed[frame.caret->item];
+        DrawCaret(frame.items[frame.caret->item], *frame.caret);
+    }
+    place_.reset();
+    cairo_surface_flush(cairo_get_target(cr));
 }
 
-Renderer::RegionPtr Renderer::Uncovered(const PixelBox& box, const std::vector<PixelBox>& covers) {
-    RegionPtr region{nullptr, cairo_region_destroy};
+// Rows copied in the order that reads each source row before it is
+// overwritten.
+void Renderer::MovePixels(const PixelBox& to, int dx, int dy) {
+    if (to.Empty()) {
+        return;
+    }
+    cairo_surface_flush(surface_.get());
+    unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const ptrdiff_t stride = cairo_image_surface_get_stride(surface_.get());
+    constexpr int kBytes = 4;
+    const size_t length = static_cast<size_t>(to.x1 - to.x0) * kBytes;
+    const auto move = [&](int y) {
+        std::memmove(data + y * stride + to.x0 * kBytes,
+                     data + (y - dy) * stride + (to.x0 - dx) * kBytes, length);
+    };
+    if (dy > 0) {
+        for (int y = to.y1 - 1; y >= to.y0; --y) {
+            move(y);
+        }
+    } else {
+        for (int y = to.y0; y < to.y1; ++y) {
+            move(y);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(surface_.get(), to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
+}
+
+std::optional<PixelRegion> Renderer::Uncovered(const PixelBox& box,
+                                               const std::vector<PixelBox>& covers) {
+    std::optional<PixelRegion> region;
     for (const PixelBox& cover : covers) {
         if (!cover.Overlaps(box)) {
             continue;
         }
         if (!region) {
-            const cairo_rectangle_int_t whole{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-            region.reset(cairo_region_create_rectangle(&whole));
+            region.emplace(box);
         }
-        const cairo_rectangle_int_t hidden{cover.x0, cover.y0, cover.x1 - cover.x0,
-                                           cover.y1 - cover.y0};
-        cairo_region_subtract_rectangle(region.get(), &hidden);
+        region->Subtract(cover);
     }
     return region;
 }
@@ -165,7 +351,7 @@ Renderer::RegionPtr Renderer::Uncovered(const PixelBox& box, const std::vector<P
 // rectangle's edges are where Cairo's own path of it puts them (its corner,
 // then its sides added in fixed point), so every pixel gets the coverage the
 // whole rectangle would give it.
-void Renderer::DrawFillPieces(const DrawItem& item, const cairo_region_t& region) {
+void Renderer::DrawFillPieces(const DrawItem& item, const PixelRegion& region) {
     const auto fixed = [](double value) { return std::nearbyint(value * 256) / 256; };
     cairo_t* cr = cr_.get();
     cairo_save(cr);
@@ -179,13 +365,12 @@ void Renderer::DrawFillPieces(const DrawItem& item, const cairo_region_t& region
     const double left = std::min(x0, x1), right = std::max(x0, x1);
     const double top = std::min(y0, y1), bottom = std::max(y0, y1);
     cairo_identity_matrix(cr);
-    for (int i = 0, count = cairo_region_num_rectangles(&region); i < count; ++i) {
-        cairo_rectangle_int_t box;
-        cairo_region_get_rectangle(&region, i, &box);
-        const double pieceLeft = std::max<double>(left, box.x);
-        const double pieceTop = std::max<double>(top, box.y);
-        const double pieceRight = std::min<double>(right, box.x + box.width);
-        const double pieceBottom = std::min<double>(bottom, box.y + box.height);
+    for (int i = 0, count = region.Count(); i < count; ++i) {
+        const PixelBox box = region.At(i);
+        const double pieceLeft = std::max<double>(left, box.x0);
+        const double pieceTop = std::max<double>(top, box.y0);
+        const double pieceRight = std::min<double>(right, box.x1);
+        const double pieceBottom = std::min<double>(bottom, box.y1);
         if (pieceLeft < pieceRight && pieceTop < pieceBottom) {
             cairo_move_to(cr, pieceLeft, pieceTop);
             cairo_line_to(cr, pieceRight, pieceTop);
@@ -200,26 +385,107 @@ void Renderer::DrawFillPieces(const DrawItem& item, const cairo_region_t& region
     cairo_restore(cr);
 }
 
-void Renderer::ClipTo(const cairo_region_t& region) {
-    cairo_t* cr = cr_.get();
-    cairo_identity_matrix(cr);
-    for (int i = 0, count = cairo_region_num_rectangles(&region); i < count; ++i) {
-        cairo_rectangle_int_t box;
-        cairo_region_get_rectangle(&region, i, &box);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+// A scroll view's content lands on a whole device pixel, and each item in
+// it on a whole pixel from there: the content moves as one, by whole
+// pixels, so a scroll can move the pixels already drawn.
+std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items,
+                                              std::vector<FrameDamage::Content>& contents) const {
+    struct Origin {
+        double x, y;
+        int snappedX, snappedY;
+    };
+    std::unordered_map<const Node*, Origin> origins;
+    std::vector<Placed> placed(items.size());
+    const PixelBox surface{0, 0, width_, height_};
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.scrolled) {
+            continue;
+        }
+        const double x = offsetX_ + scale_ * item.rect.toScreen.x0;
+        const double y = offsetY_ + scale_ * item.rect.toScreen.y0;
+        if (item.node == item.scrolled) {
+            const Origin origin{x, y, static_cast<int>(Whole(x)), static_cast<int>(Whole(y))};
+            origins[item.node] = origin;
+            // A content faded out moves no pixels worth moving.
+            if (item.clip && item.group.alpha > 0) {
+                contents.push_back({item.node, origin.snappedX, origin.snappedY,
+                                    DevicePixels(*item.clip, false).Intersect(surface),
+                                    DevicePixels(*item.clip, true).Intersect(surface)});
+            }
+        }
+        const auto it = origins.find(item.scrolled);
+        if (it == origins.end()) {
+            continue;
+        }
+        const Origin& origin = it->second;
+        const double fromX = WholeOffset(x - origin.x), fromY = WholeOffset(y - origin.y);
+        placed[i] = {true, origin.snappedX + fromX, origin.snappedY + fromY, fromX, fromY};
     }
-    cairo_clip(cr);
+    return placed;
 }
 
 PixelBox Renderer::DevicePixels(const ScreenRect& rect, bool inner) const {
     const double left = offsetX_ + rect.x * scale_, top = offsetY_ + rect.y * scale_;
     const double right = left + rect.width * scale_, bottom = top + rect.height * scale_;
-    if (inner) {
-        return {static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top)),
-                static_cast<int>(std::floor(right)), static_cast<int>(std::floor(bottom))};
+    return Pixels(left, top, right, bottom, inner);
+}
+
+PixelBox Renderer::ItemPixels(const DrawItem& item, const Placed& placed, bool inner) const {
+    const ScreenRect bounds = item.rect.ScreenBounds();
+    double left = offsetX_ + bounds.x * scale_, top = offsetY_ + bounds.y * scale_;
+    if (placed.snapped) {
+        left += placed.x - (offsetX_ + scale_ * item.rect.toScreen.x0);
+        top += placed.y - (offsetY_ + scale_ * item.rect.toScreen.y0);
     }
-    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-            static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))};
+    const double right = left + bounds.width * scale_, bottom = top + bounds.height * scale_;
+    return Pixels(left, top, right, bottom, inner).Intersect(ClipPixels(item, inner));
+}
+
+// What the item's masks and the screen leave to it.
+PixelBox Renderer::ClipPixels(const DrawItem& item, bool inner) const {
+    const Vector2 rootSize = Screen::RootSize();
+    const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
+    return DevicePixels(item.clip ? item.clip->Intersect(screen) : screen, inner);
+}
+
+PixelBox Renderer::LocalPixels(const DrawItem& item, const Placed& placed, double x, double y,
+                               double width, double height) {
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    place_ = placed;
+    EnterRect(item);
+    place_.reset();
+    double left = std::numeric_limits<double>::max(), top = left;
+    double right = std::numeric_limits<double>::lowest(), bottom = right;
+    for (const auto& [cx, cy] :
+         {std::pair{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}}) {
+        double px = cx, py = cy;
+        cairo_user_to_device(cr, &px, &py);
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    cairo_restore(cr);
+    // Glyphs' and bars' anti-aliased edges.
+    constexpr double kMargin = 2;
+    return Pixels(left - kMargin, top - kMargin, right + kMargin, bottom + kMargin, false)
+        .Intersect(ClipPixels(item, false));
+}
+
+PixelBox Renderer::TextPixels(const DrawItem& item, const Placed& placed) {
+    const Text& text = *item.parts.text;
+    if (text.GetText().empty() || item.group.alpha * text.GetColor().a <= 0) {
+        return {};
+    }
+    PangoLayout* layout = texts_->LayoutFor(text, item.rect.size.x);
+    const Vector2 origin = TextLayout::Origin(text, layout, item.rect.size);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    const double unit = 1.0 / PANGO_SCALE;
+    return LocalPixels(item, placed, origin.x + ink.x * unit, origin.y + ink.y * unit,
+                       ink.width * unit, ink.height * unit);
 }
 
 // Walking from the top of the picture down, the items no opaque fill above
@@ -227,8 +493,10 @@ PixelBox Renderer::DevicePixels(const ScreenRect& rect, bool inner) const {
 // Texts are always drawn, as their ink may reach past their rectangle.
 // Large upright colour fills fill only what the covers above leave of
 // them, and the clear is clipped to what they leave of the surface.
-std::vector<Renderer::Visibility> Renderer::Shown(const std::vector<DrawItem>& items,
-                                                  const ScreenRect& screen) {
+std::vector<Renderer::Visibility> Renderer::Shown(const Frame& frame) {
+    const std::vector<DrawItem>& items = frame.items;
+    const Vector2 rootSize = Screen::RootSize();
+    const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
     std::vector<Visibility> shown(items.size());
     std::vector<PixelBox> covers;
     const auto hidden = [&](const PixelBox& box) {
@@ -240,23 +508,83 @@ std::vector<Renderer::Visibility> Renderer::Shown(const std::vector<DrawItem>& i
         if (item.group.alpha <= 0 || !IsOnScreen(item, screen)) {
             continue;
         }
-        const PixelBox box = DevicePixels(Visible(item, screen), false);
+        const PixelBox box = ItemPixels(item, frame.placed[i], false);
         Visibility& visibility = shown[i];
         visibility.shown = item.parts.text || !hidden(box);
         if (visibility.shown && IsLargeFill(item, box)) {
             visibility.uncovered = Uncovered(box, covers);
-            visibility.shown =
-                !visibility.uncovered || !cairo_region_is_empty(visibility.uncovered.get());
+            visibility.shown = !visibility.uncovered || !visibility.uncovered->Empty();
         }
         if (visibility.shown && IsOpaqueFill(item) && covers.size() < kMostCovers) {
-            covers.push_back(DevicePixels(Visible(item, screen), true));
+            covers.push_back(ItemPixels(item, frame.placed[i], true));
         }
     }
     const PixelBox whole{0, 0, width_, height_};
     covered_ = hidden(whole);
-    clearUncovered_ =
-        covered_ ? RegionPtr{nullptr, cairo_region_destroy} : Uncovered(whole, covers);
+    clearUncovered_ = covered_ ? std::nullopt : Uncovered(whole, covers);
     return shown;
+}
+
+std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame) {
+    std::vector<FrameDamage::Mark> marks;
+    marks.reserve(frame.items.size() + 1);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        marks.push_back(MarkOf(frame, i));
+    }
+    if (frame.caret) {
+        const Caret& caret = *frame.caret;
+        const DrawItem& item = frame.items[caret.item];
+        const Placed& placed = frame.placed[caret.item];
+        FrameDamage::Mark mark;
+        mark.look = Mix(marks[caret.item].look,
+                        {caret.x, caret.y, caret.width, caret.height, caret.color.r, caret.color.g,
+                         caret.color.b, caret.color.a * item.group.alpha});
+        mark.box = LocalPixels(item, placed, caret.x, caret.y, caret.width, caret.height);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+// An item's look, and the pixels it may touch: kept from the last frame
+// while its look holds.
+FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index) {
+    const DrawItem& item = frame.items[index];
+    const Placed& placed = frame.placed[index];
+    FrameDamage::Mark mark;
+    mark.node = item.node;
+    mark.hidden = !frame.shown[index].shown;
+    if (placed.snapped) {
+        const std::uint64_t shape = DrawList::Fingerprint(item, false);
+        mark.look = Mix(shape, {placed.x, placed.y});
+        mark.shape = Mix(shape, {placed.fromX, placed.fromY});
+        mark.scrolled = item.scrolled;
+    } else {
+        mark.look = DrawList::Fingerprint(item);
+    }
+    if (item.parts.text) {
+        texts_->Hold(*item.parts.text);
+    }
+    const FrameDamage::Mark* old = damage_.Previous(item.node);
+    if (old && old->look == mark.look && !old->stale) {
+        mark.box = old->box;
+        mark.flat = old->flat;
+        return mark;
+    }
+    const Vector2 rootSize = Screen::RootSize();
+    const NodeParts& parts = item.parts;
+    if (item.group.alpha <= 0 || !IsOnScreen(item, {0, 0, rootSize.x, rootSize.y}) ||
+        (parts.mask && !parts.mask->ShowMaskGraphic())) {
+        return mark;
+    }
+    if (parts.text) {
+        mark.box = TextPixels(item, placed);
+    } else if (parts.image || parts.painted) {
+        mark.box = ItemPixels(item, placed, false);
+    }
+    if (IsFlatFill(item)) {
+        mark.flat = ItemPixels(item, placed, true);
+    }
+    return mark;
 }
 
 void Renderer::EnterRect(const DrawItem& item) {
@@ -271,6 +599,13 @@ void Renderer::EnterRect(const DrawItem& item) {
     const Affine2D& m = item.rect.toScreen;
     const cairo_matrix_t toScreen{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     cairo_transform(cr, &toScreen);
+    if (place_ && place_->snapped) {
+        cairo_matrix_t placed;
+        cairo_get_matrix(cr, &placed);
+        placed.x0 = place_->x;
+        placed.y0 = place_->y;
+        cairo_set_matrix(cr, &placed);
+    }
     const Vector2 min = item.rect.LocalMin();
     cairo_translate(cr, min.x, min.y + item.rect.size.y);
     cairo_scale(cr, 1, -1);
@@ -379,7 +714,7 @@ void Renderer::DrawText(const Text& text, const DrawItem& item, float alpha) {
 
 // A thin bar in the text's colour before the character at the caret of the
 // focused field, drawn over everything else.
-void Renderer::DrawCaret(const std::vector<DrawItem>& items) {
+std::optional<Renderer::Caret> Renderer::FindCaret(const std::vector<DrawItem>& items) {
     const InputField* field = nullptr;
     for (const DrawItem& item : items) {
         if (item.parts.inputField && item.parts.inputField->IsFocused()) {
@@ -391,7 +726,7 @@ void Renderer::DrawCaret(const std::vector<DrawItem>& items) {
         return text && item.node == &text->GetNode();
     });
     if (it == items.end() || it->group.alpha <= 0 || !text->IsEnabled()) {
-        return;
+        return std::nullopt;
     }
     PangoLayout* layout = texts_->LayoutFor(*text, it->rect.size.x);
     const char* shown = pango_layout_get_text(layout);
@@ -399,18 +734,28 @@ void Renderer::DrawCaret(const std::vector<DrawItem>& items) {
     for (int i = 0; i < field->CaretPosition() && *at; ++i) {
         at = g_utf8_next_char(at);
     }
-    PangoRectangle caret;
-    pango_layout_get_cursor_pos(layout, static_cast<int>(at - shown), &caret, nullptr);
-    cairo_t* cr = cr_.get();
-    cairo_save(cr);
-    EnterRect(*it);
+    PangoRectangle bar;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(at - shown), &bar, nullptr);
     const Vector2 origin = TextLayout::Origin(*text, layout, it->rect.size);
     const double unit = 1.0 / PANGO_SCALE;
     const double width = std::max(2.0, text->FontSize() / 12.0);
-    const Color& c = text->GetColor();
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * it->group.alpha);
-    cairo_rectangle(cr, origin.x + caret.x * unit - width / 2, origin.y + caret.y * unit, width,
-                    caret.height * unit);
+    Color color = text->GetColor();
+    color.a *= it->group.alpha;
+    return Caret{static_cast<size_t>(it - items.begin()),
+                 origin.x + bar.x * unit - width / 2,
+                 origin.y + bar.y * unit,
+                 width,
+                 bar.height * unit,
+                 color};
+}
+
+void Renderer::DrawCaret(const DrawItem& item, const Caret& caret) {
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    EnterRect(item);
+    const Color& c = caret.color;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_rectangle(cr, caret.x, caret.y, caret.width, caret.height);
     cairo_fill(cr);
     cairo_restore(cr);
 }

@@ -3,8 +3,11 @@
 // then walks the active nodes in canvas order (DrawList): images as colour
 // fills or sprites tinted by their colour, texts through the same Pango
 // layouts they were measured with, each at the alpha its groups leave it,
-// clipped by the masks above it. The surface is the window's picture; a
-// captured frame is the same pixels as RGB.
+// clipped by the masks above it. It keeps the last frame and redraws only
+// the pixels of items that changed (FrameDamage), to the same picture a
+// whole redraw gives; a scroll view's content is drawn at whole device
+// pixels, so a scroll moves the pixels already drawn. The surface is the
+// window's picture; a captured frame is the same pixels as RGB.
 #pragma once
 
 #include <cairo.h>
@@ -20,8 +23,11 @@
 #include "engine/Color.h"
 #include "engine/DrawItem.h"
 #include "engine/DrawnTextCache.h"
+#include "engine/FrameDamage.h"
 #include "engine/FrameImage.h"
 #include "engine/GObjectPtr.h"
+#include "engine/PixelBox.h"
+#include "engine/PixelRegion.h"
 #include "engine/SpriteCache.h"
 #include "engine/Vector2.h"
 
@@ -33,17 +39,6 @@ class PaintedGraphic;
 class Scene;
 class Text;
 
-// Device pixels from (x0, y0) up to, not including, (x1, y1).
-struct PixelBox {
-    int x0, y0, x1, y1;
-    bool Contains(const PixelBox& o) const {
-        return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
-    }
-    bool Overlaps(const PixelBox& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-    }
-};
-
 class Renderer {
   public:
     Renderer(int width, int height);
@@ -51,15 +46,23 @@ class Renderer {
     int Width() const { return width_; }
     int Height() const { return height_; }
     void Resize(int width, int height);
-    void SetAssetRoot(std::filesystem::path root) { sprites_.SetAssetRoot(std::move(root)); }
-    void SetClearColor(const Color& color) { clearColor_ = color; }
+    // Both change what every frame looks like: the next is drawn whole.
+    void SetAssetRoot(std::filesystem::path root) {
+        sprites_.SetAssetRoot(std::move(root));
+        damage_.Forget();
+    }
+    void SetClearColor(const Color& color) {
+        clearColor_ = color;
+        damage_.Forget();
+    }
 
     // Lays out and draws the whole scene.
     void Render(Scene& scene);
-    // The same, unless the picture would be the one already drawn (an idle
-    // screen then costs a layout pass and no drawing); true when it drew.
+    // Lays out and draws what changed since the last frame (an idle screen
+    // then costs a layout pass and no drawing); true when it drew.
     bool RenderIfChanged(Scene& scene);
-    void Draw(const std::vector<DrawItem>& items);
+    // The pixels the last drawing changed (all of them after a whole one).
+    PixelBox LastDrawn() const { return lastDrawn_; }
 
     // A point of the surface (pixels) in reference units of the screen.
     Vector2 SurfaceToScreen(Vector2 pixel) const;
@@ -73,32 +76,68 @@ class Renderer {
     // from the top.
     static constexpr size_t kMostCovers = 16;
 
-    using RegionPtr = std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)>;
+    // Where an item is drawn: its rectangle's own place, or, in a scroll
+    // view's content, the whole device pixel `x`, `y` its translation is
+    // snapped to, `fromX`, `fromY` away from the content's own snapped origin.
+    struct Placed {
+        bool snapped = false;
+        double x = 0, y = 0;
+        double fromX = 0, fromY = 0;
+    };
     // Whether an item is drawn, and where opaque fills above it hide part
-    // of a colour fill: the pixels left to it (else null), the only ones it
+    // of a colour fill: the pixels left to it (else none), the only ones it
     // fills, so that no pixel is filled twice. The clear keeps its own.
     struct Visibility {
         bool shown = false;
-        RegionPtr uncovered{nullptr, cairo_region_destroy};
+        std::optional<PixelRegion> uncovered;
     };
+    // The caret of the focused field: the item of its text, and its bar in
+    // that item's space.
+    struct Caret {
+        size_t item = 0;
+        double x = 0, y = 0, width = 0, height = 0;
+        Color color;
+    };
+    struct Frame;
 
     void CreateSurface();
-    std::vector<Visibility> Shown(const std::vector<DrawItem>& items, const ScreenRect& screen);
-    // `box` less the covers that overlap it; null when none does.
-    static RegionPtr Uncovered(const PixelBox& box, const std::vector<PixelBox>& covers);
-    void ClipTo(const cairo_region_t& region);
-    void DrawFillPieces(const DrawItem& item, const cairo_region_t& region);
+    // Draws the scene, all of it or what changed; true when it drew.
+    bool RenderScene(Scene& scene, bool whole);
+    std::vector<Placed> Place(const std::vector<DrawItem>& items,
+                              std::vector<FrameDamage::Content>& contents) const;
+    std::vector<Visibility> Shown(const Frame& frame);
+    std::vector<FrameDamage::Mark> Marks(const Frame& frame);
+    FrameDamage::Mark MarkOf(const Frame& frame, size_t index);
+    // `box` less the covers that overlap it; none when none does.
+    static std::optional<PixelRegion> Uncovered(const PixelBox& box,
+                                                const std::vector<PixelBox>& covers);
+    // Draws the items that touch `area` (all, when null) into `cr_`.
+    void DrawFrame(const Frame& frame, const PixelBox* area);
+    void DrawDamage(const Frame& frame, const PixelRegion& damage);
+    // Moves the pixels landing in `to` by (dx, dy) within the surface.
+    void MovePixels(const PixelBox& to, int dx, int dy);
+    void DrawFillPieces(const DrawItem& item, const PixelRegion& region);
     // The pixels a rectangle of the screen covers in full, or touches.
     PixelBox DevicePixels(const ScreenRect& rect, bool inner) const;
+    // What the item's masks and the screen leave to it.
+    PixelBox ClipPixels(const DrawItem& item, bool inner) const;
+    // The pixels an item's rectangle, as placed and clipped, covers in full
+    // or touches.
+    PixelBox ItemPixels(const DrawItem& item, const Placed& placed, bool inner) const;
+    // The pixels a box of an item's own space touches, clipped as the item is.
+    PixelBox LocalPixels(const DrawItem& item, const Placed& placed, double x, double y,
+                         double width, double height);
+    PixelBox TextPixels(const DrawItem& item, const Placed& placed);
     // Sets the map from the item's rectangle (origin at its top left, y
-    // downwards, in reference units) to the surface.
+    // downwards, in reference units) to the surface, at `place_`.
     void EnterRect(const DrawItem& item);
     void DrawItemGraphics(const DrawItem& item);
     void DrawImage(const Image& image, const DrawItem& item, float alpha);
     void DrawSprite(const Image& image, double width, double height, float alpha);
     void DrawText(const Text& text, const DrawItem& item, float alpha);
     void DrawPainted(PaintedGraphic& painted, const DrawItem& item, float alpha);
-    void DrawCaret(const std::vector<DrawItem>& items);
+    std::optional<Caret> FindCaret(const std::vector<DrawItem>& items);
+    void DrawCaret(const DrawItem& item, const Caret& caret);
 
     int width_;
     int height_;
@@ -109,16 +148,19 @@ class Renderer {
     SpriteCache sprites_;
     Color clearColor_ = Color::Black();
     void UpdateScale();
+    // Whether drawing in parts gives the whole redraw's picture.
+    bool ExactScale() const;
 
-    // What the surface shows, for RenderIfChanged.
-    struct Drawn {
-        std::uint64_t fingerprint;
-        Vector2 rootSize;
-        bool operator==(const Drawn&) const = default;
-    };
-    std::optional<Drawn> drawn_;
+    // The last frame, for drawing only what changed.
+    FrameDamage damage_;
+    Vector2 rootSize_;
+    PixelBox lastDrawn_;
+    // The pixels of the box of the damage being drawn.
+    std::vector<unsigned char> scratch_;
+    // Where the item being drawn is snapped to, if it is.
+    std::optional<Placed> place_;
     bool covered_ = false;
-    RegionPtr clearUncovered_{nullptr, cairo_region_destroy};
+    std::optional<PixelRegion> clearUncovered_;
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;

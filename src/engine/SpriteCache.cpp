@@ -2,8 +2,12 @@
 #include "engine/SpriteCache.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "engine/Log.h"
 
@@ -16,19 +20,39 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::unique_ptr<SpriteDiskCache>& TheDiskCache() {
+    static std::unique_ptr<SpriteDiskCache> cache;
+    return cache;
+}
+
 }  // namespace
+
+void SpriteCache::KeepRastersIn(const std::filesystem::path& folder) {
+    TheDiskCache() = folder.empty() ? nullptr : std::make_unique<SpriteDiskCache>(folder);
+}
+
+void SpriteCache::WaitForKeptRasters() {
+    if (TheDiskCache()) {
+        TheDiskCache()->Flush();
+    }
+}
 
 SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& stamp) const {
     Artwork artwork;
+    artwork.file = file;
     artwork.stamp = stamp;
     if (EndsWith(file, ".svg")) {
-        GError* error = nullptr;
-        artwork.svg.reset(rsvg_handle_new_from_file(file.c_str(), &error));
-        artwork.bytes = stamp.size;
-        if (error) {
-            Log::Warning("Artwork " + file + " could not be read: " + error->message);
-            g_error_free(error);
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        if (!in || !(bytes << in.rdbuf())) {
+            Log::Warning("Artwork " + file + " could not be read");
+            return artwork;
         }
+        const std::string content = bytes.str();
+        artwork.isSvg = true;
+        artwork.content.contentHash = SpriteDiskCache::Hash(content);
+        artwork.content.contentBytes = content.size();
+        artwork.bytes = stamp.size;
         return artwork;
     }
     CairoSurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
@@ -42,14 +66,36 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
     return artwork;
 }
 
+RsvgHandle* SpriteCache::Vectors(Artwork& artwork) {
+    if (!artwork.svg && artwork.isSvg && !artwork.unreadable) {
+        GError* error = nullptr;
+        artwork.svg.reset(rsvg_handle_new_from_file(artwork.file.c_str(), &error));
+        if (!artwork.svg || error) {
+            Log::Warning("Artwork " + artwork.file + " could not be read" +
+                         (error ? std::string(": ") + error->message : std::string()));
+            artwork.unreadable = !artwork.svg;
+        }
+        if (error) {
+            g_error_free(error);
+        }
+    }
+    return artwork.svg.get();
+}
+
 SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
+    auto it = loaded_.find(path);
+    // A picture drawn many times in a frame (a list's icons) has its file
+    // looked at once in that frame.
+    if (it != loaded_.end() && frame_ != 0 && it->second.checkedFrame == frame_) {
+        it->second.lastUse = ++uses_;
+        return it->second;
+    }
     const std::filesystem::path file = root_.empty() ? std::filesystem::path(path) : root_ / path;
     std::error_code error;
     Stamp stamp{std::filesystem::last_write_time(file, error), 0};
     if (!error) {
         stamp.size = std::filesystem::file_size(file, error);
     }
-    auto it = loaded_.find(path);
     if (it == loaded_.end() || !(it->second.stamp == stamp)) {
         if (it != loaded_.end()) {
             bytes_ -= it->second.bytes;
@@ -59,6 +105,7 @@ SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
         it = loaded_.insert_or_assign(path, std::move(artwork)).first;
         KeepWithinBudget(path);
     }
+    it->second.checkedFrame = frame_;
     it->second.lastUse = ++uses_;
     return it->second;
 }
@@ -104,11 +151,6 @@ bool IsWhite(const Color& c) {
     return c.r >= 1 && c.g >= 1 && c.b >= 1;
 }
 
-std::uintmax_t BytesOf(cairo_surface_t* raster) {
-    return static_cast<std::uintmax_t>(cairo_image_surface_get_stride(raster)) *
-           static_cast<std::uintmax_t>(cairo_image_surface_get_height(raster));
-}
-
 bool SameTint(const std::tuple<int, int, float, float, float>& a,
               const std::tuple<int, int, float, float, float>& b) {
     return std::get<2>(a) == std::get<2>(b) && std::get<3>(a) == std::get<3>(b) &&
@@ -144,15 +186,19 @@ void SpriteCache::PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& 
     cairo_pattern_destroy(sprite);
 }
 
-CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& key) const {
+CairoSurfacePtr SpriteCache::Rasterize(Artwork& artwork, const RasterKey& key) const {
     const auto [width, height, r, g, b] = key;
+    RsvgHandle* vectors = artwork.isSvg ? Vectors(artwork) : nullptr;
+    if (artwork.isSvg && !vectors) {
+        return nullptr;
+    }
     CairoSurfacePtr plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     {
         CairoPtr cr(cairo_create(plain.get()));
-        if (artwork.svg) {
+        if (vectors) {
             const RsvgRectangle viewport{0, 0, static_cast<double>(width),
                                          static_cast<double>(height)};
-            rsvg_handle_render_document(artwork.svg.get(), cr.get(), &viewport, nullptr);
+            rsvg_handle_render_document(vectors, cr.get(), &viewport, nullptr);
         } else {
             PaintScaled(cr.get(), artwork.png.get(), width, height);
         }
@@ -173,8 +219,28 @@ CairoSurfacePtr SpriteCache::Rasterize(const Artwork& artwork, const RasterKey& 
     return tinted;
 }
 
+// An SVG picture's raster comes from the folder of kept rasters when one was
+// drawn there for the same content, size and tint, and is handed to it once
+// drawn.
+CairoSurfacePtr SpriteCache::Drawn(Artwork& artwork, const RasterKey& key) const {
+    SpriteDiskCache* disk = artwork.isSvg ? TheDiskCache().get() : nullptr;
+    if (!disk) {
+        return Rasterize(artwork, key);
+    }
+    SpriteDiskCache::Key kept = artwork.content;
+    std::tie(kept.width, kept.height, kept.tint[0], kept.tint[1], kept.tint[2]) = key;
+    if (CairoSurfacePtr raster = disk->Read(kept)) {
+        return raster;
+    }
+    CairoSurfacePtr raster = Rasterize(artwork, key);
+    if (raster) {
+        disk->Keep(kept, raster.get());
+    }
+    return raster;
+}
+
 void SpriteCache::Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster) {
-    const std::uintmax_t bytes = BytesOf(raster->second.surface.get());
+    const std::uintmax_t bytes = SpriteDiskCache::BytesOf(raster->second.surface.get());
     artwork.bytes -= bytes;
     bytes_ -= bytes;
     artwork.rasters.erase(raster);
@@ -208,10 +274,14 @@ cairo_surface_t* SpriteCache::RasterFor(Artwork& artwork, const std::string& pat
     if (cairo_surface_t* standIn = StandIn(artwork, key)) {
         return standIn;
     }
+    CairoSurfacePtr drawn = Drawn(artwork, key);
+    if (!drawn) {
+        return nullptr;
+    }
     Raster& raster = artwork.rasters[key];
-    raster.surface = Rasterize(artwork, key);
+    raster.surface = std::move(drawn);
     raster.lastFrame = frame_;
-    const std::uintmax_t bytes = BytesOf(raster.surface.get());
+    const std::uintmax_t bytes = SpriteDiskCache::BytesOf(raster.surface.get());
     artwork.bytes += bytes;
     bytes_ += bytes;
     if (artwork.rasters.size() > kRastersPerPicture) {
@@ -233,15 +303,18 @@ bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, doubl
     Artwork& artwork = Load(path);
     const bool hasPng = artwork.png && cairo_image_surface_get_width(artwork.png.get()) > 0 &&
                         cairo_image_surface_get_height(artwork.png.get()) > 0;
-    if (!artwork.svg && !hasPng) {
+    if ((!artwork.isSvg && !hasPng) || artwork.unreadable) {
         return false;
     }
     const bool white = IsWhite(tint);
     const auto [pixelWidth, pixelHeight] = DevicePixels(cr, width, height);
     const bool kept = pixelWidth > 0 && pixelHeight > 0 && pixelWidth <= kLargestRaster &&
                       pixelHeight <= kLargestRaster;
-    if (!kept || (white && !artwork.svg)) {
+    if (!kept || (white && !artwork.isSvg)) {
         // Drawn from the artwork itself each time.
+        if (artwork.isSvg && !Vectors(artwork)) {
+            return false;
+        }
         const auto paint = [&](cairo_t* into) {
             if (artwork.svg) {
                 const RsvgRectangle viewport{0, 0, width, height};
@@ -260,6 +333,9 @@ bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, doubl
     const RasterKey key{pixelWidth, pixelHeight, white ? 1.0f : tint.r, white ? 1.0f : tint.g,
                         white ? 1.0f : tint.b};
     cairo_surface_t* raster = RasterFor(artwork, path, key);
+    if (!raster) {
+        return false;
+    }
     if (white && alpha < 1) {
         PaintTinted(
             cr, [&](cairo_t* into) { PaintScaled(into, raster, width, height); }, tint, alpha);

@@ -1,11 +1,15 @@
 // The artwork of sprites, read once per file: SVG through librsvg, PNG
 // through Cairo. A file rewritten since it was read (a picture downloaded
-// again) is read again; pictures not drawn for the longest time leave the
+// again) is read again: its file is looked at once a frame, and at each
+// draw outside frames. Pictures not drawn for the longest time leave the
 // cache when it holds more than its budget of pixels. A file that cannot be
 // read is logged and drawn as nothing. Pictures are kept as rasters at the
 // sizes and tints they are shown at; while a picture's size keeps changing
 // from frame to frame (a pinch, a growing button) it is drawn scaled from
 // the raster it had, and drawn sharp again once the size holds for a frame.
+// An SVG file's vectors are parsed only when a raster must be drawn from
+// them: with a folder to keep rasters in (KeepRastersIn), a raster drawn in
+// an earlier run for the same content, size and tint is read from there.
 #pragma once
 
 #include <cairo.h>
@@ -20,6 +24,7 @@
 
 #include "engine/Color.h"
 #include "engine/GObjectPtr.h"
+#include "engine/SpriteDiskCache.h"
 
 namespace halden::engine {
 
@@ -34,6 +39,14 @@ class SpriteCache {
 
     // Relative artwork paths are read from here.
     void SetAssetRoot(std::filesystem::path root) { root_ = std::move(root); }
+
+    // Every cache of the process keeps the rasters of SVG artwork in this
+    // folder too, from run to run (empty: nowhere, the default).
+    // A folder given up, or another named, first has what waits for it
+    // written.
+    static void KeepRastersIn(const std::filesystem::path& folder);
+    // Returns once the rasters handed to the folder so far are written.
+    static void WaitForKeptRasters();
 
     // A picture keeps rasters of this many sizes and tints at most.
     static constexpr size_t kRastersPerPicture = 8;
@@ -76,6 +89,13 @@ class SpriteCache {
         std::uint64_t lastFrame = 0;
     };
     struct Artwork {
+        std::string file;
+        // An SVG file read whole: its content's hash and length. Its vectors
+        // are parsed when first needed; a file they cannot be parsed from
+        // draws nothing.
+        bool isSvg = false;
+        bool unreadable = false;
+        SpriteDiskCache::Key content;
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
         // Drawn once at each size in device pixels and tint it is shown at:
@@ -86,13 +106,16 @@ class SpriteCache {
         RasterKey standInFor;
         std::uint64_t standInFrame = 0;
         Stamp stamp;
+        std::uint64_t checkedFrame = 0;  // the frame its file was last looked at
         std::uintmax_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
     Artwork& Load(const std::string& path);
     cairo_surface_t* RasterFor(Artwork& artwork, const std::string& path, const RasterKey& key);
     cairo_surface_t* StandIn(Artwork& artwork, const RasterKey& key);
-    CairoSurfacePtr Rasterize(const Artwork& artwork, const RasterKey& key) const;
+    CairoSurfacePtr Rasterize(Artwork& artwork, const RasterKey& key) const;
+    CairoSurfacePtr Drawn(Artwork& artwork, const RasterKey& key) const;
+    static RsvgHandle* Vectors(Artwork& artwork);
     void Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
     void KeepWithinBudget(const std::string& keep);

@@ -43,7 +43,7 @@ WorldPoint MapCamera::PlaceAt(engine::Vector2 viewPoint) const {
 }
 
 void MapCamera::Pan(engine::Vector2 delta) {
-    const WorldPoint centre = CenterWorld();
+    const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, zoom_);
     WebMercator::ToPosition({centre.x - delta.x / kViewScale, centre.y - delta.y / kViewScale},
                             zoom_, longitude_, latitude_);
     Clamp();
@@ -69,7 +69,17 @@ double MapCamera::MaxZoom() const {
 }
 
 WorldPoint MapCamera::CenterWorld() const {
-    return WebMercator::ToWorld(longitude_, latitude_, zoom_);
+    return CenterWorldAt(zoom_);
+}
+
+WorldPoint MapCamera::CenterWorldAt(double zoom) const {
+    WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, zoom_);
+    if (grid_ > 0) {
+        const double step = grid_ / kViewScale;
+        centre = {std::round(centre.x / step) * step, std::round(centre.y / step) * step};
+    }
+    const double scale = std::exp2(zoom - zoom_);
+    return {centre.x * scale, centre.y * scale};
 }
 
 void MapCamera::Clamp() {
@@ -109,7 +119,7 @@ double MapCamera::TileSide() const {
 }
 
 engine::Vector2 MapCamera::TileOrigin(const TileKey& key) const {
-    const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, TileZoom());
+    const WorldPoint centre = CenterWorldAt(TileZoom());
     const double scale = std::exp2(zoom_ - TileZoom()) * kViewScale;
     return {static_cast<float>((key.x * WebMercator::kTileSize - centre.x) * scale + size_.x / 2),
             static_cast<float>((key.y * WebMercator::kTileSize - centre.y) * scale + size_.y / 2)};
@@ -118,7 +128,7 @@ engine::Vector2 MapCamera::TileOrigin(const TileKey& key) const {
 std::vector<TileKey> MapCamera::VisibleTiles() const {
     const int z = TileZoom();
     const double side = TileSide();
-    const WorldPoint centre = WebMercator::ToWorld(longitude_, latitude_, z);
+    const WorldPoint centre = CenterWorldAt(z);
     const double scale = side / WebMercator::kTileSize;
     const double left = centre.x - size_.x / 2 / scale, right = centre.x + size_.x / 2 / scale;
     const double top = centre.y - size_.y / 2 / scale, bottom = centre.y + size_.y / 2 / scale;

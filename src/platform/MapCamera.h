@@ -19,6 +19,12 @@ class MapCamera {
     static constexpr double kViewScale = 2;
 
     void SetViewSize(engine::Vector2 size) { size_ = size; }
+    // Shows the map with its centre on a grid of `units` view units (0: off),
+    // so that any two views at one zoom lie whole grid steps apart: a pan
+    // then moves the picture by whole device pixels, which can be shifted
+    // rather than painted again. The centre itself keeps every fraction of
+    // a move; only what is shown of it is rounded, by at most half a step.
+    void SetPixelGrid(double units) { grid_ = units; }
     engine::Vector2 ViewSize() const { return size_; }
 
     engine::Vector2 Center() const;
@@ -53,16 +59,19 @@ class MapCamera {
     // Where a tile of TileZoom lands in the view: its top left and its side.
     engine::Vector2 TileOrigin(const TileKey& key) const;
     double TileSide() const;
-    // The centre in world pixels of the current zoom.
+    // The centre shown, in world pixels of the current zoom.
     WorldPoint CenterWorld() const;
 
   private:
     void Clamp();
+    // The centre shown, in world pixels of `zoom`.
+    WorldPoint CenterWorldAt(double zoom) const;
 
     engine::Vector2 size_{1080, 1920};
     double longitude_ = 0;
     double latitude_ = 0;
     double zoom_ = 1;
+    double grid_ = 0;
     ZoomRange zoomRange_;
     PositionRange positionRange_;
 };

@@ -50,57 +50,74 @@ void MapMarkerLayer::Blit(cairo_t* cr, const std::vector<Stamp>& stamps) {
     }
 }
 
-void MapMarkerLayer::Paint(cairo_t* cr, const View& view, std::uint64_t markers,
-                           std::uint64_t frame, const Stamper& stamper) {
-    cairo_matrix_t device;
-    cairo_get_matrix(cr, &device);
-    const bool again = shown_ && frame == frame_;
-    frame_ = frame;
+std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std::uint64_t markers,
+                                                          const cairo_matrix_t& device,
+                                                          const Stamper& stamper) {
     long budget = kPixelsPerFrame;
-    if (!again) {
-        Prepare(view, markers, stamper, device, budget);
-    }
+    std::vector<Area> changed = Ready(view, markers, stamper, device, budget);
     const Placement placement = PlacementOf(*shown_, view, device);
-    const Range visible = InView(placement, view, device, 0);
-    if (again) {
-        long none = 0;  // the frame's budget went to its first part
-        DrawMissing(*shown_, visible, placement.scale == 1, none);
-        Show(cr, *shown_, placement, visible);
-        return;
-    }
     // At the set's own zoom what is in view must be there; a pinch may show
     // some chunks late rather than draw many at once.
     const std::size_t drawn = shown_->chunks.size();
-    DrawMissing(*shown_, visible, placement.scale == 1, budget);
-    if (!placement.exact && shown_->chunks.size() != drawn) {
+    DrawMissing(*shown_, InView(placement, view, device, 0), placement.scale == 1, budget);
+    // Chunks drawn late while the view moves lie where nothing of the
+    // markers was shown: only at rest do they change the picture.
+    if (!placement.exact && shown_->chunks.size() != drawn && SameView(view, painted_)) {
         ++revision_;
     }
     if (placement.exact) {
         DrawMissing(*shown_, InView(placement, view, device, kAhead), false, budget);
     }
-    Show(cr, *shown_, placement, visible);
     Forget(*shown_, InView(placement, view, device, kAhead + 1));
     rough_ = !placement.exact;
     painted_ = view;
+    return changed;
 }
 
-// A new set at once when the markers or the frame's pixels changed; a sharp
-// one, over frames, when the view rests where the shown set is rough.
-void MapMarkerLayer::Prepare(const View& view, std::uint64_t markers, const Stamper& stamper,
-                             const cairo_matrix_t& device, long& budget) {
-    const bool stale = !shown_ || markers != shown_->markers || device.xx != shown_->device.xx ||
-                       device.yy != shown_->device.yy || device.xy != 0 || device.yx != 0 ||
-                       view.viewScale != shown_->view.viewScale ||
-                       !(view.size == shown_->view.size);
+void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
+    const Placement placement = PlacementOf(*shown_, view, device);
+    const Range visible = InView(placement, view, device, 0);
+    long none = 0;  // the frame's budget went to Prepare
+    DrawMissing(*shown_, visible, placement.scale == 1, none);
+    Show(cr, *shown_, placement, visible);
+}
+
+// A new set at once when the frame's pixels changed, or the markers while
+// the zoom is not the set's; the changed chunks drawn again over frames when
+// the markers changed at the set's zoom; a sharp set, over frames, when the
+// view rests where the shown set is rough.
+std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::uint64_t markers,
+                                                        const Stamper& stamper,
+                                                        const cairo_matrix_t& device,
+                                                        long& budget) {
+    bool stale = !shown_ || device.xx != shown_->device.xx || device.yy != shown_->device.yy ||
+                 device.xy != 0 || device.yx != 0 || view.viewScale != shown_->view.viewScale ||
+                 !(view.size == shown_->view.size);
+    if (!stale && markers != shown_->markers) {
+        const Placement placement = PlacementOf(*shown_, view, device);
+        stale = placement.scale != 1;
+        if (!stale) {
+            Restamp(*shown_, placement, markers, stamper);
+            sharp_.reset();
+        }
+    }
     if (stale) {
         shown_ = MakeSet(view, device, markers, stamper);
         sharp_.reset();
         ++revision_;
-        return;
+        return {};
     }
-    if (PlacementOf(*shown_, view, device).exact || !SameView(view, painted_)) {
+    const Placement placement = PlacementOf(*shown_, view, device);
+    std::vector<Area> changed;
+    for (const Box& box :
+         Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame)) {
+        changed.push_back(ToArea(box, placement, device));
+    }
+    if (placement.exact || !SameView(view, painted_) || !shown_->stale.empty()) {
         sharp_.reset();
-        return;
+        return changed;
     }
     if (!sharp_ || !SameView(sharp_->view, view)) {
         sharp_ = MakeSet(view, device, markers, stamper);
@@ -110,10 +127,11 @@ void MapMarkerLayer::Prepare(const View& view, std::uint64_t markers, const Stam
         shown_ = std::move(sharp_);
         ++revision_;
     }
+    return changed;
 }
 
 bool MapMarkerLayer::WantsFrame(const View& view) const {
-    return shown_ && (sharp_ || rough_) && SameView(view, painted_);
+    return shown_ && (!shown_->stale.empty() || ((sharp_ || rough_) && SameView(view, painted_)));
 }
 
 void MapMarkerLayer::Drop() {
@@ -133,19 +151,114 @@ std::unique_ptr<MapMarkerLayer::Set> MapMarkerLayer::MakeSet(const View& view,
     set->view = view;
     set->device = device;
     set->markers = markers;
-    set->stamps = stamper();
-    for (int i = 0; i < static_cast<int>(set->stamps.size()); ++i) {
-        const Stamp& stamp = set->stamps[static_cast<std::size_t>(i)];
+    Place(*set, stamper());
+    return set;
+}
+
+void MapMarkerLayer::Place(Set& set, std::vector<Stamp> stamps) {
+    set.stamps = std::move(stamps);
+    set.members.clear();
+    for (int i = 0; i < static_cast<int>(set.stamps.size()); ++i) {
+        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
         const int right = stamp.x + Width(stamp.picture) - 1;
         const int bottom = stamp.y + Height(stamp.picture) - 1;
         for (int row = FloorDiv(stamp.y, kChunk); row <= FloorDiv(bottom, kChunk); ++row) {
             for (int column = FloorDiv(stamp.x, kChunk); column <= FloorDiv(right, kChunk);
                  ++column) {
-                set->members[{column, row}].push_back(i);
+                set.members[{column, row}].push_back(i);
             }
         }
     }
-    return set;
+}
+
+// A chunk's pixels follow from its stamps alone, so a chunk whose stamps are
+// the ones it was drawn from is kept as it is; the others are stale.
+void MapMarkerLayer::Restamp(Set& set, const Placement& placement, std::uint64_t markers,
+                             const Stamper& stamper) {
+    std::vector<Stamp> stamps = stamper();
+    const int dx = static_cast<int>(std::lround(placement.x));
+    const int dy = static_cast<int>(std::lround(placement.y));
+    for (Stamp& stamp : stamps) {
+        stamp.x -= dx;
+        stamp.y -= dy;
+    }
+    set.markers = markers;
+    Place(set, std::move(stamps));
+    for (const auto& [key, chunk] : set.chunks) {
+        if (chunk.stamps != MembersOf(set, key)) {
+            set.stale.insert(key);
+        }
+    }
+    // A chunk the markers came into is new where the view may show it.
+    for (const auto& entry : set.members) {
+        if (!set.chunks.contains(entry.first)) {
+            set.stale.insert(entry.first);
+        }
+    }
+}
+
+std::vector<MapMarkerLayer::Stamp> MapMarkerLayer::MembersOf(const Set& set, const ChunkKey& key) {
+    std::vector<Stamp> stamps;
+    if (const auto members = set.members.find(key); members != set.members.end()) {
+        for (const int i : members->second) {
+            stamps.push_back(set.stamps[static_cast<std::size_t>(i)]);
+        }
+    }
+    return stamps;
+}
+
+// Stale chunks out of view are only forgotten: drawn afresh if they come in.
+// A run of chunks down one column makes one box: chunks come column by
+// column, so a frame's chunks make few boxes, none much larger than they.
+std::vector<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& range,
+                                                         long budget) {
+    std::vector<Box> changed;
+    std::optional<Box> box;
+    const auto grow = [&box](const Box& more) {
+        box = !box ? more
+                   : Box{std::min(box->left, more.left), std::min(box->top, more.top),
+                         std::max(box->right, more.right), std::max(box->bottom, more.bottom)};
+    };
+    std::optional<ChunkKey> last;
+    for (auto it = set.stale.begin(); it != set.stale.end();) {
+        const ChunkKey key = *it;
+        const bool inView = key.first >= range.left && key.first <= range.right &&
+                            key.second >= range.top && key.second <= range.bottom;
+        if (inView && budget <= 0) {
+            ++it;
+            continue;
+        }
+        if (inView && box && !(key.first == last->first && key.second == last->second + 1)) {
+            changed.push_back(*box);
+            box.reset();
+        }
+        if (const auto chunk = set.chunks.find(key); chunk != set.chunks.end()) {
+            if (inView) {
+                grow(chunk->second.box);
+            }
+            set.chunks.erase(chunk);
+        }
+        if (inView && set.members.contains(key)) {
+            budget -= DrawChunk(set, key);
+            grow(set.chunks.at(key).box);
+        }
+        if (inView) {
+            last = key;
+        }
+        it = set.stale.erase(it);
+    }
+    if (box) {
+        changed.push_back(*box);
+    }
+    return changed;
+}
+
+MapMarkerLayer::Area MapMarkerLayer::ToArea(const Box& box, const Placement& placement,
+                                            const cairo_matrix_t& device) {
+    const double s = placement.scale;
+    return {(placement.x + s * box.left - device.x0) / device.xx,
+            (placement.y + s * box.top - device.y0) / device.yy,
+            s * (box.right - box.left) / device.xx, s * (box.bottom - box.top) / device.yy};
 }
 
 // A world point w of the set's zoom was drawn at view point v0 = (w − C0)·k
@@ -201,6 +314,7 @@ long MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key) {
     }
     Chunk& chunk = set.chunks[key];
     chunk.box = box;
+    chunk.stamps = MembersOf(set, key);
     const int width = box.right - box.left, height = box.bottom - box.top;
     chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(chunk.surface.get());
@@ -254,11 +368,12 @@ void MapMarkerLayer::Show(cairo_t* cr, const Set& set, const Placement& placemen
 }
 
 void MapMarkerLayer::Forget(Set& set, const Range& kept) {
-    std::erase_if(set.chunks, [&](const auto& entry) {
-        const ChunkKey& key = entry.first;
+    const auto outside = [&kept](const ChunkKey& key) {
         return key.first < kept.left || key.first > kept.right || key.second < kept.top ||
                key.second > kept.bottom;
-    });
+    };
+    std::erase_if(set.chunks, [&](const auto& entry) { return outside(entry.first); });
+    std::erase_if(set.stale, outside);
 }
 
 }  // namespace halden::platform

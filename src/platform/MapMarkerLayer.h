@@ -8,8 +8,10 @@
 // No frame draws much: the chunks a pan is about to show are drawn a few a
 // frame ahead of it, and once the view rests where the chunks could only be
 // shifted or scaled, a sharp set is drawn over the next frames while the
-// rough one stays on screen. Only a change of the markers themselves (or of
-// the view's size or device scale) draws what is in view at once.
+// rough one stays on screen. A change of the markers themselves draws again
+// only the chunks whose markers changed, a few a frame, and says where the
+// view changed; only a change of the view's size or device scale, or of the
+// markers in the middle of a pinch, draws what is in view at once.
 #pragma once
 
 #include <cairo.h>
@@ -18,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,9 @@ class MapMarkerLayer {
     static constexpr int kAhead = 1;
     // Marker pixels drawn ahead in one frame (at least one chunk is).
     static constexpr long kPixelsPerFrame = 1L << 17;
+    // Marker pixels drawn again in one frame after the markers changed (at
+    // least one chunk is).
+    static constexpr long kChangedPixelsPerFrame = 1L << 19;
 
     // Where the map stands in this frame: its centre in world pixels of its
     // zoom, the view scale (reference units per world pixel) and the view's
@@ -51,27 +58,38 @@ class MapMarkerLayer {
         cairo_surface_t* picture = nullptr;
         int x = 0;
         int y = 0;
+        bool operator==(const Stamp&) const = default;
     };
     // Every marker to show, bottom first, placed in the frame being drawn.
     using Stamper = std::function<std::vector<Stamp>()>;
+    // A rectangle of the map's view in reference units.
+    struct Area {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
 
     // Draws `stamps` in order into `cr` (user space: device pixels), leaving
     // out those wholly outside its clip: the markers without the layer.
     static void Blit(cairo_t* cr, const std::vector<Stamp>& stamps);
 
+    // Readies the chunks for a frame whose user → device matrix (user
+    // space: the map's view) is `device`, within the frame's budget.
+    // `markers` changes whenever any marker would be drawn differently. The
+    // areas of the view whose markers were drawn again.
+    std::vector<Area> Prepare(const View& view, std::uint64_t markers, const cairo_matrix_t& device,
+                              const Stamper& stamper);
     // Paints the markers into `cr` (user space: the map's view) from the
-    // chunks, drawing those it lacks. `markers` changes whenever any marker
-    // would be drawn differently. A frame may paint parts of the map one by
-    // one: all but the first call with the same `frame` only show.
-    void Paint(cairo_t* cr, const View& view, std::uint64_t markers, std::uint64_t frame,
-               const Stamper& stamper);
+    // chunks made ready for the frame; a frame may paint parts of the map
+    // one by one.
+    void Paint(cairo_t* cr, const View& view);
     // Whether the layer wants another frame though `view` has not moved
     // since the last one: it shows rough chunks, or is drawing sharp ones.
     bool WantsFrame(const View& view) const;
     // Forgets the layer (the markers went away).
     void Drop();
-    // Raised whenever what the layer shows at an unchanged view changes: a
-    // set made or swapped in, or chunks drawn late into a rough one.
+    // Raised whenever what the layer shows at an unchanged view changes as a
+    // whole: a set made or swapped in, or chunks drawn late into a rough
+    // one. Chunks drawn again after a change of markers are told by the
+    // area Prepare gives instead.
     std::uint64_t Revision() const { return revision_; }
 
   private:
@@ -81,10 +99,12 @@ class MapMarkerLayer {
     };
     struct Chunk {
         engine::CairoSurfacePtr surface;
-        Box box;  // in the set's pixels
+        Box box;                    // in the set's pixels
+        std::vector<Stamp> stamps;  // what it was drawn from
     };
     // Chunks for one view: the stamps in the device pixels of that frame,
-    // which are the set's own pixels, and which stamps fall in which chunk.
+    // which are the set's own pixels, and which stamps fall in which chunk;
+    // `stale` holds the chunks drawn from stamps that have changed since.
     struct Set {
         View view;
         cairo_matrix_t device{};
@@ -92,6 +112,7 @@ class MapMarkerLayer {
         std::vector<Stamp> stamps;
         std::map<ChunkKey, std::vector<int>> members;
         std::map<ChunkKey, Chunk> chunks;
+        std::set<ChunkKey> stale;
     };
     // The set's placement in the frame: device pixels ← set pixels.
     struct Placement {
@@ -106,6 +127,16 @@ class MapMarkerLayer {
 
     static std::unique_ptr<Set> MakeSet(const View& view, const cairo_matrix_t& device,
                                         std::uint64_t markers, const Stamper& stamper);
+    // Gives `set` the stamps of the markers now (placed in the frame by
+    // `placement`) and marks the chunks they change.
+    static void Restamp(Set& set, const Placement& placement, std::uint64_t markers,
+                        const Stamper& stamper);
+    static void Place(Set& set, std::vector<Stamp> stamps);
+    static std::vector<Stamp> MembersOf(const Set& set, const ChunkKey& key);
+    // Draws again the stale chunks of `range` within the budget, and
+    // forgets the others; the boxes (in the set's pixels) of what changed.
+    static std::vector<Box> Freshen(Set& set, const Range& range, long budget);
+    static Area ToArea(const Box& box, const Placement& placement, const cairo_matrix_t& device);
     static Placement PlacementOf(const Set& set, const View& view, const cairo_matrix_t& device);
     // The chunks the view shows, `widen` more on each side.
     static Range InView(const Placement& placement, const View& view, const cairo_matrix_t& device,
@@ -116,13 +147,13 @@ class MapMarkerLayer {
     static bool DrawMissing(Set& set, const Range& range, bool all, long& budget);
     static void Show(cairo_t* cr, const Set& set, const Placement& placement, const Range& range);
     static void Forget(Set& set, const Range& kept);
-    void Prepare(const View& view, std::uint64_t markers, const Stamper& stamper,
-                 const cairo_matrix_t& device, long& budget);
+    // Makes ready the set to show; the areas whose markers changed.
+    std::vector<Area> Ready(const View& view, std::uint64_t markers, const Stamper& stamper,
+                            const cairo_matrix_t& device, long& budget);
 
     std::unique_ptr<Set> shown_;
     std::unique_ptr<Set> sharp_;  // drawn while the view rests, shown once whole
     View painted_;
-    std::uint64_t frame_ = 0;
     bool rough_ = false;
     std::uint64_t revision_ = 0;
 };

@@ -23,18 +23,20 @@ int Wrap(int value, int size) {
 
 }  // namespace
 
-void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Content& content,
+void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
                        const std::vector<Area>& changed, const Painter& painter) {
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
     const bool zooming = view.zoom != lastZoom_;
     lastZoom_ = view.zoom;
     if (zooming) {
-        Drop();
-        painter(cr);
+        if (!ShowScaled(cr, ShownFor(view, device, content), painter)) {
+            Drop();
+            painter(cr);
+        }
         return;
     }
-    Shown now = ShownFor(view, device, content());
+    const Shown now = ShownFor(view, device, content);
     int dx = 0, dy = 0;
     const bool shifts = surface_ && changed.size() <= kMostAreas && Shift(now, dx, dy);
     if (shifts) {
@@ -51,16 +53,8 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Cont
         for (const Area& area : changed) {
             PaintArea(now, painter, area);
         }
-        if (dx == 0 && dy == 0 && changed.empty()) {
-            // Nothing to paint, but what the map draws through may have
-            // work of its own (markers being drawn sharp): a part of no size.
-            PaintPart(now, painter, 0, 0, 0, 0);
-        }
-    }
-    now.content = content();
-    if (!shifts || now.content != shown_.content) {
+    } else {
         PaintWhole(now, painter);
-        now.content = content();
     }
     shown_ = now;
     cairo_save(cr);
@@ -73,6 +67,77 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Cont
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+// The picture kept at rest, scaled to the view while the zoom moves: one
+// rough copy where painting the map's tiles and markers would cost several
+// times as much. What the scaled picture leaves of the view (the zoom went
+// out) is painted as usual around it. A world point shown at view point v0
+// stands at s·v0 + t at a zoom s times as large (as for the marker layer),
+// so a picture pixel p stands at device pixel s·(p + left) + (1 − s)·x0 +
+// xx·t.
+bool MapPicture::ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter) {
+    const Shown& was = shown_;
+    if (!surface_ || !SameFrame(now)) {
+        return false;
+    }
+    Unwrap();
+    const double s = std::exp2(now.view.zoom - was.view.zoom), k = now.view.viewScale;
+    const double tx =
+        now.view.size.x / 2 * (1 - s) + (s * was.view.centre.x - now.view.centre.x) * k;
+    const double ty =
+        now.view.size.y / 2 * (1 - s) + (s * was.view.centre.y - now.view.centre.y) * k;
+    const double left = s * was.left + (1 - s) * now.device.x0 + now.device.xx * tx;
+    const double top = s * was.top + (1 - s) * now.device.y0 + now.device.yy * ty;
+    const double right = left + s * was.width, bottom = top + s * was.height;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, now.left, now.top, now.width, now.height);
+    cairo_clip(cr);
+    if (left > now.left || top > now.top || right < now.left + now.width ||
+        bottom < now.top + now.height) {
+        // Every pixel the picture does not cover whole.
+        cairo_save(cr);
+        cairo_rectangle(cr, now.left, now.top, now.width, now.height);
+        cairo_rectangle(cr, std::ceil(left), std::ceil(top),
+                        std::max(0.0, std::floor(right) - std::ceil(left)),
+                        std::max(0.0, std::floor(bottom) - std::ceil(top)));
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &now.device);
+        painter(cr);
+        cairo_restore(cr);
+    }
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, s, s);
+    cairo_set_source_surface(cr, surface_.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+    // Each pixel whole from the picture or from the map around it.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, 0, 0, was.width, was.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+// The picture laid from the surface's top left, so that it scales as one.
+void MapPicture::Unwrap() {
+    if (originX_ == 0 && originY_ == 0) {
+        return;
+    }
+    engine::CairoSurfacePtr laid(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, shown_.width, shown_.height));
+    cairo_t* cr = cairo_create(laid.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (const Piece& piece : Pieces()) {
+        cairo_set_source_surface(cr, surface_.get(), piece.x - piece.surfaceX,
+                                 piece.y - piece.surfaceY);
+        cairo_rectangle(cr, piece.x, piece.y, piece.width, piece.height);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    surface_ = std::move(laid);
+    originX_ = originY_ = 0;
 }
 
 MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
@@ -88,17 +153,21 @@ MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
     return shown;
 }
 
+// The same content in the same view size and device pixels as the picture.
+bool MapPicture::SameFrame(const Shown& now) const {
+    const Shown& was = shown_;
+    return now.content == was.content && now.view.viewScale == was.view.viewScale &&
+           now.view.size == was.view.size && now.device.xx == was.device.xx &&
+           now.device.yy == was.device.yy && now.device.xy == 0 && now.device.yx == 0 &&
+           now.device.x0 == was.device.x0 && now.device.y0 == was.device.y0;
+}
+
 // A world point stands at view point (w − C)·k + size/2, so a new centre
 // moves everything by (C0 − C1)·k view units: whole in view units, so that
 // tiles placed on whole units move alike, and whole in device pixels.
 bool MapPicture::Shift(const Shown& now, int& dx, int& dy) const {
     const Shown& was = shown_;
-    const bool same = now.content == was.content && now.view.zoom == was.view.zoom &&
-                      now.view.viewScale == was.view.viewScale && now.view.size == was.view.size &&
-                      now.device.xx == was.device.xx && now.device.yy == was.device.yy &&
-                      now.device.xy == 0 && now.device.yx == 0 && now.device.x0 == was.device.x0 &&
-                      now.device.y0 == was.device.y0;
-    if (!same) {
+    if (!SameFrame(now) || now.view.zoom != was.view.zoom) {
         return false;
     }
     const double unitsX = (was.view.centre.x - now.view.centre.x) * now.view.viewScale;

@@ -4,8 +4,9 @@
 // whole pixels at one zoom paints only the strips the pan uncovered. The
 // picture wraps round its surface, so that a pan moves no pixels: it moves
 // where the picture begins, and the strips are painted over what left the
-// view. Anything else paints it whole. The picture is opaque: the map is
-// painted over the sea.
+// view. While the zoom moves, the picture kept at rest is shown scaled.
+// Anything else paints it whole. The picture is opaque: the map is painted
+// over the sea.
 #pragma once
 
 #include <cairo.h>
@@ -25,25 +26,21 @@ class MapPicture {
     // clipped to what must be painted.
     using Painter = std::function<void(cairo_t*)>;
 
-    // Changes whenever anything on the map would be painted differently at
-    // the same view; read before painting and again after, as painting may
-    // change it (markers drawn sharp at last).
-    using Content = std::function<std::uint64_t()>;
-
     // A rectangle of the map's view in reference units.
-    struct Area {
-        double x = 0, y = 0, width = 0, height = 0;
-    };
+    using Area = MapMarkerLayer::Area;
     // More areas changed than this in one frame: the picture is painted whole.
     static constexpr std::size_t kMostAreas = 4;
     // Pixels painted beyond each side of a part, and thrown away.
     static constexpr int kBleed = 16;
 
     // Paints the map into `cr` (user space: the map's view) through the kept
-    // picture, painting again the `changed` areas (tiles that arrived) and
-    // what a pan uncovered. While the zoom changes from frame to frame it
-    // paints straight into the frame: nothing could be kept.
-    void Paint(cairo_t* cr, const MapMarkerLayer::View& view, const Content& content,
+    // picture, painting again the `changed` areas (tiles that arrived,
+    // markers drawn again) and what a pan uncovered. `content` changes
+    // whenever anything else on the map would be painted differently at
+    // the same view. While the zoom changes from frame to frame it shows the
+    // picture kept at rest scaled (the map painted only around it), or
+    // paints straight into the frame once the content changed meanwhile.
+    void Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
                const std::vector<Area>& changed, const Painter& painter);
     void Drop() { surface_.reset(); }
 
@@ -65,6 +62,9 @@ class MapPicture {
     // The whole device pixels the picture moved by since it was painted,
     // when the frame can be had by shifting it.
     bool Shift(const Shown& now, int& dx, int& dy) const;
+    bool SameFrame(const Shown& now) const;
+    bool ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter);
+    void Unwrap();
     void PaintWhole(const Shown& now, const Painter& painter);
     void PaintArea(const Shown& now, const Painter& painter, const Area& area);
     // Paints the picture's rectangle (x, y, width, height) into the surface.

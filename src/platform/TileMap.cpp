@@ -21,6 +21,8 @@ namespace halden::platform {
 namespace {
 
 constexpr int kMaxAncestorLevels = 6;
+// Ancestors smoothed a frame once the zoom rests, in the kept picture.
+constexpr int kSmoothedPerFrame = 2;
 
 struct Style {
     const char* name;
@@ -54,9 +56,25 @@ float Distance(engine::Vector2 a, engine::Vector2 b) {
 // To the nearest whole number, after snapping to a grid fine enough to
 // keep the value but coarse enough to take the last bits of rounding error
 // away, so that a value on a half rounds alike however it was reached.
-int SnappedRound(double value) {
+double Snapped(double value) {
     constexpr double kGrid = 1024;
-    return static_cast<int>(std::floor(std::round(value * kGrid) / kGrid + 0.5));
+    return std::round(value * kGrid) / kGrid;
+}
+
+int SnappedRound(double value) {
+    return static_cast<int>(std::floor(Snapped(value) + 0.5));
+}
+
+// The fewest whole view units that are whole device pixels at `scale`
+// pixels a unit (one when none up to 16 is).
+double PixelGridUnits(double scale) {
+    for (int units = 1; units <= 16; ++units) {
+        const double pixels = units * std::abs(scale);
+        if (pixels >= 1 - 1e-9 && std::abs(pixels - std::round(pixels)) < 1e-9) {
+            return units;
+        }
+    }
+    return 1;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -438,23 +456,23 @@ std::uint64_t TileMap::Revision() const {
 
 void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
                     engine::SpriteCache& sprites) {
+    cairo_matrix_t device;
+    cairo_get_matrix(cr, &device);
     camera_.SetViewSize({static_cast<float>(width), static_cast<float>(height)});
+    camera_.SetPixelGrid(PixelGridUnits(device.xx));
     if (alpha < 1) {
         cairo_push_group(cr);
     }
-    ++paints_;
-    const std::vector<TilePicture> pictures = TilePictures();
-    // While the zoom moves, ancestors scaled up smoothly over the whole view
-    // would cost several frames' time: they are scaled roughly, and
-    // smoothly once the zoom rests.
-    const bool zoomMoves = camera_.Zoom() != paintedZoom_;
-    paintedZoom_ = camera_.Zoom();
-    roughTiles_ = zoomMoves && std::any_of(pictures.begin(), pictures.end(),
-                                           [](const TilePicture& p) { return p.levels > 0; });
-    if (setup.markerLayer && !markers_.empty()) {
-        picture_.Paint(
-            cr, LayerView(), [this] { return PictureContent(); }, ChangedTiles(pictures),
-            [&](cairo_t* into) { PaintMap(into, sprites, pictures, true); });
+    std::vector<TilePicture> pictures = TilePictures();
+    const bool kept = setup.markerLayer && !markers_.empty();
+    ChooseRoughTiles(pictures, kept);
+    if (kept) {
+        std::vector<MapPicture::Area> changed = ChangedTiles(pictures);
+        const std::vector<MapPicture::Area> markers = markerLayer_.Prepare(
+            LayerView(), markerLooks_, device, [&] { return Stamps(device, sprites); });
+        changed.insert(changed.end(), markers.begin(), markers.end());
+        picture_.Paint(cr, LayerView(), PictureContent(), changed,
+                       [&](cairo_t* into) { PaintMap(into, sprites, pictures, true); });
     } else {
         markerLayer_.Drop();
         picture_.Drop();
@@ -468,8 +486,31 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     }
 }
 
+// While the zoom moves, ancestors scaled up smoothly over the whole view
+// would cost several frames' time: they are scaled roughly, and smoothly
+// once the zoom rests; in the kept picture a few a frame, each painted again
+// where it lies.
+void TileMap::ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept) {
+    const bool zoomMoves = camera_.Zoom() != paintedZoom_;
+    paintedZoom_ = camera_.Zoom();
+    int smoothing = kept ? kSmoothedPerFrame : static_cast<int>(pictures.size());
+    roughTiles_ = false;
+    for (TilePicture& picture : pictures) {
+        if (picture.levels == 0) {
+            continue;
+        }
+        const auto was = std::find_if(shownTiles_.begin(), shownTiles_.end(), [&](const auto& p) {
+            return p.key == picture.key && p.surface == picture.surface &&
+                   p.levels == picture.levels;
+        });
+        const bool smooth = was != shownTiles_.end() && !was->rough;
+        picture.rough = zoomMoves || (!smooth && smoothing-- <= 0);
+        roughTiles_ = roughTiles_ || picture.rough;
+    }
+}
+
 // Everything the map shows but the attribution. `layered`: the markers come
-// through their layer, and the sea lies under everything, so that the
+// through their layer, and the sea lies under all that opaque tiles leave, so that the
 // picture kept of the map is opaque.
 void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
                        const std::vector<TilePicture>& pictures, bool layered) {
@@ -477,7 +518,15 @@ void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
     // drawn in one pass.
     const bool missing = std::any_of(pictures.begin(), pictures.end(),
                                      [](const TilePicture& p) { return !p.surface; });
-    if (layered || missing) {
+    // Opaque tiles at a whole zoom cover every pixel of the view (at a
+    // fraction of one their edges fall within pixels): the sea under them
+    // would only be painted over, and it costs as much as half the tiles.
+    const bool opaque = camera_.Zoom() == camera_.TileZoom() &&
+                        std::all_of(pictures.begin(), pictures.end(), [](const TilePicture& p) {
+                            return p.surface && cairo_image_surface_get_format(p.surface.get()) ==
+                                                    CAIRO_FORMAT_RGB24;
+                        });
+    if (missing || (layered && !opaque)) {
         SetSource(cr, StyleNamed(StyleOf(mapType_)).sea);
         cairo_paint(cr);
     }
@@ -491,16 +540,13 @@ void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
         PaintMarkers(cr, sprites);
         return;
     }
-    cairo_matrix_t device;
-    cairo_get_matrix(cr, &device);
-    markerLayer_.Paint(cr, LayerView(), markerLooks_, paints_,
-                       [&] { return Stamps(device, sprites); });
+    markerLayer_.Paint(cr, LayerView());
 }
 
-// Tiles arriving change the picture only where they are.
+// Tiles arriving, and markers changing at the layer's zoom, change the
+// picture only where they are.
 std::uint64_t TileMap::PictureContent() const {
-    return (drawings_ * 0x9E3779B97F4A7C15ull ^ markerLooks_) * 0xC2B2AE3D27D4EB4Full ^
-           markerLayer_.Revision();
+    return drawings_ * 0x9E3779B97F4A7C15ull ^ markerLayer_.Revision();
 }
 
 // The tiles in view whose picture is not the one the last frame showed.
@@ -512,7 +558,8 @@ std::vector<MapPicture::Area> TileMap::ChangedTiles(
         const auto was = std::find_if(shownTiles_.begin(), shownTiles_.end(),
                                       [&](const TilePicture& p) { return p.key == picture.key; });
         if (was != shownTiles_.end() &&
-            (was->surface != picture.surface || was->levels != picture.levels)) {
+            (was->surface != picture.surface || was->levels != picture.levels ||
+             was->rough != picture.rough)) {
             const engine::Vector2 origin = camera_.TileOrigin(picture.key);
             changed.push_back({std::floor(origin.x), std::floor(origin.y), std::ceil(side) + 1,
                                std::ceil(side) + 1});
@@ -540,7 +587,7 @@ std::vector<TileMap::TilePicture> TileMap::TilePictures() const {
 
 void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const {
     const double side = camera_.TileSide();
-    for (const auto& [key, surface, levels] : pictures) {
+    for (const auto& [key, surface, levels, rough] : pictures) {
         if (!surface) {
             continue;
         }
@@ -555,8 +602,11 @@ void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) 
         // plain copy, the same wherever the frame is cut.
         double x = origin.x, y = origin.y;
         cairo_user_to_device(cr, &x, &y);
-        x = std::floor(x);
-        y = std::floor(y);
+        // Snapped first: on the pixel grid the view's centre keeps, tile
+        // edges fall on whole pixels, where rounding noise would otherwise
+        // move a tile by a pixel from one frame to the next.
+        x = std::floor(Snapped(x));
+        y = std::floor(Snapped(y));
         cairo_device_to_user(cr, &x, &y);
         cairo_save(cr);
         cairo_translate(cr, x, y);
@@ -565,9 +615,8 @@ void TileMap::PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) 
         cairo_scale(cr, scale / pictureScale, scale / pictureScale);
         cairo_set_source_surface(cr, surface.get(), -(key.x % parts) * part * pictureScale,
                                  -(key.y % parts) * part * pictureScale);
-        cairo_pattern_set_filter(cairo_get_source(cr), levels > 0 && !roughTiles_
-                                                           ? CAIRO_FILTER_BILINEAR
-                                                           : CAIRO_FILTER_FAST);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 levels > 0 && !rough ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_FAST);
         // Smoothing at the ancestor's own edge must not blend in the
         // nothing beyond it, which would show whatever lies under the map
         // as a seam between tiles.

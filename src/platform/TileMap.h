@@ -176,9 +176,12 @@ class TileMap : public engine::PaintedGraphic,
     struct TilePicture {
         TileKey key;
         TileSurface surface;
-        int levels = 0;  // how far up the picture's tile is
+        int levels = 0;      // how far up the picture's tile is
+        bool rough = false;  // an ancestor scaled roughly
     };
     std::vector<TilePicture> TilePictures() const;
+    // Which ancestors are scaled roughly in this frame.
+    void ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept);
     void PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
                   const std::vector<TilePicture>& pictures, bool layered);
     std::uint64_t PictureContent() const;
@@ -226,9 +229,8 @@ class TileMap : public engine::PaintedGraphic,
     MapMarkerLayer markerLayer_;
     MapPicture picture_;
     std::vector<TilePicture> shownTiles_;  // what the last frame drew
-    std::uint64_t paints_ = 0;
     double paintedZoom_ = -1;
-    bool roughTiles_ = false;  // the last frame scaled ancestors roughly
+    bool roughTiles_ = false;  // the last frame scaled some ancestors roughly
     mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;
 };
 

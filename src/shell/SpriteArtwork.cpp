@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/SpriteDiskCache.h"
 
 namespace halden {
 namespace {
@@ -26,6 +29,30 @@ struct ErrorFree {
 // The icon font's glyphs sit on a baseline at 7/8 of their em box.
 constexpr int BaselineOf(int top, int size) {
     return top + size * 7 / 8;
+}
+
+// The pixel sizes of the glyph documents.
+constexpr int kIconSize = 96;
+constexpr int kMarkerWidth = 96;
+constexpr int kMarkerHeight = 128;
+
+std::string SvgStart(int width, int height, const char* viewBox) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + viewBox + "\">";
+}
+
+// A character XML allows in a document.
+bool IsXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The family goes into an attribute of each glyph document as it is.
+void CheckFamily(const std::string& family) {
+    if (family.find_first_of("\"<>&") != std::string::npos) {
+        throw std::invalid_argument("icon font family \"" + family +
+                                    "\" holds a character of XML's");
+    }
 }
 
 std::string HexOf(const engine::Color& color) {
@@ -46,6 +73,15 @@ void CheckFileName(const std::string& name) {
     }
 }
 
+// True when the file holds exactly these bytes.
+bool Holds(const std::filesystem::path& path, const std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size() + 1, '\0');
+    in.read(held.data(), static_cast<std::streamsize>(held.size()));
+    held.resize(static_cast<size_t>(in.gcount()));
+    return held == bytes;
+}
+
 }  // namespace
 
 SpriteArtwork::SpriteArtwork(std::filesystem::path assetsFolder, std::filesystem::path glyphFolder,
@@ -54,33 +90,65 @@ SpriteArtwork::SpriteArtwork(std::filesystem::path assetsFolder, std::filesystem
     : assetsFolder_(std::move(assetsFolder)),
       glyphFolder_(std::move(glyphFolder)),
       iconFamily_(std::move(iconFamily)),
-      glyphs_(std::move(glyphs)) {}
+      glyphs_(std::move(glyphs)) {
+    CheckFamily(iconFamily_);
+}
 
 engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view relativePath) const {
     const std::filesystem::path relative(relativePath);
     if (relative.is_absolute() || std::ranges::find(relative, "..") != relative.end()) {
         throw std::invalid_argument("sprite " + name + " points outside the assets folder");
     }
-    return Measured(name, assetsFolder_ / relative);
+    return MeasuredOnce(name, assetsFolder_ / relative);
+}
+
+// The size of an SVG file measured at an earlier start is kept in the cache
+// folder under the hash and length of the file's content, so the same
+// picture is not parsed again only to read it. A record is written only
+// once the picture has loaded, so a broken picture still stops the start;
+// one that does not hold two sizes is measured and written again.
+engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
+                                           const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || content.empty()) {
+        return Measured(name, path);  // throws, naming the file
+    }
+    char record[48];
+    std::snprintf(record, sizeof record, "%016llx-%zu.size",
+                  static_cast<unsigned long long>(engine::SpriteDiskCache::Hash(content)),
+                  content.size());
+    const std::filesystem::path sizeFile = glyphFolder_ / "sizes" / record;
+    std::ifstream kept(sizeFile);
+    int width = 0;
+    int height = 0;
+    if (kept >> width >> height && width > 0 && height > 0) {
+        return {name, path.string(), width, height};
+    }
+    engine::Sprite measured = Measured(name, path);
+    KeepInCache(sizeFile,
+                std::to_string(measured.width) + " " + std::to_string(measured.height) + "\n");
+    return measured;
 }
 
 engine::Sprite SpriteArtwork::Icon(const std::string& name, std::string_view glyph) const {
     return Written(name,
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\" "
-                   "viewBox=\"0 0 24 24\">" +
-                       GlyphText(glyph, 12, BaselineOf(0, 24), 24) + "</svg>\n");
+                   SvgStart(kIconSize, kIconSize, "0 0 24 24") +
+                       GlyphText(glyph, 12, BaselineOf(0, 24), 24) + "</svg>\n",
+                   kIconSize, kIconSize);
 }
 
 engine::Sprite SpriteArtwork::Marker(const std::string& name, std::string_view glyph,
                                      const engine::Color& pinColor) const {
     // A pin whose point is the bottom centre, the glyph in its head.
     return Written(name,
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"128\" "
-                   "viewBox=\"0 0 24 32\"><path d=\"M 12 0.5 C 5.6 0.5 0.5 5.6 0.5 12 "
-                   "C 0.5 20.5 12 31.5 12 31.5 C 12 31.5 23.5 20.5 23.5 12 "
-                   "C 23.5 5.6 18.4 0.5 12 0.5 Z\" fill=\"" +
+                   SvgStart(kMarkerWidth, kMarkerHeight, "0 0 24 32") +
+                       "<path d=\"M 12 0.5 C 5.6 0.5 0.5 5.6 0.5 12 "
+                       "C 0.5 20.5 12 31.5 12 31.5 C 12 31.5 23.5 20.5 23.5 12 "
+                       "C 23.5 5.6 18.4 0.5 12 0.5 Z\" fill=\"" +
                        HexOf(pinColor) + "\" stroke=\"#FFFFFF\" stroke-width=\"1\"/>" +
-                       GlyphText(glyph, 12, BaselineOf(4, 16), 16) + "</svg>\n");
+                       GlyphText(glyph, 12, BaselineOf(4, 16), 16) + "</svg>\n",
+                   kMarkerWidth, kMarkerHeight);
 }
 
 std::string SpriteArtwork::GlyphText(std::string_view glyph, int x, int baseline, int size) const {
@@ -88,23 +156,35 @@ std::string SpriteArtwork::GlyphText(std::string_view glyph, int x, int baseline
     if (found == glyphs_.end()) {
         throw std::invalid_argument("icon " + std::string(glyph) + " is not in the glyph table");
     }
+    if (!IsXmlCharacter(found->second)) {
+        throw std::invalid_argument("icon " + std::string(glyph) + " is no character");
+    }
     // Whole numbers only: a locale's decimal comma cannot slip in. White, so
     // an image's colour tints it.
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "<text x=\"%d\" y=\"%d\" font-family=\"%s\" font-size=\"%d\" "
-                  "text-anchor=\"middle\" fill=\"#FFFFFF\">&#x%X;</text>",
-                  x, baseline, iconFamily_.c_str(), size, static_cast<unsigned>(found->second));
-    return text;
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "&#x%X;", static_cast<unsigned>(found->second));
+    return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
+           "\" font-family=\"" + iconFamily_ + "\" font-size=\"" + std::to_string(size) +
+           "\" text-anchor=\"middle\" fill=\"#FFFFFF\">" + codePoint + "</text>";
 }
 
-engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string& document) const {
+engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string& document,
+                                      int width, int height) const {
     CheckFileName(name);
-    std::filesystem::create_directories(glyphFolder_);
     const auto path = glyphFolder_ / (name + ".svg");
+    KeepInCache(path, document);
+    return {name, path.string(), width, height};
+}
+
+void SpriteArtwork::KeepInCache(const std::filesystem::path& path, const std::string& document) {
+    if (Holds(path, document)) {
+        return;
+    }
+    std::filesystem::create_directories(path.parent_path());
     // A name of this process's own: several runs of the app may share the
     // cache folder and write the same picture at once.
-    const auto partial = glyphFolder_ / (name + ".svg." + std::to_string(::getpid()) + ".part");
+    const std::filesystem::path partial =
+        path.string() + "." + std::to_string(::getpid()) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << document;
@@ -112,9 +192,7 @@ engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string
             throw std::runtime_error("cannot write " + partial.string());
         }
     }
-    // Renamed into place, so a reader never finds half a picture.
     std::filesystem::rename(partial, path);
-    return Measured(name, path);
 }
 
 engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path) {

@@ -29,6 +29,9 @@ using Bytes = std::uint8_t __attribute__((vector_size(4)));
 // per core, so a core slowed by other work holds up a small share.
 constexpr size_t kPieceBytes = 256 * 1024;
 constexpr int kPiecesPerCore = 8;
+// Source rows asked for ahead of their blending, and the bytes of a cache line.
+constexpr int kRowsAhead = 4;
+constexpr size_t kLine = 64;
 
 bool Approximately(float a, float b) {
     return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
@@ -137,11 +140,33 @@ void TextureManager::ScaleJob::Put(int x, int y, Lanes color) {
     Store(&result[Index(x, height - 1 - y, width) * 4], color);
 }
 
+const std::uint8_t* TextureManager::ScaleJob::SourceRow(int y) const {
+    return &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+}
+
 void TextureManager::ScaleJob::BlendRow(int y, std::vector<Lanes>& into) const {
-    const std::uint8_t* row = &source.rgba[Index(0, source.height - 1 - y, source.width) * 4];
+    const std::uint8_t* row = SourceRow(y);
+    // A row further up is asked for line by line as this one is read: the
+    // rows go down in memory, so the processor's own fetching ahead misses
+    // each row's start (at half size, four rows ahead is two result rows).
+    const std::uint8_t* ahead =
+        y + kRowsAhead < source.height ? SourceRow(y + kRowsAhead) : nullptr;
+    size_t line = 0;
     for (size_t x = 0; x < columns.size(); ++x) {
         const Column& column = columns[x];
+        if (ahead != nullptr && column.next >= line) {
+            __builtin_prefetch(ahead + line);
+            line += kLine;
+        }
         into[x] = Lerp(Load(row + column.from), Load(row + column.next), column.weight);
+    }
+}
+
+void TextureManager::ScaleJob::AskForRow(int y) const {
+    const std::uint8_t* row = SourceRow(y);
+    const size_t bytes = Index(source.width, 0, source.width) * 4;
+    for (size_t line = 0; line < bytes; line += kLine) {
+        __builtin_prefetch(row + line);
     }
 }
 
@@ -192,6 +217,13 @@ void TextureManager::BilinearScale(ScaleJob& job, ThreadData rows) {
     lower.resize(job.columns.size());
     upper.resize(job.columns.size());
     const int lastY = job.source.height - 1;
+    // The rows a piece starts on are asked for all at once: the blending
+    // asks for each row only while the row kRowsAhead below it is read.
+    const int first =
+        std::min(static_cast<int>(std::floor(static_cast<float>(rows.start) * job.ratioY)), lastY);
+    for (int y = first; y < std::min(first + kRowsAhead, lastY + 1); ++y) {
+        job.AskForRow(y);
+    }
     int lowerRow = -1, upperRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
         const float fy = static_cast<float>(y) * job.ratioY;

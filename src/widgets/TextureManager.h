@@ -51,8 +51,12 @@ class TextureManager {
         // The source colour at column x, row y from the bottom.
         Lanes At(int x, int y) const;
         void Put(int x, int y, Lanes color);
+        // The first byte of source row y from the bottom.
+        const std::uint8_t* SourceRow(int y) const;
         // Source row y from the bottom blended along each result column.
         void BlendRow(int y, std::vector<Lanes>& into) const;
+        // Asks the processor to fetch source row y from the bottom.
+        void AskForRow(int y) const;
     };
 
     // Scales the sprite's texture in place to fit maxWidth × maxHeight

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <latch>
+#include <thread>
 
 namespace halden {
 
@@ -52,11 +53,9 @@ TextureManagerPool::TextureManagerPool(int threads) {
 }
 
 TextureManagerPool::~TextureManagerPool() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
+    stopping_ = true;
+    posted_.fetch_add(1, std::memory_order_release);
+    posted_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -70,13 +69,10 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
             const std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(work);
         }
-        if (helpers == static_cast<int>(threads_.size())) {
-            wake_.notify_all();
-        } else {
-            for (int k = 0; k < helpers; ++k) {
-                wake_.notify_one();
-            }
-        }
+        // Threads beyond the seats find the queue without a seat for them and
+        // go back to watching: cheaper than waking them one by one.
+        posted_.fetch_add(1, std::memory_order_release);
+        posted_.notify_all();
     }
     work->Take();
     // Every piece is claimed: threads not yet seated have nothing to join.
@@ -92,21 +88,43 @@ void TextureManagerPool::Withdraw(const std::shared_ptr<Work>& work) {
     std::erase(queue_, work);
 }
 
+std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<Work> work = queue_.front();
+    if (--work->seats == 0) {
+        queue_.pop_front();
+    }
+    return work;
+}
+
+void TextureManagerPool::AwaitPost(std::uint32_t seen) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    while (posted_.load(std::memory_order_acquire) == seen) {
+        if (std::chrono::steady_clock::now() >= until) {
+            posted_.wait(seen, std::memory_order_acquire);
+            return;
+        }
+        // Gives the core away when another thread wants it: on a busy
+        // machine, a watching thread takes no time from one that works.
+        std::this_thread::yield();
+    }
+}
+
 void TextureManagerPool::Serve() {
     for (;;) {
-        std::shared_ptr<Work> work;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) {
-                return;
-            }
-            work = queue_.front();
-            if (--work->seats == 0) {
-                queue_.pop_front();
-            }
+        // Read before the queue is looked at, so a scaling posted in between
+        // moves the count and is not slept through.
+        const std::uint32_t seen = posted_.load(std::memory_order_acquire);
+        if (stopping_) {
+            return;
         }
-        work->Take();
+        while (const std::shared_ptr<Work> work = Seat()) {
+            work->Take();
+        }
+        AwaitPost(seen);
     }
 }
 

@@ -102,7 +102,9 @@ TEST_F(LargeContentEndToEndTest, TheAppLoadsAndListsTheWholeDocument) {
     EXPECT_EQ(screen.top, "NotificationMenu");
     EXPECT_TRUE(Contains(screen.texts, "Aviso vermelho de vento - Vale Fundo 1"))
         << "the newest of the hundred, first";
-    EXPECT_TRUE(Contains(screen.texts, "Há 5 min"));
+    // Sent five minutes before the server built the document, written to the
+    // minute: the seconds cut off, with the start-up's, can make it six.
+    EXPECT_TRUE(Contains(screen.texts, "Há 5 min") || Contains(screen.texts, "Há 6 min"));
 }
 
 }  // namespace

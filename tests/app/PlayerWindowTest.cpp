@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -23,7 +25,10 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "platform/PictureFiles.h"
+#include "platform/Services.h"
 #include "shell/MenuManager.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -202,12 +207,28 @@ class PlayerWindowTest : public ::testing::Test {
     int clicks = 0;
 };
 
+// The colour at a point of the pixels the only window open shows.
+std::uint32_t ShownPixel(int x, int y) {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < (1u << 16) && !shown; ++id) {
+        shown = SDL_GetWindowFromID(id);
+    }
+    const SDL_Surface* pixels = shown ? SDL_GetWindowSurface(shown) : nullptr;
+    if (!pixels || x >= pixels->w || y >= pixels->h) {
+        return 0xDEADBEEF;
+    }
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const char*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch);
+    return row[x] & 0xFFFFFF;
+}
+
 TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
     window->Run(3);
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(window->FramesDrawn(), 1);
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{1, 0, 0, 1}))
         << "the reference canvas fills the window";
+    EXPECT_EQ(ShownPixel(216, 384), 0xFF0000u) << "the window shows the frame";
 
     const long long stepped = window->FramesStepped();
     window->RunFor(1);
@@ -219,6 +240,7 @@ TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
     window->Run(2);
     EXPECT_EQ(window->FramesDrawn(), 2);
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(ShownPixel(216, 384), 0x0000FFu);
 }
 
 TEST_F(PlayerWindowTest, AsleepItStillRunsADelayedCallOnceItIsDue) {
@@ -269,6 +291,27 @@ TEST_F(PlayerWindowTest, CtrlDragIsATwoFingerPinchAboutThePressPoint) {
     // 50 window pixels are 125 reference units at 432 × 768; each finger
     // moves that far from a start 2 × 100 apart.
     EXPECT_NEAR(recorder->widestSpread, 200 + 2 * 125, 1);
+}
+
+TEST_F(PlayerWindowTest, WhileACachePictureWaitsForTheDiskTheWindowKeepsItsLastFrame) {
+    window->Run(3);
+    ASSERT_EQ(window->FramesDrawn(), 1);
+    test::TemporaryFolder folder;
+    test::SlowDisk disk(folder / "data", folder / "cache");
+    platform::ServicesScope services{{.storage = &disk}};
+    platform::PictureFiles::Write(disk.TemporaryCachePath() / "area.svg", "<svg/>", "not written",
+                                  platform::PictureFiles::Kind::Cache);
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the picture
+    fill->SetColor({0, 0, 1, 1});
+    window->Run(3);
+    EXPECT_EQ(window->FramesDrawn(), 1) << "a frame was drawn while a picture it reads waited";
+    EXPECT_EQ(frames, 6) << "the frames went on meanwhile";
+    disk.Release();
+    platform::PictureFiles::Flush();
+    window->Run(2);
+    EXPECT_EQ(window->FramesDrawn(), 2);
+    EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+    EXPECT_FALSE(disk.GaveUp());
 }
 
 TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {

@@ -81,7 +81,13 @@ TEST_F(DrawListTest, FingerprintFollowsWhatTheItemsShow) {
     Node& root = testing::AddCanvas(scene, "Root").GetNode();
     auto& image = testing::BoxAt(root, "Image", 0, 0, 100, 100).AddComponent<Image>();
     auto& text = testing::BoxAt(root, "Text", 0, 100, 100, 100).AddComponent<Text>();
-    const auto print = [&] { return DrawList::Fingerprint(DrawList::Build(scene.Root())); };
+    const auto print = [&](bool withPlace = true) {
+        std::vector<std::uint64_t> prints;
+        for (const DrawItem& item : DrawList::Build(scene.Root())) {
+            prints.push_back(DrawList::Fingerprint(item, withPlace));
+        }
+        return prints;
+    };
     const auto first = print();
     EXPECT_EQ(print(), first);
     text.SetText("x");
@@ -91,6 +97,11 @@ TEST_F(DrawListTest, FingerprintFollowsWhatTheItemsShow) {
     EXPECT_NE(print(), withText);
     image.SetColor(Color::White());
     EXPECT_EQ(print(), withText);
+    // A move changes where an item is, not what it looks like apart from it.
+    const auto unplaced = print(false);
+    image.GetNode().Rect().anchoredPosition.y -= 7;
+    EXPECT_NE(print(), withText);
+    EXPECT_EQ(print(false), unplaced);
 }
 
 }  // namespace

@@ -68,9 +68,7 @@ class RendererTest : public ::testing::Test {
 
     Node& Fill(Node& parent, const std::string& name, float x, float y, float w, float h,
                const Color& color) {
-        Node& node = testing::BoxAt(parent, name, x, y, w, h);
-        node.AddComponent<Image>().SetColor(color);
-        return node;
+        return testing::FillAt(parent, name, x, y, w, h, color);
     }
     // A black text of `size` units over (x, y, w, h) of `parent`.
     template <class T = Text>
@@ -107,14 +105,6 @@ class RendererTest : public ::testing::Test {
             c.a = 0.9999f;
             image.SetColor(c);
         }
-    }
-    // The largest difference of a channel between two frames, in 8-bit steps.
-    static int LargestDifference(const FrameImage& a, const FrameImage& b) {
-        int largest = a.Rgb().size() == b.Rgb().size() ? 0 : 256;
-        for (size_t i = 0; largest < 256 && i < a.Rgb().size(); ++i) {
-            largest = std::max(largest, std::abs(int{a.Rgb()[i]} - int{b.Rgb()[i]}));
-        }
-        return largest;
     }
     // Pixels darker than mid-grey inside a rectangle of the frame.
     static int DarkPixels(const FrameImage& frame, int x, int y, int w, int h) {
@@ -308,7 +298,7 @@ TEST_F(RendererTest, RedrawsOnlyWhenThePictureWouldChange) {
     red.SetActive(false);
     EXPECT_TRUE(renderer.RenderIfChanged(scene));
     auto& label = testing::BoxAt(*canvas, "Label", 0, 0, 500, 100).AddComponent<Text>();
-    EXPECT_TRUE(renderer.RenderIfChanged(scene));
+    EXPECT_FALSE(renderer.RenderIfChanged(scene)) << "an empty text draws nothing";
     label.SetText("changed");
     EXPECT_TRUE(renderer.RenderIfChanged(scene));
     EXPECT_FALSE(renderer.RenderIfChanged(scene));
@@ -362,8 +352,8 @@ TEST_F(RendererTest, APictureResizedEveryFrameIsDrawnSharpOnceItsSizeHolds) {
     EXPECT_TRUE(renderer.RenderIfChanged(scene)) << "the settle redraw";
     const FrameImage settled = renderer.CaptureFrame();
     EXPECT_FALSE(renderer.RenderIfChanged(scene));
-    EXPECT_GT(LargestDifference(scaled, settled), 0) << "scaled while the size changed";
-    EXPECT_EQ(LargestDifference(settled, Shoot(540, 960)), 0);
+    EXPECT_GT(testing::LargestDifference(scaled, settled), 0) << "scaled while the size changed";
+    EXPECT_EQ(testing::LargestDifference(settled, Shoot(540, 960)), 0);
 }
 
 // Fills and pictures under opaque panels, with edges between pixels, and the
@@ -386,7 +376,7 @@ TEST_F(RendererTest, WhatOpaqueFillsHideIsLeftOutWithoutChangingTheFrame) {
     const FrameImage culled = Shoot(540, 960);
     // Nothing counts as hidden, everything is drawn.
     AlmostOpaque({"Panel", "Cover", "Whole"});
-    EXPECT_EQ(LargestDifference(culled, Shoot(540, 960)), 0);
+    EXPECT_EQ(testing::LargestDifference(culled, Shoot(540, 960)), 0);
 }
 
 // Fills partly under covers that overlap one another, a translucent one
@@ -400,7 +390,8 @@ TEST_F(RendererTest, FillsPartlyHiddenAreDrawnOnlyWhereTheyShow) {
     Fill(*canvas, "Crossing", 300.3f, 600.1f, 700.6f, 300.3f, {0.3f, 0.3f, 0.3f, 1});
     const FrameImage clipped = Shoot(540, 960);
     AlmostOpaque({"Large", "Top", "Crossing"});
-    EXPECT_LE(LargestDifference(clipped, Shoot(540, 960)), 1) << "0.9999 of alpha may round";
+    EXPECT_LE(testing::LargestDifference(clipped, Shoot(540, 960)), 1)
+        << "0.9999 of alpha may round";
     EXPECT_TRUE(Near(clipped.PixelAt(10, 10), {0.9f, 0.8f, 0.1f, 1}));
     EXPECT_TRUE(Near(clipped.PixelAt(530, 950), Color::Black())) << "the clear";
 }

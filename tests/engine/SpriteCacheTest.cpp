@@ -71,6 +71,20 @@ TEST_F(SpriteCacheTest, ARewrittenFileIsReadAgain) {
     EXPECT_EQ(cache.LoadedCount(), 1u);
 }
 
+// Within a frame a picture drawn again is the one the frame began with; the
+// next frame takes the rewritten file.
+TEST_F(SpriteCacheTest, AFileIsLookedAtOnceAFrame) {
+    SpriteCache cache;
+    const std::string path = WritePng("page.png", 1, 0, 0);
+    cache.BeginFrame();
+    EXPECT_EQ(Drawn(cache, path), 0xFF0000u);
+    WritePng("page.png", 0, 0, 1);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(1));
+    EXPECT_EQ(Drawn(cache, path), 0xFF0000u);
+    cache.BeginFrame();
+    EXPECT_EQ(Drawn(cache, path), 0x0000FFu);
+}
+
 TEST_F(SpriteCacheTest, PicturesLeastRecentlyDrawnLeaveWhenOverBudget) {
     SpriteCache cache(100000);  // room for two pictures
     const std::string red = WritePng("red.png", 1, 0, 0);

@@ -1,10 +1,14 @@
 // Small builders for UI trees in tests: a screen-filling canvas, boxes
-// placed by anchors, pivot, position and size, a scroll view.
+// placed by anchors, pivot, position and size, colour fills, a scroll view,
+// and the difference of two frames.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Canvas.h"
+#include "engine/FrameImage.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -37,6 +41,24 @@ inline Node& Box(Node& parent, const std::string& name, const Placement& placeme
 inline Node& BoxAt(Node& parent, const std::string& name, float x, float y, float width,
                    float height) {
     return Box(parent, name, {{0, 1}, {0, 1}, {0, 1}, {x, -y}, {width, height}});
+}
+
+// A box of one colour, placed as BoxAt places it.
+inline Node& FillAt(Node& parent, const std::string& name, float x, float y, float width,
+                    float height, const Color& color) {
+    Node& node = BoxAt(parent, name, x, y, width, height);
+    node.AddComponent<Image>().SetColor(color);
+    return node;
+}
+
+// The largest difference of a channel between two frames, in 8-bit steps
+// (256 for frames of other sizes).
+inline int LargestDifference(const FrameImage& a, const FrameImage& b) {
+    int largest = a.Rgb().size() == b.Rgb().size() ? 0 : 256;
+    for (size_t i = 0; largest < 256 && i < a.Rgb().size(); ++i) {
+        largest = std::max(largest, std::abs(int{a.Rgb()[i]} - int{b.Rgb()[i]}));
+    }
+    return largest;
 }
 
 inline Canvas& AddCanvas(Scene& scene, const std::string& name, int sortingOrder = 0) {

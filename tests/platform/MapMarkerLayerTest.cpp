@@ -108,6 +108,7 @@ struct MarkerMap {
 struct Difference {
     int largest = 0;  // the largest difference of one channel
     long pixels = 0;  // pixels differing at all
+    long far = 0;     // pixels differing by more than a quarter of a channel
 };
 
 Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
@@ -127,6 +128,7 @@ Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
             }
             difference.largest = std::max(difference.largest, pixel);
             difference.pixels += pixel > 0;
+            difference.far += pixel > 64;
         }
     }
     return difference;
@@ -168,9 +170,10 @@ class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> 
             m->Frame();
         }
     }
-    // Frames with nothing moved: after a shifted or scaled one the layered
-    // map asks for them by itself, a few, until it is drawn sharp.
-    void Rest(bool askedFor, const char* what) {
+    // Frames with nothing moved: after a scaled one, or a change of
+    // markers, the layered map asks for them by itself, a few, until it is
+    // drawn sharp; how many it asked for.
+    int RestFrames(const char* what) {
         int asked = 0;
         for (; asked < 100; ++asked) {
             const std::uint64_t before = layered->map->Revision();
@@ -180,8 +183,11 @@ class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> 
             }
         }
         direct->Frame();
-        EXPECT_EQ(asked > 0, askedFor) << what;
         EXPECT_LT(asked, 100) << what;
+        return asked;
+    }
+    void Rest(bool askedFor, const char* what) {
+        EXPECT_EQ(RestFrames(what) > 0, askedFor) << what;
         ExpectSame(what);
     }
 
@@ -201,19 +207,17 @@ TEST_P(MapMarkerLayerTest, StillFramesMatchMarkersDrawnDirectly) {
     // Beyond the margin: drawn again.
     Both([](TileMap& map) { map.Camera().Pan({700, -900}); });
     ExpectSame("pan out of the margin");
-    // A fraction of a pixel: shown to the nearest pixel, then drawn sharp.
-    Both([](TileMap& map) { map.Camera().Pan({10.3f, -3.7f}); });
-    Rest(true, "at rest after a fractional pan");
     // A pinch's fractional zoom, then the level it settles on.
     Both([](TileMap& map) { map.Camera().ZoomAround(13.4, {300, 700}); });
     Both([](TileMap& map) { map.Camera().ZoomAround(14, {300, 700}); });
     Rest(true, "settled on a new zoom");
-    // A marker moved, hidden and added: drawn again at once.
+    // A marker moved, hidden and added: drawn again within a few frames.
     Both([](TileMap& map) {
         map.At(3).SetPosition(map.Camera().ToPosition({540, 960}));
         map.At(8).SetScale(0);
         map.Create(map.Camera().ToPosition({560, 980}), std::nullopt, "", 999);
     });
+    RestFrames("markers changed");
     ExpectSame("markers changed");
 }
 
@@ -231,6 +235,10 @@ TEST_P(MapMarkerLayerTest, ChunksDrawnAheadAndAfterAPinchMatch) {
         ExpectSame("panning");
     }
     Rest(false, "after the pan");
+    // A fraction of a unit: shown on the view's pixel grid, so the layer and
+    // the picture are only moved.
+    Both([](TileMap& map) { map.Camera().Pan({10.3f, -3.7f}); });
+    Rest(false, "after a fractional pan");
     for (int i = 1; i <= 10; ++i) {
         Both([i](TileMap& map) { map.Camera().ZoomAround(13 - 0.14 * i, {200, 1500}); });
     }
@@ -283,6 +291,63 @@ TEST_P(MapMarkerLayerTest, KeptPicturesMatchTheMapDrawnAfresh) {
     Settle();
     ExpectSame("tiles arrived during a pan");
     Rest(false, "at rest on tiles");
+}
+
+// While the zoom moves the layered map shows its picture kept at rest scaled
+// (and, zoomed out, the map painted around it): it stands where the tiles
+// drawn roughly stand, in again and out past the picture's edges. The
+// markers are hidden, as markers scaled with the picture are larger than
+// markers drawn at their size.
+TEST_P(MapMarkerLayerTest, TheScaledPictureStandsWhereTheMapDoes) {
+    ColouredTiles tiles;
+    OnTiles(tiles.Template());
+    Both([](TileMap& map) {
+        for (int m = 0; m < map.Count(); ++m) {
+            map.At(m).SetScale(0);
+        }
+    });
+    Settle();
+    for (const double zoom : {13.3, 13.1, 12.8, 12.6}) {
+        Both([zoom](TileMap& map) { map.Camera().ZoomAround(zoom, {300, 700}); });
+        const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
+        EXPECT_LT(d.far, total / 100) << zoom;
+    }
+    Both([](TileMap& map) { map.Camera().ZoomAround(12, {300, 700}); });
+    Settle();
+    ExpectSame("at rest after the zoom");
+}
+
+// A kind of marker filtered off and on as the occurrences screen does it
+// (scales to 0 or 1 and a nudge of the centre), a marker moved while a
+// change is still being drawn, and a filter in the middle of a pinch: the
+// chunks the markers touch are drawn again over a few frames, and once the
+// map asks for no more it matches a drawing afresh.
+TEST_P(MapMarkerLayerTest, ChangedMarkersMatchOnceDrawnAgain) {
+    ColouredTiles tiles;
+    OnTiles(tiles.Template());
+    Settle();
+    const auto filter = [](bool shown) {
+        return [shown](TileMap& map) {
+            for (int m = 0; m < map.Count(); m += 8) {
+                map.At(m).SetScale(shown ? 1 : 0);
+            }
+            const Vector2 centre = map.GetPosition();
+            map.SetPosition({centre.x + 1e-5f, centre.y});
+        };
+    };
+    Both(filter(false));
+    EXPECT_GT(RestFrames("a kind filtered off"), 0) << "drawn over frames";
+    ExpectSame("a kind filtered off");
+    Both([](TileMap& map) { map.Camera().Pan({-130, 70}); });
+    Both(filter(true));
+    Both([](TileMap& map) { map.At(5).SetPosition(map.Camera().ToPosition({540, 960})); });
+    RestFrames("shown again after a pan");
+    ExpectSame("shown again after a pan, a marker moved meanwhile");
+    Both([](TileMap& map) { map.Camera().ZoomAround(13.5, {300, 700}); });
+    Both(filter(false));
+    Both([](TileMap& map) { map.Camera().ZoomAround(14, {300, 700}); });
+    Settle();
+    ExpectSame("filtered in the middle of a pinch");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,

@@ -76,6 +76,34 @@ TEST(MapCameraTest, ViewPointsFollowCentreAndZoom) {
     }
 }
 
+// On a grid of two units (a view drawn at half size) the centre shown lies
+// on whole steps of the grid, so views differ by whole device pixels, while
+// the centre itself keeps every fraction of a pan: steps of 0.75 units show
+// as moves of 0 or 2 units and add up to the same place.
+TEST(MapCameraTest, APixelGridRoundsTheCentreShownAndKeepsEveryFractionOfAPan) {
+    MapCamera camera;
+    camera.SetZoomRange({1, 20, 1, 20.999f});
+    camera.SetViewSize({1080, 1920});
+    camera.SetZoom(13);
+    camera.SetCenter(-16.91, 32.65);
+    const Vector2 place{-16.9f, 32.66f};
+    const WorldPoint exact = camera.ViewPoint(place);
+    camera.SetPixelGrid(2);
+    const WorldPoint shown = camera.ViewPoint(place);
+    const auto onGrid = [](double moved) { return std::abs(moved - 2 * std::round(moved / 2)); };
+    for (int step = 1; step <= 8; ++step) {
+        camera.Pan({0.75f, -0.75f});
+        const WorldPoint now = camera.ViewPoint(place);
+        EXPECT_LT(onGrid(now.x - shown.x), 1e-6) << step;
+        EXPECT_LT(onGrid(now.y - shown.y), 1e-6) << step;
+        EXPECT_LE(std::abs(now.x - (exact.x + 0.75 * step)), 1 + 1e-6) << step;
+        EXPECT_LE(std::abs(now.y - (exact.y - 0.75 * step)), 1 + 1e-6) << step;
+    }
+    camera.SetPixelGrid(0);
+    EXPECT_NEAR(camera.ViewPoint(place).x - exact.x, 6, 1e-6);
+    EXPECT_NEAR(camera.ViewPoint(place).y - exact.y, -6, 1e-6);
+}
+
 TEST(MapCameraTest, RangesClampCentreAndZoom) {
     MapCamera camera;
     camera.SetZoomRange({9, 18, 1, 20.999f});

@@ -7,8 +7,10 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -304,6 +306,109 @@ TEST_F(BrokenThemeTest, BrokenTablesAreRefusedByName) {
     for (const auto& c : cases) {
         ExpectRefused(Replaced(SmallTheme(), c.from, c.to), c.culprit);
     }
+}
+
+TEST_F(BrokenThemeTest, GlyphsThatWouldBreakTheirDocumentsAreRefused) {
+    const std::string sprites = R"("sprites": [{"name": "Dot", "icon": "mdi-fire"}]})";
+    const struct {
+        const char* iconFont;
+        const char* culprit;
+    } cases[] = {
+        {R"({"family": "Material \"Design\" Icons", "glyphs": {"mdi-fire": "F238"}})",
+         "holds a character of XML's"},
+        {R"({"family": "Material Design Icons", "glyphs": {"mdi-fire": "0"}})", "is no character"},
+        {R"({"family": "Material Design Icons", "glyphs": {"mdi-fire": "D800"}})",
+         "is no character"},
+    };
+    for (const auto& c : cases) {
+        ExpectRefused(std::string(R"({"iconFont": )") + c.iconFont + ", " + sprites, c.culprit);
+    }
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A start finds the glyph documents of the last one and leaves them alone;
+// one changed since (cut short by a full disk, edited) is written again.
+TEST_F(BrokenThemeTest, GlyphDocumentsAreWrittenOnlyWhenTheyDiffer) {
+    Write(SmallTheme());
+    AppImageAndColors theme;
+    UIData skin;
+    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    const engine::Sprite icon = skin.spritesheet.at(0);
+    const std::string written = FileText(icon.path);
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(icon.path, anHourAgo);
+
+    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    EXPECT_EQ(std::filesystem::last_write_time(icon.path), anHourAgo);
+
+    for (const std::string& changed : {std::string(), written.substr(0, written.size() / 2),
+                                       written + "<!-- -->", std::string("not a picture")}) {
+        std::ofstream(icon.path, std::ios::binary | std::ios::trunc) << changed;
+        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        EXPECT_EQ(FileText(icon.path), written) << changed;
+    }
+    // The size given is the document's own, and the picture draws.
+    const engine::Sprite again = skin.spritesheet.at(0);
+    std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
+        rsvg_handle_new_from_file(again.path.c_str(), nullptr), g_object_unref);
+    ASSERT_TRUE(handle);
+    double width = 0;
+    double height = 0;
+    ASSERT_TRUE(rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height));
+    EXPECT_EQ(again.width, static_cast<int>(width));
+    EXPECT_EQ(again.height, static_cast<int>(height));
+    EXPECT_GT(PaintedPixels(again), 0);
+    const auto leftovers = std::ranges::count_if(
+        std::filesystem::directory_iterator(folder / "glyphs"),
+        [](const auto& entry) { return entry.path().extension() == ".part"; });
+    EXPECT_EQ(leftovers, 0);
+}
+
+// The size of a picture of the assets folder is read with librsvg the first
+// time its content is seen, and kept for the starts after; a changed
+// picture is measured again, and a broken one still stops the start.
+TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
+    Write(SmallTheme());
+    AppImageAndColors theme;
+    UIData skin;
+    const auto read = [&] {
+        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        return theme.Get_WarningImage("rain");
+    };
+    EXPECT_EQ(read().width, 8);
+    const auto records = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "glyphs/sizes")) {
+            files.push_back(entry.path());
+        }
+        return files;
+    };
+    ASSERT_EQ(records().size(), 1u);
+    // A kept size stands for the picture: it is not opened again.
+    std::ofstream(records()[0], std::ios::trunc) << "30 40\n";
+    EXPECT_EQ(read().height, 40);
+
+    std::ofstream(folder / "art/dot.svg", std::ios::trunc)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\">"
+           "<circle cx=\"6\" cy=\"6\" r=\"6\"/></svg>";
+    EXPECT_EQ(read().width, 16);
+    ASSERT_EQ(records().size(), 2u);
+    for (const auto& record : records()) {
+        std::ofstream(record, std::ios::trunc) << "not a size";
+    }
+    EXPECT_EQ(read().height, 12);
+    EXPECT_EQ(
+        std::ranges::count_if(
+            records(), [](const auto& record) { return FileText(record.string()) == "16 12\n"; }),
+        1)
+        << "a damaged record is written again";
+
+    std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
+    EXPECT_THROW(read(), std::runtime_error);
 }
 
 }  // namespace

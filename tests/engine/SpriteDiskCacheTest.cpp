@@ -1,0 +1,181 @@
+// Rasters kept from run to run: read back in a later run and drawn the same
+// as drawn afresh, a damaged or foreign file never trusted but drawn afresh
+// and written again, a changed picture never shown from its old raster, and
+// the folder kept under its budget.
+#include "engine/SpriteDiskCache.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/SpriteCache.h"
+
+namespace halden::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 40;
+const Color kTint{0.2f, 0.6f, 1, 1};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SpriteDiskCacheTest : public ::testing::Test {
+  protected:
+    SpriteDiskCacheTest() {
+        fs::create_directories(folder);
+        WriteDisc("#C04020");
+    }
+    ~SpriteDiskCacheTest() override {
+        SpriteCache::KeepRastersIn({});
+        fs::remove_all(folder);
+    }
+
+    void WriteDisc(const std::string& colour) {
+        Put(svg,
+            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+            "<circle cx='5' cy='5' r='4.3' fill='" +
+                colour + "'/></svg>");
+    }
+
+    // The pixels a fresh cache draws the picture with, tinted.
+    std::string Drawn() {
+        CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+        CairoPtr cr(cairo_create(target.get()));
+        SpriteCache cache;
+        EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), kSide, kSide, kTint));
+        SpriteCache::WaitForKeptRasters();
+        cairo_surface_flush(target.get());
+        return std::string(
+            reinterpret_cast<const char*>(cairo_image_surface_get_data(target.get())),
+            static_cast<size_t>(cairo_image_surface_get_stride(target.get())) * kSide);
+    }
+    std::string DrawnAfresh() {
+        SpriteCache::KeepRastersIn({});
+        std::string pixels = Drawn();
+        SpriteCache::KeepRastersIn(folder / "rasters");
+        return pixels;
+    }
+
+    std::vector<fs::path> Kept() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder / "rasters")) {
+            files.push_back(entry.path());
+        }
+        return files;
+    }
+
+    fs::path folder =
+        fs::temp_directory_path() / ("sprite-disk-cache-" + std::to_string(::getpid()));
+    fs::path svg = folder / "disc.svg";
+};
+
+TEST_F(SpriteDiskCacheTest, ARasterKeptInOneRunIsReadInTheNextAndDrawsTheSame) {
+    const std::string afresh = DrawnAfresh();
+    EXPECT_EQ(Drawn(), afresh);
+    const std::vector<fs::path> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(kept[0], anHourAgo);
+
+    EXPECT_EQ(Drawn(), afresh);
+    EXPECT_EQ(fs::last_write_time(kept[0]), anHourAgo) << "read, not drawn and written again";
+    EXPECT_EQ(Kept().size(), 1u);
+}
+
+TEST_F(SpriteDiskCacheTest, ADamagedOrForeignFileIsDrawnAfreshAndWrittenAgain) {
+    const std::string afresh = DrawnAfresh();
+    Drawn();
+    const fs::path file = Kept().at(0);
+    const std::string good = Bytes(file);
+    const auto flipped = [&good](size_t at) {
+        std::string bytes = good;
+        bytes[at] ^= 0x5A;
+        return bytes;
+    };
+    const std::vector<std::string> damaged = {
+        "",
+        good.substr(0, good.size() / 2),
+        good.substr(0, 64),
+        good + "x",
+        flipped(good.size() / 2),  // a pixel
+        flipped(44),               // the version: another build's file
+        flipped(52),               // the tint: another picture's file
+        std::string(good.size(), 'q'),
+    };
+    for (const std::string& bytes : damaged) {
+        Put(file, bytes);
+        EXPECT_EQ(Drawn(), afresh) << bytes.size();
+        EXPECT_EQ(Bytes(file), good) << bytes.size();
+    }
+}
+
+TEST_F(SpriteDiskCacheTest, APictureDrawnVeryLargeIsNotKept) {
+    CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    CairoPtr cr(cairo_create(target.get()));
+    SpriteCache::KeepRastersIn(folder / "rasters");
+    SpriteCache cache;
+    const double side = std::sqrt(SpriteDiskCache::kLargestPixels) + 1;
+    EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), side, side));
+    SpriteCache::WaitForKeptRasters();
+    EXPECT_FALSE(fs::exists(folder / "rasters"));
+    EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), kSide, kSide));
+    SpriteCache::WaitForKeptRasters();
+    EXPECT_EQ(Kept().size(), 1u);
+}
+
+TEST_F(SpriteDiskCacheTest, APictureThatDoesNotParseDrawsNothingAndKeepsNothing) {
+    Put(svg, "<svg xmlns='http://www.w3.org/2000/svg'");
+    CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    CairoPtr cr(cairo_create(target.get()));
+    SpriteCache::KeepRastersIn(folder / "rasters");
+    SpriteCache cache;
+    EXPECT_FALSE(cache.Draw(cr.get(), svg.string(), kSide, kSide, kTint));
+    EXPECT_FALSE(cache.Draw(cr.get(), svg.string(), kSide, kSide));
+    EXPECT_FALSE(fs::exists(folder / "rasters"));
+}
+
+TEST_F(SpriteDiskCacheTest, AChangedPictureIsNeverShownFromItsOldRaster) {
+    DrawnAfresh();
+    const std::string before = Drawn();
+    WriteDisc("#20C040");
+    const std::string afresh = DrawnAfresh();
+    EXPECT_NE(afresh, before);
+    EXPECT_EQ(Drawn(), afresh);
+    EXPECT_EQ(Kept().size(), 2u);
+}
+
+TEST_F(SpriteDiskCacheTest, TheFolderIsKeptUnderItsBudgetOldestFirst) {
+    const fs::path rasters = folder / "rasters";
+    fs::create_directories(rasters);
+    const auto now = fs::file_time_type::clock::now();
+    for (int age = 1; age <= 3; ++age) {
+        const fs::path file = rasters / (std::to_string(age) + ".raster");
+        Put(file, std::string(1000, 'r'));
+        fs::last_write_time(file, now - std::chrono::hours(age));
+    }
+    Put(rasters / "notes.txt", std::string(5000, 'n'));
+
+    SpriteDiskCache cache(rasters, 2500);
+    EXPECT_TRUE(fs::exists(rasters / "1.raster"));
+    EXPECT_TRUE(fs::exists(rasters / "2.raster"));
+    EXPECT_FALSE(fs::exists(rasters / "3.raster"));
+    EXPECT_TRUE(fs::exists(rasters / "notes.txt")) << "only rasters are the cache's own";
+}
+
+}  // namespace
+}  // namespace halden::engine
