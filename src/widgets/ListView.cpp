@@ -150,27 +150,20 @@ void ListView::Refresh() {
     if (!scroll || !scroll->content || !column || !template_ || !GetNode().ActiveInHierarchy()) {
         return;
     }
-    // Rows measured differently than assumed move the spacers; the column is
-    // laid out again for that only once the window has settled, since a
-    // round that changes the window lays it out anyway.
-    bool spacersMoved = false;
     for (int round = 0; round < kSettleRounds; ++round) {
         const Window window = VisibleWindow();
         if (window == window_ && !dirty_) {
-            break;
+            return;
         }
         dirty_ = false;
         window_ = window;
         BuildWindow(window);
         PlaceSpacers(window);
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
-        spacersMoved = MeasureRows();
-        if (spacersMoved) {
+        if (MeasureRows()) {
             PlaceSpacers(window);
+            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
         }
-    }
-    if (spacersMoved) {
-        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
     }
 }
 
