@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/FramePhases.h"
 #include "engine/Log.h"
@@ -25,6 +27,23 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+
+fs::path FolderOf(const fs::path& path) {
+    return path.parent_path().empty() ? fs::path(".") : path.parent_path();
+}
+
+// A new file beside `path`, under a name no other writer picks, to be renamed
+// over `path` in one step once written.
+struct Temporary {
+    std::string path;
+    FileDescriptor file;
+};
+
+Temporary TemporaryBeside(const fs::path& path) {
+    std::string name = (FolderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+    FileDescriptor file(mkostemp(name.data(), O_CLOEXEC));
+    return {std::move(name), std::move(file)};
+}
 
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -95,9 +114,7 @@ std::optional<std::string> DesktopStorage::ReadFile(const fs::path& path,
 bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view bytes,
                                          fs::perms mode) {
     const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    auto [temporary, file] = TemporaryBeside(path);
     if (!file.IsOpen()) {
         return false;
     }
@@ -111,7 +128,7 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
         ::unlink(temporary.c_str());
         return false;
     }
-    return SyncFolder(folder);
+    return SyncFolder(FolderOf(path));
 }
 
 bool DesktopStorage::AppendToFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
@@ -122,9 +139,7 @@ bool DesktopStorage::AppendToFile(const fs::path& path, std::string_view bytes, 
 
 bool DesktopStorage::WriteCacheFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
     const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+    auto [temporary, file] = TemporaryBeside(path);
     if (!file.IsOpen()) {
         return false;
     }
