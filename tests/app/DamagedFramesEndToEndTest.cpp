@@ -17,6 +17,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Settings.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
@@ -31,10 +32,12 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
     DamagedFramesEndToEndTest() { whole.SetAssetRoot(platform::Assets::Folder()); }
 
     // Runs a frame, draws what changed and counts the pixels off the whole
-    // redraw's picture.
+    // redraw's picture. The map's pictures written meanwhile are on disk
+    // first, as the window waits for them, so both drawings read the same.
     int Frame() {
         engine::Scene& scene = session.Scene();
         scene.RunFrames(1);
+        platform::PictureFiles::Flush();
         if (session.Renderer().RenderIfChanged(scene)) {
             partial += session.Renderer().LastDrawn().Area() < 1080 * 1920;
         }
@@ -76,6 +79,7 @@ TEST_P(DamagedFramesEndToEndTest, EveryFrameOfAScreenIsTheWholeRedrawsPicture) {
     MenuLinker* linker = name == "WarningMenu"        ? &assets.linkers.warningMenu
                          : name == "NotificationMenu" ? &assets.linkers.notificationMenu
                                                       : &assets.linkers.contactsMenu;
+    platform::PictureFiles::Flush();
     session.Renderer().RenderIfChanged(scene);
     manager.OpenMenu(*linker);
     int off = 0, frames = 0;
