@@ -22,7 +22,7 @@
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "shell/MenuManager.h"
-#include "support/TemporaryFolder.h"
+#include "support/SessionFolder.h"
 
 namespace halden {
 namespace {
@@ -54,7 +54,7 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
         session.Scene().GetInput().QueuePointer({0, phase, at});
     }
 
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     DevServer server{ServeCommand::DefaultContent(),
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     bool started = server.Start();
