@@ -197,5 +197,22 @@ TEST_F(SpriteDiskCacheTest, TheFolderIsKeptUnderItsBudgetOldestFirst) {
     EXPECT_TRUE(fs::exists(rasters / "notes.txt")) << "only rasters are the cache's own";
 }
 
+TEST_F(SpriteDiskCacheTest, RastersWrittenDuringARunStayWithinTheBudget) {
+    const fs::path rasters = folder / "rasters";
+    CairoSurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    const std::uintmax_t one = SpriteDiskCache::BytesOf(raster.get());
+    SpriteDiskCache cache(rasters, 2 * one + one / 2);
+    for (std::uint64_t hash = 1; hash <= 4; ++hash) {
+        cache.Keep({hash, 10, kSide, kSide}, raster.get());
+        cache.Flush();
+    }
+    std::uintmax_t total = 0;
+    for (const fs::path& file : Kept()) {
+        total += fs::file_size(file);
+    }
+    EXPECT_EQ(Kept().size(), 2u);
+    EXPECT_LE(total, 2 * one + one / 2);
+}
+
 }  // namespace
 }  // namespace halden::engine
