@@ -150,20 +150,27 @@ void ListView::Refresh() {
     if (!scroll || !scroll->content || !column || !template_ || !GetNode().ActiveInHierarchy()) {
         return;
     }
+    // Rows measured differently than assumed move the spacers; the column is
+    // laid out again for that only once the window has settled, since a
+    // round that changes the window lays it out anyway.
+    bool spacersMoved = false;
     for (int round = 0; round < kSettleRounds; ++round) {
         const Window window = VisibleWindow();
         if (window == window_ && !dirty_) {
-            return;
+            break;
         }
         dirty_ = false;
         window_ = window;
         BuildWindow(window);
         PlaceSpacers(window);
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
-        if (MeasureRows()) {
+        spacersMoved = MeasureRows();
+        if (spacersMoved) {
             PlaceSpacers(window);
-            engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
         }
+    }
+    if (spacersMoved) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*scroll->content);
     }
 }
 
