@@ -144,10 +144,8 @@ void TileLoader::Want(const std::vector<TileKey>& tiles, double now) {
 void TileLoader::Look(const TileKey& key) {
     pending_[key] = Pending{Stage::Disk, 0, now_};
     const double wallNow = WallNow();
-    // Jobs reach the worker by its own address: while it stops, worker_
-    // already reads as empty.
-    TileWorker* worker = worker_.get();
-    worker->Post([this, worker, key, stores = stores_, generation = generation_, wallNow] {
+    worker_->Post([this, results = worker_->Results(), key, stores = stores_,
+                   generation = generation_, wallNow] {
         std::optional<TileDiskCache::Entry> entry;
         if (stores->pack) {
             entry = stores->pack->Get(key);
@@ -157,7 +155,7 @@ void TileLoader::Look(const TileKey& key) {
         }
         TileSurface surface = entry ? TileDecoder::Decode(entry->data) : nullptr;
         const bool fresh = surface && entry->expires > wallNow;
-        worker->Deliver([this, key, generation, surface = std::move(surface), fresh] {
+        results.Deliver([this, key, generation, surface = std::move(surface), fresh] {
             Decoded(key, generation, surface, fresh, false);
         });
     });
@@ -214,14 +212,13 @@ void TileLoader::Arrived(const TileKey& key, HttpResponse response, double now) 
     }
     pending_[key].stage = Stage::Decoding;
     const double expires = WallNow() + MaxAge(response);
-    TileWorker* worker = worker_.get();
-    worker->Post([this, worker, key, stores = stores_, generation = generation_, expires,
-                  body = std::move(response.body)] {
+    worker_->Post([this, results = worker_->Results(), key, stores = stores_,
+                   generation = generation_, expires, body = std::move(response.body)] {
         TileSurface surface = TileDecoder::Decode(body);
         if (surface && stores->cache) {
             stores->cache->Put(key, body, expires);
         }
-        worker->Deliver([this, key, generation, surface = std::move(surface)] {
+        results.Deliver([this, key, generation, surface = std::move(surface)] {
             Decoded(key, generation, surface, true, true);
         });
     });

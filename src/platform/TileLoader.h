@@ -108,7 +108,9 @@ class TileLoader {
     unsigned long long revision_ = 0;
     double now_ = 0;
     int inFlight_ = 0;
-    // Last, so its threads stop before anything they use goes.
+    // Last, so it stops (dropping what its jobs deliver) before the members
+    // those results would use go; a job still running keeps only the stores
+    // it holds.
     std::unique_ptr<TileWorker> worker_;
 };
 
