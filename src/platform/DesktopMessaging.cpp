@@ -1,7 +1,11 @@
 // The push-messaging client on a desktop.
 #include "platform/DesktopMessaging.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -53,6 +57,21 @@ DesktopMessaging::DesktopMessaging(Storage& storage)
       token_(NewToken()) {
     PrivateFolder::Make(inbox_);
     LoadTopics();
+    inboxWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inboxWatch_ >= 0 &&
+        inotify_add_watch(inboxWatch_, inbox_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        close(inboxWatch_);
+        inboxWatch_ = -1;
+    }
+    if (inboxWatch_ < 0) {
+        engine::Log::Warning("The inbox folder cannot be watched; it is listed at every frame");
+    }
+}
+
+DesktopMessaging::~DesktopMessaging() {
+    if (inboxWatch_ >= 0) {
+        close(inboxWatch_);
+    }
 }
 
 void DesktopMessaging::Subscribe(const std::string& topic) {
@@ -134,7 +153,24 @@ void DesktopMessaging::Poll() {
     Deliver();
 }
 
+bool DesktopMessaging::InboxChanged() {
+    if (inboxWatch_ < 0) {
+        return true;
+    }
+    // The events say only that something arrived; the listing finds what.
+    bool changed = !inboxListed_;
+    alignas(inotify_event) std::array<char, 4096> events;
+    while (read(inboxWatch_, events.data(), events.size()) > 0) {
+        changed = true;
+    }
+    inboxListed_ = true;
+    return changed;
+}
+
 void DesktopMessaging::ReadInbox() {
+    if (!InboxChanged()) {
+        return;
+    }
     std::error_code error;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(inbox_, error)) {

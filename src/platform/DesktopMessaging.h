@@ -5,6 +5,9 @@
 // the run and is never written anywhere. The topics file is written off the
 // caller's thread, the latest set last, and so are the removals of the
 // inbox's files (a message read is deleted, a refused file renamed aside).
+// The inbox is listed only when the kernel reports a file closed after writing
+// or moved into it (and at the first poll): an idle frame does not touch the
+// disk, and a file still being written is not read half-way.
 #pragma once
 
 #include <deque>
@@ -28,6 +31,9 @@ class DesktopMessaging : public Messaging {
 
     // Reads the stored subscriptions and makes the inbox folder.
     explicit DesktopMessaging(Storage& storage);
+    ~DesktopMessaging() override;
+    DesktopMessaging(const DesktopMessaging&) = delete;
+    DesktopMessaging& operator=(const DesktopMessaging&) = delete;
 
     void Subscribe(const std::string& topic) override;
     void Unsubscribe(const std::string& topic) override;
@@ -57,6 +63,8 @@ class DesktopMessaging : public Messaging {
     void LoadTopics();
     void SaveTopics();
     void ReadInbox();
+    // True when the inbox may hold files not read yet; drains the watch.
+    bool InboxChanged();
     bool IsLeaving(const std::filesystem::path& file);
     void Remove(const std::filesystem::path& file, bool taken);
     void FinishTokenWork();
@@ -71,6 +79,8 @@ class DesktopMessaging : public Messaging {
     std::shared_ptr<PlatformTask> deletion_;
     std::shared_ptr<PlatformTask> renewal_;
     std::deque<PushMessage> messages_;
+    int inboxWatch_ = -1;  // the kernel's watch of the inbox; -1: listed every poll
+    bool inboxListed_ = false;
     ObserverList<const std::string&> tokenObservers_;
     ObserverList<const PushMessage&> messageObservers_;
     ObserverList<TopicAction, const std::string&> topicObservers_;

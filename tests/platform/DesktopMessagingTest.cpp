@@ -128,6 +128,23 @@ TEST_F(DesktopMessagingTest, InboxFilesAreConsumedInNameOrder) {
     EXPECT_EQ(messages_.size(), 2u);
 }
 
+TEST_F(DesktopMessagingTest, AnInboxFileIsReadOnceItsWriterClosesIt) {
+    messaging_.Poll();
+    const std::string json = R"({"data":{"late":"x"}})";
+    std::ofstream file(messaging_.InboxFolder() / "1.json");
+    file << json.substr(0, 9) << std::flush;
+    messaging_.Poll();
+    messaging_.Flush();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(fs::exists(messaging_.InboxFolder() / "1.json.rejected"))
+        << "a file still being written was read";
+    file << json.substr(9);
+    file.close();
+    messaging_.Poll();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].data[0].first, "late");
+}
+
 TEST_F(DesktopMessagingTest, InboxFilesLeaveWithoutWaitingForTheDiskAndAreReadOnce) {
     test::SlowDisk disk(folder_ / "slow", folder_ / "cache");
     std::vector<std::string> keys;
