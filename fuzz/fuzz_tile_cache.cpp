@@ -289,8 +289,12 @@ void ReadAsPack(TileDiskCache& pack, const std::vector<TileKey>& keys) {
 }
 
 std::string BytesOf(const fs::path& file) {
-    std::error_code ignored;
-    std::string bytes(static_cast<size_t>(fs::file_size(file, ignored)), '\0');
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error) {
+        return {};
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
     std::ifstream(file, std::ios::binary)
         .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;

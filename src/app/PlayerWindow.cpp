@@ -201,15 +201,18 @@ bool PlayerWindow::Present() {
     if (shown && window) {
         const engine::PixelBox box = renderer_.LastDrawn();
         SDL_Rect changed{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        if (needsPresent_ || !drew) {
+        if (needsPresent_) {
             changed = {0, 0, shown->w, shown->h};
         }
         SDL_Rect into = changed;
         SDL_BlitSurface(shown, &changed, window, &into);
         SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        needsPresent_ = false;
+    } else {
+        // The next call shows the whole frame, with what this one drew.
+        needsPresent_ = true;
     }
     SDL_FreeSurface(shown);
-    needsPresent_ = false;
     framesDrawn_ += drew ? 1 : 0;
     return drew;
 }

@@ -48,10 +48,10 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
             Log::Warning("Artwork " + file + " could not be read");
             return artwork;
         }
-        const std::string content = bytes.str();
+        artwork.source = std::move(bytes).str();
         artwork.isSvg = true;
-        artwork.content.contentHash = SpriteDiskCache::Hash(content);
-        artwork.content.contentBytes = content.size();
+        artwork.content.contentHash = SpriteDiskCache::Hash(artwork.source);
+        artwork.content.contentBytes = artwork.source.size();
         artwork.bytes = stamp.size;
         return artwork;
     }
@@ -69,7 +69,13 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
 RsvgHandle* SpriteCache::Vectors(Artwork& artwork) {
     if (!artwork.svg && artwork.isSvg && !artwork.unreadable) {
         GError* error = nullptr;
-        artwork.svg.reset(rsvg_handle_new_from_file(artwork.file.c_str(), &error));
+        // The file names the folder its own references are found in.
+        const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
+            artwork.source.data(), static_cast<gssize>(artwork.source.size()), nullptr));
+        const GObjectPtr<GFile> base(g_file_new_for_path(artwork.file.c_str()));
+        artwork.svg.reset(rsvg_handle_new_from_stream_sync(
+            stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &error));
+        std::string().swap(artwork.source);
         if (!artwork.svg || error) {
             Log::Warning("Artwork " + artwork.file + " could not be read" +
                          (error ? std::string(": ") + error->message : std::string()));

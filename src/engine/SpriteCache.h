@@ -91,11 +91,13 @@ class SpriteCache {
     struct Artwork {
         std::string file;
         // An SVG file read whole: its content's hash and length. Its vectors
-        // are parsed when first needed; a file they cannot be parsed from
-        // draws nothing.
+        // are parsed when first needed, from the bytes hashed (`source`, let
+        // go once parsed), so a raster is never kept under the key of other
+        // bytes; a file they cannot be parsed from draws nothing.
         bool isSvg = false;
         bool unreadable = false;
         SpriteDiskCache::Key content;
+        std::string source;
         GObjectPtr<RsvgHandle> svg;
         CairoSurfacePtr png;
         // Drawn once at each size in device pixels and tint it is shown at:

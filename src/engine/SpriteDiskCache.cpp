@@ -65,8 +65,8 @@ std::uint64_t PixelHash(cairo_surface_t* raster) {
 }  // namespace
 
 SpriteDiskCache::SpriteDiskCache(std::filesystem::path folder, std::uintmax_t budgetBytes)
-    : folder_(std::move(folder)) {
-    Trim(budgetBytes);
+    : folder_(std::move(folder)), budgetBytes_(budgetBytes) {
+    Trim();
     writer_ = std::thread([this] { WriteWaiting(); });
 }
 
@@ -122,6 +122,12 @@ void SpriteDiskCache::WriteWaiting() {
         const std::uintmax_t bytes = BytesOf(raster.get());
         raster.reset();
         lock.lock();
+        // Once the queue is drained, so a burst of writes lists the folder once.
+        if (waiting_.empty()) {
+            lock.unlock();
+            Trim();
+            lock.lock();
+        }
         writing_ = false;
         pendingBytes_ -= bytes;
         changed_.notify_all();
@@ -221,7 +227,7 @@ void SpriteDiskCache::Write(const Key& key, cairo_surface_t* raster) const {
     }
 }
 
-void SpriteDiskCache::Trim(std::uintmax_t budgetBytes) const {
+void SpriteDiskCache::Trim() const {
     struct Kept {
         std::filesystem::file_time_type written;
         std::uintmax_t bytes;
@@ -243,7 +249,7 @@ void SpriteDiskCache::Trim(std::uintmax_t budgetBytes) const {
     }
     std::sort(kept.begin(), kept.end(),
               [](const Kept& a, const Kept& b) { return a.written < b.written; });
-    for (size_t i = 0; i < kept.size() && total > budgetBytes; ++i) {
+    for (size_t i = 0; i < kept.size() && total > budgetBytes_; ++i) {
         if (std::filesystem::remove(kept[i].path, error)) {
             total -= kept[i].bytes;
         }

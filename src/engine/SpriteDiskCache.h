@@ -41,7 +41,8 @@ class SpriteDiskCache {
         float tint[3] = {1, 1, 1};
     };
 
-    // Trims the folder to `budgetBytes` (it need not exist yet).
+    // Trims the folder to `budgetBytes` (it need not exist yet), and again
+    // each time the rasters waiting have been written.
     explicit SpriteDiskCache(std::filesystem::path folder,
                              std::uintmax_t budgetBytes = kBudgetBytes);
     // Writes what is still waiting first.
@@ -70,11 +71,12 @@ class SpriteDiskCache {
   private:
     static constexpr std::uint64_t kHashSeed = 0xcbf29ce484222325ull;
 
-    void Trim(std::uintmax_t budgetBytes) const;
+    void Trim() const;
     void Write(const Key& key, cairo_surface_t* raster) const;
     void WriteWaiting();
 
     std::filesystem::path folder_;
+    std::uintmax_t budgetBytes_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<Key, CairoSurfacePtr>> waiting_;

@@ -19,14 +19,16 @@ BookletPictures::~BookletPictures() {
     if (worker_.joinable()) {
         worker_.join();
     }
-    SetOutstanding(0);
+    std::lock_guard lock(mutex_);
+    NotePainting();
 }
 
-void BookletPictures::SetOutstanding(size_t count) {
-    if ((outstanding_ > 0) != (count > 0)) {
-        count > 0 ? ++painting_ : --painting_;
+void BookletPictures::NotePainting() {
+    const bool now = !stopping_ && (!orders_.empty() || drawing_);
+    if (now != counted_) {
+        now ? ++painting_ : --painting_;
+        counted_ = now;
     }
-    outstanding_ = count;
 }
 
 void BookletPictures::Paint(std::vector<Order> orders, const std::filesystem::path& folder) {
@@ -38,7 +40,8 @@ void BookletPictures::Paint(std::vector<Order> orders, const std::filesystem::pa
                        std::make_move_iterator(orders.end()));
         folder_ = folder;
         finished_.clear();
-        SetOutstanding(orders_.size());
+        outstanding_ = orders_.size();
+        NotePainting();
     }
     changed_.notify_all();
     if (any && !worker_.joinable()) {
@@ -50,7 +53,7 @@ std::vector<BookletPictures::Finished> BookletPictures::TakeFinished() {
     std::lock_guard lock(mutex_);
     std::vector<Finished> taken;
     taken.swap(finished_);
-    SetOutstanding(outstanding_ - std::min(outstanding_, taken.size()));
+    outstanding_ -= std::min(outstanding_, taken.size());
     return taken;
 }
 
@@ -89,6 +92,7 @@ void BookletPictures::Work() {
         if (request == request_) {
             finished_.push_back({order.booklet->type, order.page, std::move(sprite)});
         }
+        NotePainting();
         changed_.notify_all();
     }
 }

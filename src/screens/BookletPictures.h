@@ -47,13 +47,15 @@ class BookletPictures {
     void WaitUntilDrawn();
 
     // True while any set is being drawn: a driver that runs the clock
-    // faster than real time lets real time pass meanwhile.
+    // faster than real time lets real time pass meanwhile. A picture drawn
+    // but not yet taken no longer counts: a screen out of sight takes none.
     static bool Painting() { return painting_.load() > 0; }
 
   private:
     void Work();
-    // Under the lock; a set with pictures to hand over counts as painting.
-    void SetOutstanding(size_t count);
+    // Under the lock: counts this painter in `painting_` while it has
+    // orders left or one being drawn.
+    void NotePainting();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -64,6 +66,7 @@ class BookletPictures {
     size_t outstanding_ = 0;  // of the last request, not yet taken
     bool drawing_ = false;
     bool stopping_ = false;
+    bool counted_ = false;  // in `painting_`
     static inline std::atomic<int> painting_{0};
     std::thread worker_;  // started by the first request with orders
 };

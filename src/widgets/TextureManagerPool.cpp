@@ -62,6 +62,9 @@ TextureManagerPool::~TextureManagerPool() {
 }
 
 void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(int)>& piece) {
+    if (pieces <= 0) {
+        return;  // nothing to run, and no room for a helper
+    }
     helpers = std::clamp(helpers, 0, std::min(pieces - 1, static_cast<int>(threads_.size())));
     const auto work = std::make_shared<Work>(pieces, helpers, piece);
     if (helpers > 0) {

@@ -42,7 +42,7 @@ class TextureManagerPool {
 
     // Runs piece(0) … piece(pieces - 1) on the calling thread and on at most
     // `helpers` pool threads; returns once all have run, rethrowing the first
-    // exception a piece threw.
+    // exception a piece threw. No pieces runs nothing.
     void Run(int pieces, int helpers, const std::function<void(int)>& piece);
 
   private:

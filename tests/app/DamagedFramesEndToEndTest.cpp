@@ -17,11 +17,12 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "platform/Assets.h"
+#include "platform/PictureFiles.h"
 #include "platform/Settings.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
 #include "shell/MenuManager.h"
-#include "support/TemporaryFolder.h"
+#include "support/SessionFolder.h"
 
 namespace halden {
 namespace {
@@ -31,10 +32,12 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
     DamagedFramesEndToEndTest() { whole.SetAssetRoot(platform::Assets::Folder()); }
 
     // Runs a frame, draws what changed and counts the pixels off the whole
-    // redraw's picture.
+    // redraw's picture. The map's pictures written meanwhile are on disk
+    // first, as the window waits for them, so both drawings read the same.
     int Frame() {
         engine::Scene& scene = session.Scene();
         scene.RunFrames(1);
+        platform::PictureFiles::Flush();
         if (session.Renderer().RenderIfChanged(scene)) {
             partial += session.Renderer().LastDrawn().Area() < 1080 * 1920;
         }
@@ -51,7 +54,7 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
         session.Scene().GetInput().QueuePointer({0, phase, at});
     }
 
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     DevServer server{ServeCommand::DefaultContent(),
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     bool started = server.Start();
@@ -76,6 +79,7 @@ TEST_P(DamagedFramesEndToEndTest, EveryFrameOfAScreenIsTheWholeRedrawsPicture) {
     MenuLinker* linker = name == "WarningMenu"        ? &assets.linkers.warningMenu
                          : name == "NotificationMenu" ? &assets.linkers.notificationMenu
                                                       : &assets.linkers.contactsMenu;
+    platform::PictureFiles::Flush();
     session.Renderer().RenderIfChanged(scene);
     manager.OpenMenu(*linker);
     int off = 0, frames = 0;

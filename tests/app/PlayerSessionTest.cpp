@@ -15,7 +15,7 @@
 #include "engine/Node.h"
 #include "shell/MenuLinker.h"
 #include "shell/MenuManager.h"
-#include "support/TemporaryFolder.h"
+#include "support/SessionFolder.h"
 
 namespace halden {
 namespace {
@@ -41,7 +41,7 @@ class PlayerSessionTest : public ::testing::Test {
         manager.startingScreen = &splash;
     }
 
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     MenuLinker splash{
         "Splash", engine::Template<SplashMenu>("SplashMenu", [](engine::Node& root) -> SplashMenu& {
             root.AddComponent<engine::Canvas>();
@@ -117,7 +117,7 @@ TEST_F(PlayerSessionTest, TheTourWritesEachStepItCanAndSkipsTheRest) {
 }
 
 TEST(PlayerSessionEnd, WhatTheSceneLogsAtItsEndIsStillAnEventAtItsLastTime) {
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     std::ostringstream out;
     std::ostringstream errors;
     {
@@ -143,7 +143,7 @@ TEST_F(PlayerSessionTest, AScriptThatCannotBeReadFails) {
 // nothing is drawn until a screenshot asks for it.
 TEST(PlayerSessionDraw, WithDrawEveryChangedFrameIsDrawn) {
     for (const bool draw : {false, true}) {
-        test::TemporaryFolder folder;
+        test::SessionFolder folder;
         std::vector<std::string> args{"run",     "--headless", "--size",
                                       "108x192", "--data-dir", folder.Path().string()};
         if (draw) {
@@ -165,7 +165,7 @@ TEST(PlayerSessionDraw, WithDrawEveryChangedFrameIsDrawn) {
 // --trace-frames-over writes each frame over the bound with its phases:
 // at 0 every frame that took any time, the first one with its drawing.
 TEST(PlayerSessionTrace, FramesOverTheBoundAreWrittenWithTheirDrawing) {
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     std::ostringstream out;
     std::ostringstream errors;
     PlayerSession session(

@@ -28,6 +28,7 @@
 #include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "shell/MenuManager.h"
+#include "support/SessionFolder.h"
 #include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
@@ -326,7 +327,7 @@ TEST(PlayerWindowApp, OpensOnTheStartUpScreenAndClosesCleanly) {
     if (!UseVirtualDisplay()) {
         GTEST_SKIP() << "no X server: Xvfb could not be started";
     }
-    test::TemporaryFolder folder;
+    test::SessionFolder folder;
     const CommandLine line = CommandLine::Parse({"run", "--data-dir", folder.Path().string()});
     std::ostringstream out;
     std::ostringstream errors;

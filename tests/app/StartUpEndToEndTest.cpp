@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 
 class StartUpEndToEndTest : public test::EndToEndFixture {
   protected:
-    void SetUp() override {
-        EndToEndFixture::SetUp();
-        // The player inherits it: the cache folder is this test's own.
-        setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
-    }
-    void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
-
     void Start() {
         // The screenshot draws the screen, as a window's frame does.
         Run("wait 2\nscreenshot " + (folder / "shot.png").string() + "\n", ContentUrl());

@@ -54,15 +54,18 @@ class SpriteDiskCacheTest : public ::testing::Test {
 
     // The pixels a fresh cache draws the picture with, tinted.
     std::string Drawn() {
-        CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
-        CairoPtr cr(cairo_create(target.get()));
         SpriteCache cache;
-        EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), kSide, kSide, kTint));
+        return DrawnBy(cache, kSide);
+    }
+    std::string DrawnBy(SpriteCache& cache, int side) {
+        CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+        CairoPtr cr(cairo_create(target.get()));
+        EXPECT_TRUE(cache.Draw(cr.get(), svg.string(), side, side, kTint));
         SpriteCache::WaitForKeptRasters();
         cairo_surface_flush(target.get());
         return std::string(
             reinterpret_cast<const char*>(cairo_image_surface_get_data(target.get())),
-            static_cast<size_t>(cairo_image_surface_get_stride(target.get())) * kSide);
+            static_cast<size_t>(cairo_image_surface_get_stride(target.get())) * side);
     }
     std::string DrawnAfresh() {
         SpriteCache::KeepRastersIn({});
@@ -159,6 +162,23 @@ TEST_F(SpriteDiskCacheTest, AChangedPictureIsNeverShownFromItsOldRaster) {
     EXPECT_EQ(Kept().size(), 2u);
 }
 
+// A file rewritten with the same time and length after it was read: the
+// picture drawn later at another size is still the one read and hashed, so
+// no raster is kept under the key of other bytes.
+TEST_F(SpriteDiskCacheTest, APictureIsDrawnFromTheBytesItWasReadAs) {
+    SpriteCache::KeepRastersIn({});
+    SpriteCache fresh;
+    const std::string expected = DrawnBy(fresh, kSide / 2);
+    SpriteCache::KeepRastersIn(folder / "rasters");
+    Drawn();  // its raster at full size is kept
+    SpriteCache cache;
+    DrawnBy(cache, kSide);  // read, and drawn from the kept raster
+    const fs::file_time_type written = fs::last_write_time(svg);
+    WriteDisc("#20C040");
+    fs::last_write_time(svg, written);
+    EXPECT_EQ(DrawnBy(cache, kSide / 2), expected);
+}
+
 TEST_F(SpriteDiskCacheTest, TheFolderIsKeptUnderItsBudgetOldestFirst) {
     const fs::path rasters = folder / "rasters";
     fs::create_directories(rasters);
@@ -175,6 +195,23 @@ TEST_F(SpriteDiskCacheTest, TheFolderIsKeptUnderItsBudgetOldestFirst) {
     EXPECT_TRUE(fs::exists(rasters / "2.raster"));
     EXPECT_FALSE(fs::exists(rasters / "3.raster"));
     EXPECT_TRUE(fs::exists(rasters / "notes.txt")) << "only rasters are the cache's own";
+}
+
+TEST_F(SpriteDiskCacheTest, RastersWrittenDuringARunStayWithinTheBudget) {
+    const fs::path rasters = folder / "rasters";
+    CairoSurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide));
+    const std::uintmax_t one = SpriteDiskCache::BytesOf(raster.get());
+    SpriteDiskCache cache(rasters, 2 * one + one / 2);
+    for (std::uint64_t hash = 1; hash <= 4; ++hash) {
+        cache.Keep({hash, 10, kSide, kSide}, raster.get());
+        cache.Flush();
+    }
+    std::uintmax_t total = 0;
+    for (const fs::path& file : Kept()) {
+        total += fs::file_size(file);
+    }
+    EXPECT_EQ(Kept().size(), 2u);
+    EXPECT_LE(total, 2 * one + one / 2);
 }
 
 }  // namespace

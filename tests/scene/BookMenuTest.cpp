@@ -293,5 +293,20 @@ TEST_F(BookMenuTest, OpeningTheScreenLeavesThePaintingToItsOwnThread) {
     }
 }
 
+// A screen hidden under another full-screen one takes no pictures; once
+// drawn they no longer count as painting, so a headless run does not spend
+// real time on every later frame.
+TEST_F(BookMenuTest, PicturesDrawnForAHiddenScreenNoLongerCountAsPainting) {
+    std::filesystem::remove_all(std::filesystem::path(Picture(Type::Floods, 0).path).parent_path());
+    AppSceneFixture::Open(assets->linkers.bookMenu);
+    screen = &dynamic_cast<BookMenu&>(Top());
+    screen->GetNode().SetActive(false);
+    ASSERT_TRUE(screen->Pictures().Busy());
+    screen->Pictures().WaitUntilDrawn();
+    scene.RunFrames(1);
+    EXPECT_TRUE(screen->Pictures().Busy()) << "not taken";
+    EXPECT_FALSE(BookletPictures::Painting());
+}
+
 }  // namespace
 }  // namespace halden

@@ -16,13 +16,13 @@
 #include "app/DevServer.h"
 #include "app/ServeCommand.h"
 #include "platform/Settings.h"
-#include "support/TemporaryFolder.h"
+#include "support/SessionFolder.h"
 
 namespace halden::test {
 
 class EndToEndFixture : public ::testing::Test {
   protected:
-    TemporaryFolder folder;
+    SessionFolder folder;  // the player inherits its cache folder
     DevServer server{ServeCommand::DefaultContent(),
                      platform::Settings::Get("HALDEN_ACCESS_SEGMENT")};
     std::vector<std::string> lines;

@@ -353,6 +353,11 @@ TEST(TextureManagerPoolTest, EveryPieceRunsOnceOnTheAllowedThreadsAndAFailureCom
     ran = 0;
     pool.Run(9, 3, [&](int) { ran.fetch_add(1); });
     EXPECT_EQ(ran.load(), 9);
+    ran = 0;
+    for (const int none : {0, -1}) {
+        pool.Run(none, 3, [&](int) { ran.fetch_add(1); });
+    }
+    EXPECT_EQ(ran.load(), 0);
 }
 
 TEST(TextureManagerTest, ResizeFitsTheBoxAndRotationTurnsByQuarters) {
