@@ -1,5 +1,7 @@
 #include "app/PlayerSession.h"
 
+#include <thread>
+
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
@@ -17,11 +19,11 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
       stats_(line.stats),
       draw_(line.draw),
       events_(
-          out, [this] { return scene_ ? scene_->Time() : endTime_; },
-          EventStream::DefaultSecrets()),
-      // Every log line also goes to standard error, as written.
-      errorLog_([&errors](engine::LogLevel level, const std::string& text) {
-          errors << engine::LogLevelName(level) << ": " << text << '\n';
+          out, [this] { return Clock(); }, EventStream::DefaultSecrets()),
+      // Every log line also goes to standard error, as written; the writer
+      // threads log too.
+      errorLog_([this](engine::LogLevel level, const std::string& text) {
+          ErrorLine(std::string(engine::LogLevelName(level)) + ": " + text);
       }),
       services_(line, events_),
       renderer_(line.size.width, line.size.height),
@@ -44,10 +46,26 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
 }
 
 PlayerSession::~PlayerSession() {
-    endTime_ = scene_->Time();
+    frameTime_ = scene_->Time();
     scene_.reset();
     engine::SpriteCache::KeepRastersIn({});
     platform::PictureFiles::Finish();
+}
+
+double PlayerSession::Clock() const {
+    // Only the frame loop's thread may read the scene, which it changes.
+    return std::this_thread::get_id() == frameThread_ && scene_ ? scene_->Time()
+                                                                : frameTime_.load();
+}
+
+void PlayerSession::ErrorLine(const std::string& line) {
+    const std::lock_guard lock(errorsMutex_);
+    errors_ << line << '\n';
+}
+
+void PlayerSession::AfterFrame() {
+    frameTime_ = scene_->Time();
+    watcher_.Check();
 }
 
 int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
@@ -55,7 +73,7 @@ int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
     try {
         text = ScriptParser::Read(script);
     } catch (const ScriptError& error) {
-        errors_ << "halden: " << error.what() << '\n';
+        ErrorLine(std::string("halden: ") + error.what());
         return ScriptDriver::kExitFailed;
     }
     return RunScript(text, ScriptError::Shown(script.string()));
@@ -98,7 +116,7 @@ int PlayerSession::RunTour(const std::filesystem::path& folder) {
             driver_.Run(ScriptParser::Parse(steps[i], "tour"),
                         "tour step " + std::to_string(i + 1));
         } catch (const ScriptError& error) {
-            errors_ << "halden: skipped " << error.what() << '\n';
+            ErrorLine(std::string("halden: skipped ") + error.what());
             if (i == 0) {
                 return WithStats(ScriptDriver::kExitFailed);
             }
@@ -118,7 +136,7 @@ void PlayerSession::Screenshot(const std::filesystem::path& file) {
         throw ScriptError("cannot write the screenshot '" + ScriptError::Shown(file.string()) +
                           "'");
     }
-    errors_ << "halden: screenshot " << file.string() << '\n';
+    ErrorLine("halden: screenshot " + file.string());
 }
 
 ScriptDriver::Hooks PlayerSession::DriverHooks() {

@@ -4,11 +4,14 @@
 // or the built-in tour that writes a screenshot of each step.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -35,7 +38,8 @@ class PlayerSession {
     PlayerSession(const CommandLine& line, std::ostream& out, std::ostream& errors,
                   const SceneBuilder& build);
     // The scene goes first, so what its screens do at their end still has
-    // the services; events after it carry its last time.
+    // the services; events after it carry its last time. The writer threads
+    // never read the scene, so one still logging meanwhile is safe.
     ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
@@ -55,17 +59,25 @@ class PlayerSession {
     engine::Renderer& Renderer() { return renderer_; }
     PlayerServices& Services() { return services_; }
     // After every frame of the window or the driver.
-    void AfterFrame() { watcher_.Check(); }
+    void AfterFrame();
     // Draws the current frame and writes it; throws ScriptError.
     void Screenshot(const std::filesystem::path& file);
 
   private:
     ScriptDriver::Hooks DriverHooks();
+    // The scene's time on the frame loop's thread; on any other, the time
+    // of the last frame it ended.
+    double Clock() const;
+    // A line on the error stream, whichever thread writes it.
+    void ErrorLine(const std::string& line);
 
     // The statistics event at the end of a headless run, when asked for.
     int WithStats(int status);
 
     std::ostream& errors_;
+    std::mutex errorsMutex_;
+    const std::thread::id frameThread_ = std::this_thread::get_id();
+    std::atomic<double> frameTime_ = 0;
     bool stats_;
     // Each frame of the driver drawn as the window would draw it, so the
     // frame statistics count the drawing.
@@ -74,7 +86,6 @@ class PlayerSession {
     engine::LogSubscription errorLog_;
     PlayerServices services_;
     std::unique_ptr<engine::Scene> scene_ = std::make_unique<engine::Scene>();
-    double endTime_ = 0;
     engine::InputRouter router_{*scene_};
     engine::Renderer renderer_;
     ScreenWatcher watcher_{*scene_, events_};

@@ -1,6 +1,8 @@
 // The thread that does the file work of the frame loop.
 #include "platform/BackgroundWriter.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/Log.h"
@@ -63,12 +65,24 @@ void BackgroundWriter::Run() {
         working_ = true;
         current_ = node.key();
         lock.unlock();
-        node.mapped()();
+        RunJob(node.mapped());
         lock.lock();
         working_ = false;
         if (waiting_.empty()) {
             idle_.notify_all();
         }
+    }
+}
+
+void BackgroundWriter::RunJob(const std::function<void()>& job) {
+    // A job that throws loses only its own work; the writer goes on with the
+    // other files' work, and whoever waits on it is still woken.
+    try {
+        job();
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("A background file job failed: ") + error.what());
+    } catch (...) {
+        engine::Log::Warning("A background file job failed");
     }
 }
 

@@ -29,7 +29,8 @@ class BackgroundWriter {
     void Write(const std::filesystem::path& path, std::string bytes, std::filesystem::perms mode,
                std::string failure);
     // Returns at once; `job` runs on the writer's thread after the work on
-    // `path` already started, in place of any still waiting.
+    // `path` already started, in place of any still waiting. A job that
+    // throws is logged as a warning.
     void Queue(const std::filesystem::path& path, std::function<void()> job);
     // Returns once everything asked for so far is done.
     void Flush();
@@ -40,6 +41,7 @@ class BackgroundWriter {
 
   private:
     void Run();
+    void RunJob(const std::function<void()>& job);
 
     Storage& storage_;
     std::mutex mutex_;

@@ -1,7 +1,7 @@
 // The analytics client on a desktop.
 #include "platform/DesktopAnalytics.h"
 
-#include <system_error>
+#include <optional>
 #include <utility>
 
 #include "engine/Log.h"
@@ -43,17 +43,31 @@ void DesktopAnalytics::AppendWaiting() {
     for (const std::string& line : lines) {
         RotateBefore(line.size());
         // Analytics never fails visibly; one warning tells the developer.
-        if (!storage_.AppendToFile(file_, line, kPrivateFile) && !std::exchange(warned_, true)) {
-            engine::Log::Warning("Analytics events cannot be written to " + file_.string());
+        if (!storage_.AppendToFile(file_, line, kPrivateFile)) {
+            fileBytes_.reset();  // part of the line may have gone in
+            if (!std::exchange(warned_, true)) {
+                engine::Log::Warning("Analytics events cannot be written to " + file_.string());
+            }
+        } else if (fileBytes_) {
+            *fileBytes_ += line.size();
         }
     }
 }
 
+std::size_t DesktopAnalytics::FileBytes() {
+    if (!fileBytes_) {
+        // A file past the cap, or one that cannot be read, counts as full.
+        const std::optional<std::string> bytes = storage_.ReadFile(file_, maxFileBytes_);
+        fileBytes_ = bytes ? bytes->size() : storage_.FileExists(file_) ? maxFileBytes_ : 0;
+    }
+    return *fileBytes_;
+}
+
 void DesktopAnalytics::RotateBefore(std::size_t lineBytes) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file_, error);
-    if (!error && size > 0 && size + lineBytes > maxFileBytes_) {
-        storage_.MoveFile(file_, file_.string() + ".1", kPrivateFile);
+    const std::size_t size = FileBytes();
+    if (size > 0 && size + lineBytes > maxFileBytes_ &&
+        storage_.MoveFile(file_, file_.string() + ".1", kPrivateFile)) {
+        fileBytes_ = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class DesktopAnalytics : public Analytics {
     // On the writer thread.
     void AppendWaiting();
     void RotateBefore(std::size_t lineBytes);
+    // The file's size, read once from the storage and then counted.
+    std::size_t FileBytes();
 
     Storage& storage_;
     std::filesystem::path file_;
@@ -46,6 +49,7 @@ class DesktopAnalytics : public Analytics {
     std::mutex mutex_;
     std::vector<std::string> waiting_;  // lines not yet handed to the disk
     bool warned_ = false;
+    std::optional<std::size_t> fileBytes_;  // unknown until read; writer thread only
     // Last, so it stops first: the lines still waiting are written.
     BackgroundWriter writer_{storage_};
 };

@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
-
 fs::path FolderOf(const fs::path& path) {
     return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
@@ -132,9 +130,11 @@ bool DesktopStorage::WriteFileAtomically(const fs::path& path, std::string_view 
 }
 
 bool DesktopStorage::AppendToFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
+    const engine::FramePhases::Scope phase(engine::FramePhase::Disk);
     FileDescriptor file(
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, static_cast<mode_t>(mode)));
-    return file.IsOpen() && WriteAll(file.Get(), bytes) && file.Close();
+    return file.IsOpen() && WriteAll(file.Get(), bytes, Counting::Counted, bytes.size()) &&
+           file.Close();
 }
 
 bool DesktopStorage::WriteCacheFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
@@ -152,9 +152,10 @@ bool DesktopStorage::WriteCacheFile(const fs::path& path, std::string_view bytes
     return written;
 }
 
-bool DesktopStorage::WriteAll(int fd, std::string_view bytes, Counting counting) {
+bool DesktopStorage::WriteAll(int fd, std::string_view bytes, Counting counting,
+                              std::size_t chunkBytes) {
     while (!bytes.empty()) {
-        const std::size_t chunk = std::min(bytes.size(), kChunkBytes);
+        const std::size_t chunk = std::min(bytes.size(), chunkBytes);
         if (counting == Counting::Counted && faults_.ShouldFail()) {
             // A failing disk may still have taken part of the data.
             [[maybe_unused]] const ssize_t torn = ::write(fd, bytes.data(), chunk / 2);

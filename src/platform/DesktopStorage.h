@@ -34,7 +34,9 @@ class DesktopStorage : public Storage {
     // saves' disk.
     bool WriteCacheFile(const std::filesystem::path& path, std::string_view bytes,
                         std::filesystem::perms mode) override;
-    // One write with O_APPEND, so the lines of two runs never interleave.
+    // One write with O_APPEND, so the lines of two runs never interleave
+    // (the rest of a short one follows in another). Counted and failed by
+    // the fault injector as one write.
     bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
                       std::filesystem::perms mode) override;
     bool FileExists(const std::filesystem::path& path) const override;
@@ -52,8 +54,10 @@ class DesktopStorage : public Storage {
     FaultInjector& Faults() { return faults_; }
 
   private:
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
     enum class Counting { Counted, Ignored };
-    bool WriteAll(int fd, std::string_view bytes, Counting counting = Counting::Counted);
+    bool WriteAll(int fd, std::string_view bytes, Counting counting = Counting::Counted,
+                  std::size_t chunkBytes = kChunkBytes);
     bool Sync(int fd);
     bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     bool SyncFolder(const std::filesystem::path& folder);

@@ -210,12 +210,22 @@ void Utils::DeleteDirectory(std::string_view name) {
 }
 
 bool Utils::CheckFileFromLocal(std::string_view name) {
+    // A picture still on its way to the disk is there for the app already.
     const auto path = LocalPath(name);
-    return path && platform::Services::GetStorage().FileExists(*path);
+    return path && (platform::PictureFiles::Writing(*path) ||
+                    platform::Services::GetStorage().FileExists(*path));
 }
 
 void Utils::DeleteFileFromLocal(std::string_view name) {
-    if (const auto path = LocalPath(name); path && CheckFileFromLocal(name)) {
+    const auto path = LocalPath(name);
+    if (!path) {
+        return;
+    }
+    // Otherwise a write still waiting would bring the file back.
+    if (platform::PictureFiles::Writing(*path)) {
+        platform::PictureFiles::Flush();
+    }
+    if (platform::Services::GetStorage().FileExists(*path)) {
         platform::Services::GetStorage().DeleteFile(*path);
     }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Canvas.h"
@@ -71,6 +72,19 @@ TEST_F(PlayerSessionTest, PrintsScreenAndLogEventsAndTheDump) {
               std::string::npos)
         << lines;
     EXPECT_NE(errors.str().find("warning: low battery"), std::string::npos) << errors.str();
+}
+
+// A writer thread never reads the scene the frame loop changes: its line
+// carries the time of the last frame the loop ended.
+TEST_F(PlayerSessionTest, ALineLoggedOnAnotherThreadCarriesTheLastEndedFrameTime) {
+    ASSERT_EQ(session.RunScript("wait 0.5\n", "s.txt"), 0) << errors.str();
+    session.Scene().RunFor(1);  // frames outside the loop, as if one were under way
+    std::thread([] { engine::Log::Warning("disk slow"); }).join();
+    EXPECT_NE(out.str().find("{\"t\":0.5,\"kind\":\"log\",\"level\":\"warning\",\"text\":"
+                             "\"disk slow\"}\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(errors.str().find("warning: disk slow\n"), std::string::npos) << errors.str();
 }
 
 TEST_F(PlayerSessionTest, ScreenshotsAreTheFrameAsAnRgbPng) {

@@ -112,7 +112,8 @@ class FirebaseControlerTest : public ::testing::Test {
     }
 
     bool Logged(const std::string& line) const {
-        return std::find(log.lines.begin(), log.lines.end(), line) != log.lines.end();
+        const std::vector<std::string> lines = log.Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 };
 
@@ -214,12 +215,13 @@ TEST_F(FirebaseControlerTest, FailingTokenStepEndsTheSequenceWithItsStatusLogged
         controller.appSavedData = saved;
         controller.sessionData = session;
         controller.Invoke_Start();
-        log.lines.clear();
+        log.Clear();
 
         client.tokenObservers.Notify(kToken);
         own.RunFor(3);
         std::vector<std::string> tokenLines;
-        std::copy_if(log.lines.begin(), log.lines.end(), std::back_inserter(tokenLines),
+        const std::vector<std::string> lines = log.Lines();
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(tokenLines),
                      [](const std::string& line) { return line.starts_with("GET TOKEN ASYNC"); });
         EXPECT_EQ(tokenLines, c.lines);
         EXPECT_EQ(client.getTokenCalls, c.getCalls);
@@ -231,9 +233,9 @@ TEST_F(FirebaseControlerTest, TokenIsNeverWrittenToTheLogOrAnEvent) {
     RunUntilListening();
     TopicsAfterToken(3);
     TopicsAfterToken(1);
-    ASSERT_FALSE(log.lines.empty());
+    ASSERT_FALSE(log.Lines().empty());
     EXPECT_TRUE(Logged("Received a messaging registration token"));
-    for (const std::string& line : log.lines) {
+    for (const std::string& line : log.Lines()) {
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
     }
     for (const auto& event : analytics.events) {
@@ -254,7 +256,7 @@ TEST_F(FirebaseControlerTest, RegisterFirebaseTopicsWritesItsExactLines) {
         "********************** UNSUBSCRIBE _topic(appOuterIsle) || isSubscribe(False)  "
         "**********************",
     };
-    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(log.Lines(), expected);
     const std::vector<std::pair<TopicAction, std::string>> requests = {
         {TopicAction::Subscribe, "appFR"}, {TopicAction::Unsubscribe, "appOuterIsle"}};
     EXPECT_EQ(messaging.topicRequests, requests);
@@ -396,7 +398,8 @@ TEST(FirebaseControlerOnTheDesktop, FirstRunLeavesTheChosenTopicsAndATrayMessage
     scene.RunFor(12);
     EXPECT_EQ(messaging.SubscribedTopics(),
               (std::set<std::string>{"appPersonalizada", "appUplands", "appDE"}));
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "GET TOKEN ASYNC RanToCompletion"), 1);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GET TOKEN ASYNC RanToCompletion"), 1);
 
     ASSERT_TRUE(messaging.Push(R"({"data":{"Meteorologia":"1"},"opened":true})"));
     scene.RunFrames(1);

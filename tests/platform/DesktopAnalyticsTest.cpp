@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,51 @@ TEST(DesktopAnalyticsTest, TheFileIsBoundedWithOneOlderFileKept) {
         EXPECT_NE(all[i].find("\"event " + std::to_string(first + i) + "\""), std::string::npos)
             << all[i];
     }
+}
+
+// Keeps the files the app names "/app/..." in a folder of the test, as a
+// storage that is not the plain disk does.
+class ElsewhereStorage : public DesktopStorage {
+  public:
+    explicit ElsewhereStorage(const fs::path& root) : DesktopStorage(root), root_(root) {}
+
+    std::optional<std::string> ReadFile(const fs::path& path, std::size_t maxBytes) const override {
+        return DesktopStorage::ReadFile(Real(path), maxBytes);
+    }
+    bool AppendToFile(const fs::path& path, std::string_view bytes, fs::perms mode) override {
+        return DesktopStorage::AppendToFile(Real(path), bytes, mode);
+    }
+    bool FileExists(const fs::path& path) const override {
+        return DesktopStorage::FileExists(Real(path));
+    }
+    bool MoveFile(const fs::path& from, const fs::path& to, fs::perms mode) override {
+        return DesktopStorage::MoveFile(Real(from), Real(to), mode);
+    }
+
+  private:
+    fs::path Real(const fs::path& path) const { return root_ / path.lexically_relative("/app"); }
+
+    fs::path root_;
+};
+
+TEST(DesktopAnalyticsTest, TheFileIsBoundedOnAStorageElsewhereAndAfterARestart) {
+    const test::TemporaryFolder folder;
+    ElsewhereStorage storage(folder / "data");
+    constexpr std::size_t kCap = 300;
+    const fs::path real = folder / "data" / "a.jsonl";
+    for (int run = 0; run < 2; ++run) {
+        DesktopAnalytics analytics(storage, "/app/a.jsonl", kCap);
+        for (int i = 0; i < 6; ++i) {
+            analytics.LogEvent({"APP_UI", "Footer", "run " + std::to_string(run)});
+        }
+    }
+    // Each line is 55 bytes: five fill the file, the sixth moves it aside;
+    // the next run goes on from the one line left.
+    std::vector<std::string> older(1, LineOf("run 0"));
+    older.insert(older.end(), 4, LineOf("run 1"));
+    EXPECT_EQ(LinesOf(real.string() + ".1"), older);
+    const std::vector<std::string> newest(2, LineOf("run 1"));
+    EXPECT_EQ(LinesOf(real), newest) << "the size of the file left by the last run counts";
 }
 
 TEST(DesktopAnalyticsTest, EventsDoNotWaitForTheDiskAndEveryLineArrivesInOrder) {

@@ -162,6 +162,14 @@ TEST_F(DesktopStorageTest, DeleteRemovesOnlyWhatExists) {
     EXPECT_FALSE(storage_.DeleteFile(file_));
 }
 
+TEST_F(DesktopStorageTest, AnAppendIsOneWriteHoweverLong) {
+    const std::string line(200'000, 'a');
+    ASSERT_TRUE(storage_.AppendToFile(file_, line, kDataMode));
+    EXPECT_EQ(storage_.Faults().OperationCount(), 1);
+    ASSERT_TRUE(storage_.AppendToFile(file_, "b", kDataMode));
+    EXPECT_EQ(storage_.ReadFile(file_, 300'000), line + "b");
+}
+
 // For every step of a save that can fail, failing once or for good, the file
 // afterwards holds the old content or the new one, whole.
 TEST_F(DesktopStorageTest, FailureAtAnyStepLeavesOldOrNewFile) {

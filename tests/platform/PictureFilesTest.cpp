@@ -72,7 +72,7 @@ TEST_F(PictureFilesTest, AFailedWriteIsAWarning) {
     PictureFiles::Write(disk_.TemporaryCachePath() / "plain-file" / "a.svg", "<svg/>",
                         "The picture a.svg could not be written");
     PictureFiles::Flush();
-    EXPECT_EQ(log.lines, std::vector<std::string>{"The picture a.svg could not be written"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"The picture a.svg could not be written"});
 }
 
 }  // namespace

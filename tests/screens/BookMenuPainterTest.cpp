@@ -110,12 +110,13 @@ TEST_F(BookMenuPainterTest, AnUnwritableCacheOnlyWarnsAndStillNamesThePicture) {
     const BookMenuContent::Booklet& booklet = *BookMenuContent::Find(API::PanfletType::Drought);
     const auto english = In(DeviceLanguage::English);
     std::ofstream(folder / "plain-file") << "x";
-    log.lines.clear();
+    log.Clear();
     const engine::Sprite sprite = BookMenuPainter::Paint(
         booklet, 1, folder / "plain-file" / "en", BookMenuPainter::Texts(booklet, 1, english));
     EXPECT_EQ(sprite.name, "BookPage_Drought_1");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("could not be stored"), std::string::npos) << log.lines[0];
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("could not be stored"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ class VellNativeShareTest : public ::testing::Test {
         share = &scene.Root().CreateChild("VellNativeShare").AddComponent<VellNativeShare>();
         share->renderer = &renderer;
         scene.RunFrames(1);
-        log.lines.clear();
+        log.Clear();
     }
 
     // The file is written on a thread of its own.
@@ -137,7 +137,7 @@ TEST_F(VellNativeShareTest, WritesTheScreenAsAnRgbPngIntoTheCacheAndSharesIt) {
     EXPECT_EQ(png.bitDepth, 8);
     EXPECT_EQ(png.colourType, 2) << "RGB without alpha";
     EXPECT_TRUE(Near(png.centre, kRed));
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{"Share result: shared, selected app: test-target"}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(VellNativeShareTest, CancelledShareLogsTheNotSharedResultOnly) {
     shareSheet.target = "";
     share->Share_ScreenShoot();
     RunUntilShared(1);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Share result: not shared, selected app: "}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Share result: not shared, selected app: "}));
     EXPECT_EQ(shareSheet.shares.size(), 1u);
 }
 

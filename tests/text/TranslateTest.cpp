@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TranslateTest, ReportsWhatIsWrongWithTheHeader) {
     Create("KEY;Portuguese;english;French;German\n");
     Create("KEY;Portuguese\n");
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.Lines(),
               (std::vector<std::string>{
                   "Error reading translationFile: couldn't find language 'english'",
                   "Error reading translationFile: columns don't match with app languages"}));
@@ -114,15 +114,16 @@ TEST_F(TranslateTest, StaticLookupUsesTheScenesTable) {
 
 TEST_F(TranslateTest, StaticLookupWithoutATableAnswersTheKey) {
     EXPECT_EQ(Translate::This(" TODAY "), "TODAY");
-    EXPECT_EQ(log.lines, std::vector<std::string>{"translationFile is null"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"translationFile is null"});
     EXPECT_EQ(Translate::This("YESTERDAY"), "YESTERDAY");
-    EXPECT_EQ(log.lines.size(), 1u);  // the stand-in table is made once
+    EXPECT_EQ(log.Lines().size(), 1u);  // the stand-in table is made once
 }
 
 TEST_F(TranslateTest, DefaultLanguageOutsideTheAppLanguagesLeavesTheTableEmpty) {
     Translate& translate =
         Create(std::string(kHeader) + "TODAY;Hoje;Today;Auj;Heute", {DeviceLanguage::Portuguese});
-    EXPECT_EQ(log.lines, std::vector<std::string>{"appLanguages doesn't contain defaultLanguage"});
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"appLanguages doesn't contain defaultLanguage"});
     EXPECT_TRUE(translate.translations.empty());
     EXPECT_TRUE(preferences.Values().empty());
 }
@@ -188,7 +189,7 @@ TEST_F(TranslateTest, ShippedFileTranslatesEveryKeyInEveryLanguage) {
     Translate& translate = CreateIn(DeviceLanguage::English, text);
     const size_t rows = std::count(text.begin(), text.end(), '\n') - 1;
     EXPECT_EQ(translate.translations.size(), rows * 4);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
     for (const char* key : {"TODAY",
                             "YESTERDAY",
                             "MESSAGE_SERVER_ERROR",

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <locale>
+#include <thread>
 
 #include "platform/DesktopStorage.h"
 #include "platform/PictureFiles.h"
@@ -154,7 +155,7 @@ TEST_F(UtilsTest, FoldersAndFilesInThePrivateFolder) {
     Utils::DeleteFileFromLocal("photos/a.txt");  // already gone: nothing happens
     Utils::DeleteDirectory("photos");
     EXPECT_FALSE(std::filesystem::exists(folder / "data" / "photos"));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(UtilsTest, NamesOutsideThePrivateFolderAreRefused) {
@@ -164,7 +165,7 @@ TEST_F(UtilsTest, NamesOutsideThePrivateFolderAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(folder / "outside.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "cache"));
     EXPECT_FALSE(Utils::CheckFileFromLocal("../outside.txt"));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 // A small red picture with a transparent corner, as a PNG sprite.
@@ -215,7 +216,7 @@ TEST_F(UtilsTest, ImagesGoToJpegAndComeBack) {
             << std::hex << PixelOf(loaded->path, 2, 2);
         EXPECT_TRUE(Near(PixelOf(loaded->path, 15, 4), 0xFFFFFF));  // transparent came out white
     }
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
@@ -224,7 +225,8 @@ TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
     Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
     Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "second");
     ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the first picture
-    EXPECT_FALSE(Utils::CheckFileFromLocal("second.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "slow" / "second.jpg"));
+    EXPECT_TRUE(Utils::CheckFileFromLocal("second.jpg")) << "a waiting write counts";
     disk.Release();
     const std::optional<engine::Sprite> loaded = Utils::LoadImageFromLocal("second");
     EXPECT_FALSE(disk.GaveUp()) << "a save waited for the disk";
@@ -233,7 +235,22 @@ TEST_F(UtilsTest, SavingAnImageDoesNotWaitForTheDiskAndAReadAfterItSeesIt) {
     EXPECT_TRUE(Utils::CheckFileFromLocal("photo.jpg"));
     EXPECT_EQ(disk.Arrived().size(), 2u);
     platform::PictureFiles::Finish();
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(UtilsTest, ADeleteRightAfterASaveIsNotUndoneByTheWaitingWrite) {
+    test::SlowDisk disk(folder / "slow", folder / "cache");
+    platform::ServicesScope slow{{.storage = &disk, .device = &device}};
+    Utils::SaveImageToLocal(RedPicture(folder / "red.png"), "photo");
+    ASSERT_TRUE(disk.WaitForAWrite());  // the disk holds the picture
+    std::thread releaser([&disk] { disk.Release(); });
+    Utils::DeleteFileFromLocal("photo.jpg");
+    releaser.join();
+    platform::PictureFiles::Flush();
+    EXPECT_FALSE(std::filesystem::exists(folder / "slow" / "photo.jpg"));
+    EXPECT_FALSE(Utils::CheckFileFromLocal("photo.jpg"));
+    EXPECT_FALSE(disk.GaveUp());
+    platform::PictureFiles::Finish();
 }
 
 TEST_F(UtilsTest, ImageFailuresAreLogged) {
@@ -241,10 +258,10 @@ TEST_F(UtilsTest, ImageFailuresAreLogged) {
     EXPECT_FALSE(Utils::LoadImageFromLocal("missing"));
     std::ofstream(folder / "data" / "broken.jpg") << "not a jpeg";
     EXPECT_FALSE(Utils::LoadImageFromLocal("broken"));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "WARNING: Util.SaveImageToLocal sprite not found, thus not saved",
-                             "WARNING: Util.LoadImageFromLocal no image file found",
-                             "ERROR loading Util.LoadImageFromLocal"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "WARNING: Util.SaveImageToLocal sprite not found, thus not saved",
+                               "WARNING: Util.LoadImageFromLocal no image file found",
+                               "ERROR loading Util.LoadImageFromLocal"}));
 }
 
 }  // namespace
