@@ -50,11 +50,10 @@ void MapMarkerLayer::Blit(cairo_t* cr, const std::vector<Stamp>& stamps) {
     }
 }
 
-std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std::uint64_t markers,
-                                                          const cairo_matrix_t& device,
-                                                          const Stamper& stamper) {
+void MapMarkerLayer::Prepare(const View& view, std::uint64_t markers, const cairo_matrix_t& device,
+                             const Stamper& stamper) {
+    Renew(view, markers, stamper, device);
     long budget = kPixelsPerFrame;
-    std::vector<Area> changed = Ready(view, markers, stamper, device, budget);
     const Placement placement = PlacementOf(*shown_, view, device);
     // At the set's own zoom what is in view must be there; a pinch may show
     // some chunks late rather than draw many at once.
@@ -69,9 +68,11 @@ std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std:
         DrawMissing(*shown_, InView(placement, view, device, kAhead), false, budget);
     }
     Forget(*shown_, InView(placement, view, device, kAhead + 1));
+    if (sharp_ && !SameView(sharp_->view, view)) {
+        sharp_.reset();
+    }
     rough_ = !placement.exact;
     painted_ = view;
-    return changed;
 }
 
 void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
@@ -85,13 +86,10 @@ void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
 }
 
 // A new set at once when the frame's pixels changed, or the markers while
-// the zoom is not the set's; the changed chunks drawn again over frames when
-// the markers changed at the set's zoom; a sharp set, over frames, when the
-// view rests where the shown set is rough.
-std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::uint64_t markers,
-                                                        const Stamper& stamper,
-                                                        const cairo_matrix_t& device,
-                                                        long& budget) {
+// the zoom is not the set's; when the markers changed at the set's zoom, the
+// chunks they change are marked to be drawn again between frames.
+void MapMarkerLayer::Renew(const View& view, std::uint64_t markers, const Stamper& stamper,
+                           const cairo_matrix_t& device) {
     bool stale = !shown_ || device.xx != shown_->device.xx || device.yy != shown_->device.yy ||
                  device.xy != 0 || device.yx != 0 || view.viewScale != shown_->view.viewScale ||
                  !(view.size == shown_->view.size);
@@ -106,32 +104,43 @@ std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::u
     if (stale) {
         shown_ = MakeSet(view, device, markers, stamper);
         sharp_.reset();
+        freshened_ = false;
         ++revision_;
-        return {};
+    }
+}
+
+// The changed chunks in view first, all of them before the layer says it
+// changed, so that the picture over it is painted again once; then, while
+// the view rests where the chunks are only scaled, a sharp set.
+void MapMarkerLayer::Advance(const View& view, const cairo_matrix_t& device,
+                             const Stamper& stamper) {
+    if (!WantsFrame(view)) {
+        return;
     }
     const Placement placement = PlacementOf(*shown_, view, device);
-    std::vector<Area> changed;
-    for (const Box& box :
-         Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame)) {
-        changed.push_back(ToArea(box, placement, device));
+    if (!shown_->stale.empty()) {
+        freshened_ = Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame) ||
+                     freshened_;
+        if (shown_->stale.empty() && freshened_) {
+            freshened_ = false;
+            ++revision_;
+        }
+        return;
     }
-    if (placement.exact || !SameView(view, painted_) || !shown_->stale.empty()) {
-        sharp_.reset();
-        return changed;
+    if (!sharp_) {
+        sharp_ = MakeSet(view, device, shown_->markers, stamper);
     }
-    if (!sharp_ || !SameView(sharp_->view, view)) {
-        sharp_ = MakeSet(view, device, markers, stamper);
-    }
-    const Range range = InView(PlacementOf(*sharp_, view, device), view, device, 0);
-    if (DrawMissing(*sharp_, range, false, budget)) {
+    long budget = kPixelsPerFrame;
+    if (DrawMissing(*sharp_, InView(PlacementOf(*sharp_, view, device), view, device, 0), false,
+                    budget)) {
         shown_ = std::move(sharp_);
+        rough_ = false;
         ++revision_;
     }
-    return changed;
 }
 
 bool MapMarkerLayer::WantsFrame(const View& view) const {
-    return shown_ && (!shown_->stale.empty() || ((sharp_ || rough_) && SameView(view, painted_)));
+    return shown_ && (!shown_->stale.empty() || (rough_ && SameView(view, painted_)));
 }
 
 void MapMarkerLayer::Drop() {
@@ -141,6 +150,7 @@ void MapMarkerLayer::Drop() {
     shown_.reset();
     sharp_.reset();
     rough_ = false;
+    freshened_ = false;
 }
 
 std::unique_ptr<MapMarkerLayer::Set> MapMarkerLayer::MakeSet(const View& view,
@@ -208,18 +218,8 @@ std::vector<MapMarkerLayer::Stamp> MapMarkerLayer::MembersOf(const Set& set, con
 }
 
 // Stale chunks out of view are only forgotten: drawn afresh if they come in.
-// A run of chunks down one column makes one box: chunks come column by
-// column, so a frame's chunks make few boxes, none much larger than they.
-std::vector<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& range,
-                                                         long budget) {
-    std::vector<Box> changed;
-    std::optional<Box> box;
-    const auto grow = [&box](const Box& more) {
-        box = !box ? more
-                   : Box{std::min(box->left, more.left), std::min(box->top, more.top),
-                         std::max(box->right, more.right), std::max(box->bottom, more.bottom)};
-    };
-    std::optional<ChunkKey> last;
+bool MapMarkerLayer::Freshen(Set& set, const Range& range, long budget) {
+    bool changed = false;
     for (auto it = set.stale.begin(); it != set.stale.end();) {
         const ChunkKey key = *it;
         const bool inView = key.first >= range.left && key.first <= range.right &&
@@ -228,37 +228,14 @@ std::vector<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& 
             ++it;
             continue;
         }
-        if (inView && box && !(key.first == last->first && key.second == last->second + 1)) {
-            changed.push_back(*box);
-            box.reset();
-        }
-        if (const auto chunk = set.chunks.find(key); chunk != set.chunks.end()) {
-            if (inView) {
-                grow(chunk->second.box);
-            }
-            set.chunks.erase(chunk);
-        }
+        changed = (set.chunks.erase(key) > 0 && inView) || changed;
         if (inView && set.members.contains(key)) {
             budget -= DrawChunk(set, key);
-            grow(set.chunks.at(key).box);
-        }
-        if (inView) {
-            last = key;
+            changed = true;
         }
         it = set.stale.erase(it);
     }
-    if (box) {
-        changed.push_back(*box);
-    }
     return changed;
-}
-
-MapMarkerLayer::Area MapMarkerLayer::ToArea(const Box& box, const Placement& placement,
-                                            const cairo_matrix_t& device) {
-    const double s = placement.scale;
-    return {(placement.x + s * box.left - device.x0) / device.xx,
-            (placement.y + s * box.top - device.y0) / device.yy,
-            s * (box.right - box.left) / device.xx, s * (box.bottom - box.top) / device.yy};
 }
 
 // A world point w of the set's zoom was drawn at view point v0 = (w − C0)·k
