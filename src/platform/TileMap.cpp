@@ -458,23 +458,31 @@ void TileMap::LoadTiles() {
     }
 }
 
-engine::ScreenRect TileMap::MarkerRect(const MapMarker& marker,
-                                       const engine::ScreenRect& view) const {
-    const engine::Vector2 foot =
-        camera_.ToView(marker.GetPosition()) + engine::Vector2{view.x, view.y};
-    const float width = marker.Width(), height = marker.Height();
-    return {foot.x - width / 2, foot.y - height, width, height};
-}
-
+// Each marker's foot in world pixels of zoom 0 is worked out again only
+// when the marker moves: the projection costs more than the rest of placing
+// it, a thousand times a frame.
 void TileMap::PlaceMarkers() {
     const engine::ScreenRect view = ViewRect();
+    const WorldPoint centre = camera_.CenterWorld();
+    const double scale = std::exp2(camera_.Zoom()), k = MapCamera::kViewScale;
+    const double originX = view.x + camera_.ViewSize().x / 2.0 - centre.x * k;
+    const double originY = view.y + camera_.ViewSize().y / 2.0 - centre.y * k;
+    feet_.resize(markers_.size(), {{NAN, NAN}, {}});
     std::uint64_t revisions = 0, looks = 0;
-    for (const auto& marker : markers_) {
-        const engine::ScreenRect rect = MarkerRect(*marker, view);
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        MapMarker& marker = *markers_[i];
+        Foot& foot = feet_[i];
+        if (!(foot.position == marker.GetPosition())) {
+            foot = {marker.GetPosition(), WebMercator::ToWorld(marker.GetPosition(), 0)};
+        }
+        const float width = marker.Width(), height = marker.Height();
+        const engine::ScreenRect rect{
+            static_cast<float>(originX + foot.world.x * scale * k) - width / 2,
+            static_cast<float>(originY + foot.world.y * scale * k) - height, width, height};
         const engine::ScreenRect seen = rect.Intersect(view);
-        marker->Place(rect, marker->GetScale() > 0 && seen.width > 0 && seen.height > 0);
-        revisions += marker->Revision();
-        looks += marker->LookRevision();
+        marker.Place(rect, marker.GetScale() > 0 && seen.width > 0 && seen.height > 0);
+        revisions += marker.Revision();
+        looks += marker.LookRevision();
     }
     markerRevisions_ = revisions;
     // Revisions only rise, so the sum changes with any marker's look.

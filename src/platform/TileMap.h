@@ -176,7 +176,6 @@ class TileMap : public engine::PaintedGraphic,
     void WorkAhead();
     MapMarkerLayer::View LayerView() const;
     engine::ScreenRect ViewRect() const;
-    engine::ScreenRect MarkerRect(const MapMarker& marker, const engine::ScreenRect& view) const;
 
     struct TilePicture {
         TileKey key;
@@ -207,6 +206,12 @@ class TileMap : public engine::PaintedGraphic,
     std::unique_ptr<TileLoader> tiles_;
     std::string mapType_ = "google.terrain";
     std::vector<std::unique_ptr<MapMarker>> markers_;
+    // A marker's position and its foot in world pixels of zoom 0, by index.
+    struct Foot {
+        engine::Vector2 position;
+        WorldPoint world;
+    };
+    std::vector<Foot> feet_;
     std::vector<MapPolyline> lines_;
     ObserverList<> positionChanged_;
     ObserverList<> zoomChanged_;
