@@ -41,7 +41,7 @@ class MapMarkerLayer {
     static constexpr long kPixelsPerFrame = 1L << 17;
     // Marker pixels drawn again between two frames after the markers
     // changed (at least one chunk is).
-    static constexpr long kChangedPixelsPerFrame = 1L << 19;
+    static constexpr long kChangedPixelsPerFrame = 1L << 18;
 
     // Where the map stands in this frame: its centre in world pixels of its
     // zoom, the view scale (reference units per world pixel) and the view's

@@ -41,7 +41,7 @@ class MapPicture {
     static constexpr int kBleed = 16;
     // Pixels of the picture painted ahead between two frames (a band of
     // whole rows, at least one).
-    static constexpr long kAheadPixels = 1L << 19;
+    static constexpr long kAheadPixels = 1L << 18;
 
     // Paints the map into `cr` (user space: the map's view) through the kept
     // picture, painting again the `changed` areas (tiles that arrived) and
