@@ -194,6 +194,7 @@ void MapMarkerLayer::Restamp(Set& set, const Placement& placement, std::uint64_t
     }
     set.markers = markers;
     Place(set, std::move(stamps));
+    set.partial.clear();
     for (const auto& [key, chunk] : set.chunks) {
         if (chunk.stamps != MembersOf(set, key)) {
             set.stale.insert(key);
@@ -218,20 +219,22 @@ std::vector<MapMarkerLayer::Stamp> MapMarkerLayer::MembersOf(const Set& set, con
 }
 
 // Stale chunks out of view are only forgotten: drawn afresh if they come in.
+// A stale chunk in view is shown as it was until its new drawing is whole.
 bool MapMarkerLayer::Freshen(Set& set, const Range& range, long budget) {
     bool changed = false;
     for (auto it = set.stale.begin(); it != set.stale.end();) {
         const ChunkKey key = *it;
         const bool inView = key.first >= range.left && key.first <= range.right &&
                             key.second >= range.top && key.second <= range.bottom;
-        if (inView && budget <= 0) {
-            ++it;
-            continue;
-        }
-        changed = (set.chunks.erase(key) > 0 && inView) || changed;
         if (inView && set.members.contains(key)) {
-            budget -= DrawChunk(set, key);
+            if (budget <= 0 || !DrawChunk(set, key, budget, false)) {
+                ++it;
+                continue;
+            }
             changed = true;
+        } else {
+            set.partial.erase(key);
+            changed = (set.chunks.erase(key) > 0 && inView) || changed;
         }
         it = set.stale.erase(it);
     }
@@ -270,38 +273,47 @@ MapMarkerLayer::Range MapMarkerLayer::InView(const Placement& placement, const V
             FloorDiv(right, kChunk) + widen, FloorDiv(bottom, kChunk) + widen};
 }
 
-// The chunk's markers in order into a surface of their box within it; the
-// pixels it took.
-long MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key) {
-    const int chunkLeft = key.first * kChunk, chunkTop = key.second * kChunk;
-    Box box{chunkLeft + kChunk, chunkTop + kChunk, chunkLeft, chunkTop};
+// The chunk's markers in order into a surface of their box within it, as
+// many as `budget` allows (at least one; all of them with `all`), going on
+// from where an earlier call stopped; whether the chunk is whole, and then
+// shown in place of the one it had.
+bool MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key, long& budget, bool all) {
+    const std::vector<int>& members = set.members.at(key);
+    const auto [it, fresh] = set.partial.try_emplace(key);
+    Chunk& chunk = it->second;
+    if (fresh) {
+        const int chunkLeft = key.first * kChunk, chunkTop = key.second * kChunk;
+        Box& box = chunk.box;
+        box = {chunkLeft + kChunk, chunkTop + kChunk, chunkLeft, chunkTop};
+        for (const int i : members) {
+            const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
+            box.left = std::min(box.left, std::max(chunkLeft, stamp.x));
+            box.top = std::min(box.top, std::max(chunkTop, stamp.y));
+            box.right =
+                std::max(box.right, std::min(chunkLeft + kChunk, stamp.x + Width(stamp.picture)));
+            box.bottom =
+                std::max(box.bottom, std::min(chunkTop + kChunk, stamp.y + Height(stamp.picture)));
+        }
+        chunk.stamps = MembersOf(set, key);
+        const int width = box.right - box.left, height = box.bottom - box.top;
+        chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        budget -= static_cast<long>(width) * height;
+    }
     std::vector<Stamp> stamps;
-    for (const int i : set.members.at(key)) {
-        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
-        box.left = std::min(box.left, std::max(chunkLeft, stamp.x));
-        box.top = std::min(box.top, std::max(chunkTop, stamp.y));
-        box.right =
-            std::max(box.right, std::min(chunkLeft + kChunk, stamp.x + Width(stamp.picture)));
-        box.bottom =
-            std::max(box.bottom, std::min(chunkTop + kChunk, stamp.y + Height(stamp.picture)));
+    for (; chunk.drawn < members.size() && (all || budget > 0 || stamps.empty()); ++chunk.drawn) {
+        const Stamp& stamp = set.stamps[static_cast<std::size_t>(members[chunk.drawn])];
+        stamps.push_back({stamp.picture, stamp.x - chunk.box.left, stamp.y - chunk.box.top});
+        budget -= static_cast<long>(Width(stamp.picture)) * Height(stamp.picture);
     }
-    for (const int i : set.members.at(key)) {
-        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
-        stamps.push_back({stamp.picture, stamp.x - box.left, stamp.y - box.top});
-    }
-    Chunk& chunk = set.chunks[key];
-    chunk.box = box;
-    chunk.stamps = MembersOf(set, key);
-    const int width = box.right - box.left, height = box.bottom - box.top;
-    chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(chunk.surface.get());
     Blit(cr, stamps);
     cairo_destroy(cr);
-    long pixels = static_cast<long>(width) * height;
-    for (const Stamp& stamp : stamps) {
-        pixels += static_cast<long>(Width(stamp.picture)) * Height(stamp.picture);
+    if (chunk.drawn < members.size()) {
+        return false;
     }
-    return pixels;
+    set.chunks[key] = std::move(chunk);
+    set.partial.erase(it);
+    return true;
 }
 
 bool MapMarkerLayer::DrawMissing(Set& set, const Range& range, bool all, long& budget) {
@@ -314,7 +326,9 @@ bool MapMarkerLayer::DrawMissing(Set& set, const Range& range, bool all, long& b
         if (!all && budget <= 0) {
             return false;
         }
-        budget -= DrawChunk(set, key);
+        if (!DrawChunk(set, key, budget, all)) {
+            return false;
+        }
     }
     return true;
 }
@@ -350,6 +364,7 @@ void MapMarkerLayer::Forget(Set& set, const Range& kept) {
                key.second > kept.bottom;
     };
     std::erase_if(set.chunks, [&](const auto& entry) { return outside(entry.first); });
+    std::erase_if(set.partial, [&](const auto& entry) { return outside(entry.first); });
     std::erase_if(set.stale, outside);
 }
 

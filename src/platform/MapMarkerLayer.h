@@ -100,6 +100,7 @@ class MapMarkerLayer {
         engine::CairoSurfacePtr surface;
         Box box;                    // in the set's pixels
         std::vector<Stamp> stamps;  // what it was drawn from
+        std::size_t drawn = 0;      // how many of them are drawn
     };
     // Chunks for one view: the stamps in the device pixels of that frame,
     // which are the set's own pixels, and which stamps fall in which chunk;
@@ -111,6 +112,7 @@ class MapMarkerLayer {
         std::vector<Stamp> stamps;
         std::map<ChunkKey, std::vector<int>> members;
         std::map<ChunkKey, Chunk> chunks;
+        std::map<ChunkKey, Chunk> partial;  // chunks being drawn, not yet shown
         std::set<ChunkKey> stale;
     };
     // The set's placement in the frame: device pixels ← set pixels.
@@ -139,7 +141,7 @@ class MapMarkerLayer {
     // The chunks the view shows, `widen` more on each side.
     static Range InView(const Placement& placement, const View& view, const cairo_matrix_t& device,
                         int widen);
-    static long DrawChunk(Set& set, const ChunkKey& key);
+    static bool DrawChunk(Set& set, const ChunkKey& key, long& budget, bool all);
     // Draws missing chunks of `range`, all of them or within the frame's
     // budget; says whether none is left missing.
     static bool DrawMissing(Set& set, const Range& range, bool all, long& budget);

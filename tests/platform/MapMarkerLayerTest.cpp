@@ -396,6 +396,45 @@ TEST_P(MapMarkerLayerTest, WorkAheadIsShownOnceWhole) {
     ExpectSame("settled again");
 }
 
+// Five hundred markers more on one spot make one chunk that alone costs many
+// frames' budgets: after a zoom it is drawn sharp a budget at a time, over
+// at least as many frames as its markers' pixels take budgets, and then
+// matches the same map whose chunks were drawn at once. (So deep a pile of
+// blended edges strays further from markers drawn one by one than the other
+// cases.)
+TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
+    const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
+    const int crowd = 500;
+    const auto addCrowd = [&](TileMap& map) {
+        for (int i = 0; i < crowd; ++i) {
+            map.Create(map.Camera().ToPosition({500.0f + i % 7, 900.0f + i % 5}), pin, "",
+                       1000 + i);
+        }
+    };
+    addCrowd(*layered->map);
+    layered->Frame();
+    RestFrames("the crowd added");
+    layered->map->Camera().ZoomAround(13.5, {500, 900});
+    layered->Frame();
+    layered->map->Camera().ZoomAround(14, {500, 900});
+    layered->Frame();
+    const double scale = GetParam().first / 1080.0;
+    const long pixels = std::lround(crowd * 80 * scale * std::lround(96 * scale));
+    EXPECT_GE(RestFrames("settled on a new zoom"), pixels / MapMarkerLayer::kPixelsPerFrame);
+
+    // The markers changed while the zoom is not the layer's: drawn at once.
+    MarkerMap fresh(true, GetParam().first, GetParam().second);
+    addCrowd(*fresh.map);
+    fresh.map->Camera().ZoomAround(13.5, {500, 900});
+    fresh.map->Camera().ZoomAround(14, {500, 900});
+    for (int i = 0; i < 100 && (i == 0 || fresh.Asks()); ++i) {
+        fresh.Frame();
+    }
+    const Difference d = Compare(layered->renderer.Surface(), fresh.renderer.Surface());
+    EXPECT_LE(d.largest, 2);
+    EXPECT_LT(d.pixels, total / 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}));
 
