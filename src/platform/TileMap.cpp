@@ -730,16 +730,22 @@ void TileMap::PaintUser(cairo_t* cr) const {
 // A marker's picture at its size in device pixels, drawn once: a thousand
 // markers then cost a thousand copies, not a thousand drawings. A marker
 // without any picture is a plain pin. Without `sprites` (between frames) only
-// pictures made before are had; another one would show as the plain pin.
+// pictures made before are had, and another one would be the plain pin: the
+// work between frames waits for markers changed since the last frame, so
+// every picture it needs was made by that frame.
 cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
                                         double height, engine::SpriteCache* sprites) const {
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
-    auto& picture = markerPictures_[{texture ? texture->path : std::string(), w, h}];
+    const auto key = std::make_tuple(texture ? texture->path : std::string(), w, h);
+    if (texture && !sprites && !markerPictures_.contains(key)) {
+        return MarkerPicture(std::nullopt, width, height, nullptr);
+    }
+    auto& picture = markerPictures_[key];
     if (!picture) {
         picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         cairo_t* raster = cairo_create(picture.get());
-        if (texture && sprites) {
+        if (texture) {
             sprites->Draw(raster, texture->path, w, h);
         } else {
             cairo_arc(raster, w / 2.0, w / 2.0, w / 3.0, 0, 2 * M_PI);
