@@ -119,7 +119,7 @@ void MapMarkerLayer::Advance(const View& view, const cairo_matrix_t& device,
     }
     const Placement placement = PlacementOf(*shown_, view, device);
     if (!shown_->stale.empty()) {
-        freshened_ = Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame) ||
+        freshened_ = Freshen(*shown_, InView(placement, view, device, 0), kPixelsBetweenFrames) ||
                      freshened_;
         if (shown_->stale.empty() && freshened_) {
             freshened_ = false;
@@ -130,7 +130,7 @@ void MapMarkerLayer::Advance(const View& view, const cairo_matrix_t& device,
     if (!sharp_) {
         sharp_ = MakeSet(view, device, shown_->markers, stamper);
     }
-    long budget = kPixelsPerFrame;
+    long budget = kPixelsBetweenFrames;
     if (DrawMissing(*sharp_, InView(PlacementOf(*sharp_, view, device), view, device, 0), false,
                     budget)) {
         shown_ = std::move(sharp_);

@@ -39,9 +39,10 @@ class MapMarkerLayer {
     static constexpr int kAhead = 1;
     // Marker pixels drawn ahead in one frame (at least one chunk is).
     static constexpr long kPixelsPerFrame = 1L << 17;
-    // Marker pixels drawn again between two frames after the markers
-    // changed (at least one chunk is).
-    static constexpr long kChangedPixelsPerFrame = 1L << 18;
+    // Marker pixels drawn between two frames, into a sharp set or chunks
+    // whose markers changed (at least one marker is): a frame without
+    // drawing has the time.
+    static constexpr long kPixelsBetweenFrames = 1L << 19;
 
     // Where the map stands in this frame: its centre in world pixels of its
     // zoom, the view scale (reference units per world pixel) and the view's

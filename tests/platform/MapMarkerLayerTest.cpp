@@ -396,7 +396,7 @@ TEST_P(MapMarkerLayerTest, WorkAheadIsShownOnceWhole) {
     ExpectSame("settled again");
 }
 
-// Five hundred markers more on one spot make one chunk that alone costs many
+// Two thousand markers more on one spot make one chunk that alone costs many
 // frames' budgets: after a zoom it is drawn sharp a budget at a time, over
 // at least as many frames as its markers' pixels take budgets, and then
 // matches the same map whose chunks were drawn at once. (So deep a pile of
@@ -404,7 +404,7 @@ TEST_P(MapMarkerLayerTest, WorkAheadIsShownOnceWhole) {
 // cases.)
 TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
     const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
-    const int crowd = 500;
+    const int crowd = 2000;
     const auto addCrowd = [&](TileMap& map) {
         for (int i = 0; i < crowd; ++i) {
             map.Create(map.Camera().ToPosition({500.0f + i % 7, 900.0f + i % 5}), pin, "",
@@ -420,7 +420,7 @@ TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
     layered->Frame();
     const double scale = GetParam().first / 1080.0;
     const long pixels = std::lround(crowd * 80 * scale * std::lround(96 * scale));
-    EXPECT_GE(RestFrames("settled on a new zoom"), pixels / MapMarkerLayer::kPixelsPerFrame);
+    EXPECT_GE(RestFrames("settled on a new zoom"), pixels / MapMarkerLayer::kPixelsBetweenFrames);
 
     // The markers changed while the zoom is not the layer's: drawn at once.
     MarkerMap fresh(true, GetParam().first, GetParam().second);
