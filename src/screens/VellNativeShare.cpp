@@ -42,21 +42,19 @@ std::filesystem::path VellNativeShare::SharedFile() {
     return platform::Services::GetStorage().TemporaryCachePath() / kFileName;
 }
 
-engine::FrameImage VellNativeShare::DrawScreen() const {
+VellNativeShare::Capture VellNativeShare::DrawScreen() const {
     // Drawn now, the picture holds everything this frame changed, exactly
     // as the window shows it next, with every picture it shows on disk.
     platform::PictureFiles::Flush();
     if (renderer) {
-        renderer->Render(GetScene());
-        return renderer->CaptureFrame();
+        return {renderer->Width(), renderer->Height(), renderer->CopyCurrentFrame(GetScene())};
     }
     // Without the window's renderer, one of the same size and artwork draws
     // the same picture.
     const engine::Vector2 size = engine::Screen::PixelSize();
     engine::Renderer own(static_cast<int>(size.x), static_cast<int>(size.y));
     own.SetAssetRoot(platform::Assets::Folder());
-    own.Render(GetScene());
-    return own.CaptureFrame();
+    return {own.Width(), own.Height(), own.CopyCurrentFrame(GetScene())};
 }
 
 void VellNativeShare::Share_ScreenShoot() {
@@ -66,7 +64,7 @@ void VellNativeShare::Share_ScreenShoot() {
 
 engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     co_await engine::WaitForEndOfFrame{};
-    engine::FrameImage image = DrawScreen();
+    Capture capture = DrawScreen();
     // One write at a time, each to the same file.
     co_await engine::WaitUntil{[this] { return !written_ || written_->load() != kWriting; }};
     JoinWriter();
@@ -76,9 +74,13 @@ engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     written_ = written;
     const std::filesystem::path file = SharedFile();
     ++writesInFlight_;
-    writer_ = std::thread([image = std::move(image), file, written,
+    writer_ = std::thread([capture = std::move(capture), file, written,
                            &storage = platform::Services::GetStorage()] {
-        const std::vector<unsigned char> png = image.EncodePng();
+        const std::vector<unsigned char> png =
+            engine::FrameImage::FromXrgb(
+                capture.width, capture.height,
+                reinterpret_cast<const unsigned char*>(capture.pixels.data()), capture.width * 4)
+                .EncodePng();
         const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
         const bool stored =
             !png.empty() && storage.WriteFileAtomically(file, bytes,
