@@ -766,17 +766,16 @@ FrameImage Renderer::CaptureFrame() const {
                                 cairo_image_surface_get_stride(surface_.get()));
 }
 
-std::vector<std::uint32_t> Renderer::CopyCurrentFrame(Scene& scene) {
+void Renderer::CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels) {
     RenderIfChanged(scene);
     cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(width_) * height_);
+    pixels.resize(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
         std::memcpy(pixels.data() + static_cast<size_t>(y) * width_,
                     data + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(width_) * 4);
     }
-    return pixels;
 }
 
 }  // namespace halden::engine

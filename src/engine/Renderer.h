@@ -69,13 +69,15 @@ class Renderer {
 
     cairo_surface_t* Surface() const { return surface_.get(); }
     FrameImage CaptureFrame() const;
-    // The frame as the scene stands now, its pixels as the surface holds them
-    // (0x00RRGGBB words, Width() a row, rows from the top), for a caller that
-    // converts them off the frame loop (FrameImage::FromXrgb). The kept last
-    // frame is brought up to date, drawing only what changed since, which
-    // gives the picture of a whole redraw; nothing, when this frame was
-    // drawn already.
-    std::vector<std::uint32_t> CopyCurrentFrame(Scene& scene);
+    // The frame as the scene stands now into `pixels`, as the surface holds
+    // them (0x00RRGGBB words, Width() a row, rows from the top), for a caller
+    // that converts them off the frame loop (FrameImage::FromXrgb). The kept
+    // last frame is brought up to date, drawing only what changed since,
+    // which gives the picture of a whole redraw (nothing, when this frame was
+    // drawn already). A buffer of the right size is reused as it is: a copy
+    // into fresh memory costs several times more, the system mapping and
+    // clearing each page first.
+    void CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels);
     bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
 
   private:

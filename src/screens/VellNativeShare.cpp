@@ -1,5 +1,7 @@
 #include "screens/VellNativeShare.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,18 +45,27 @@ std::filesystem::path VellNativeShare::SharedFile() {
 }
 
 VellNativeShare::Capture VellNativeShare::DrawScreen() const {
+    Capture capture;
+    {
+        const std::lock_guard lock(spare_->mutex);
+        capture.pixels = std::move(spare_->pixels);
+    }
     // Drawn now, the picture holds everything this frame changed, exactly
     // as the window shows it next, with every picture it shows on disk.
     platform::PictureFiles::Flush();
-    if (renderer) {
-        return {renderer->Width(), renderer->Height(), renderer->CopyCurrentFrame(GetScene())};
-    }
     // Without the window's renderer, one of the same size and artwork draws
     // the same picture.
-    const engine::Vector2 size = engine::Screen::PixelSize();
-    engine::Renderer own(static_cast<int>(size.x), static_cast<int>(size.y));
-    own.SetAssetRoot(platform::Assets::Folder());
-    return {own.Width(), own.Height(), own.CopyCurrentFrame(GetScene())};
+    std::optional<engine::Renderer> own;
+    if (!renderer) {
+        const engine::Vector2 size = engine::Screen::PixelSize();
+        own.emplace(static_cast<int>(size.x), static_cast<int>(size.y));
+        own->SetAssetRoot(platform::Assets::Folder());
+    }
+    engine::Renderer& drawing = renderer ? *renderer : *own;
+    drawing.CopyCurrentFrame(GetScene(), capture.pixels);
+    capture.width = drawing.Width();
+    capture.height = drawing.Height();
+    return capture;
 }
 
 void VellNativeShare::Share_ScreenShoot() {
@@ -74,13 +85,16 @@ engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     written_ = written;
     const std::filesystem::path file = SharedFile();
     ++writesInFlight_;
-    writer_ = std::thread([capture = std::move(capture), file, written,
-                           &storage = platform::Services::GetStorage()] {
-        const std::vector<unsigned char> png =
-            engine::FrameImage::FromXrgb(
-                capture.width, capture.height,
-                reinterpret_cast<const unsigned char*>(capture.pixels.data()), capture.width * 4)
-                .EncodePng();
+    writer_ = std::thread([capture = std::move(capture), file, written, spare = spare_,
+                           &storage = platform::Services::GetStorage()]() mutable {
+        const engine::FrameImage image = engine::FrameImage::FromXrgb(
+            capture.width, capture.height,
+            reinterpret_cast<const unsigned char*>(capture.pixels.data()), capture.width * 4);
+        {
+            const std::lock_guard lock(spare->mutex);
+            spare->pixels = std::move(capture.pixels);
+        }
+        const std::vector<unsigned char> png = image.EncodePng();
         const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
         const bool stored =
             !png.empty() && storage.WriteFileAtomically(file, bytes,

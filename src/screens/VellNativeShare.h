@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,12 @@ class VellNativeShare : public engine::Component {
         std::vector<std::uint32_t> pixels;
     };
 
+    // The buffer of a capture the writer has converted, for the next one.
+    struct Spare {
+        std::mutex mutex;
+        std::vector<std::uint32_t> pixels;
+    };
+
     Capture DrawScreen() const;
     // Waits for the write of the previous share, if one is still going.
     void JoinWriter();
@@ -68,6 +75,8 @@ class VellNativeShare : public engine::Component {
     std::thread writer_;
     // The state of the last write: writing, written or failed.
     std::shared_ptr<std::atomic<int>> written_;
+    // Shared with the writer, which may outlive the component.
+    std::shared_ptr<Spare> spare_ = std::make_shared<Spare>();
 };
 
 }  // namespace halden

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/FirebaseControler.h"
@@ -37,6 +38,7 @@ namespace halden {
 namespace {
 
 using engine::Color;
+using engine::Vector2;
 using ShareResult = platform::ShareSheet::Result;
 
 constexpr int kWidth = 432;
@@ -216,7 +218,7 @@ engine::FrameImage ReadPixels(const std::filesystem::path& file) {
 
 // The window's renderer at half the reference size, where a frame drawn in
 // parts is the frame drawn whole, has drawn the last frame; then a square
-// moves and a text changes, and the screen is shared. The capture draws only
+// moves and a text changes, and the screen is shared, twice. The capture draws only
 // what changed over the window's kept frame, and the picture is a
 // screenshot's of the same frame to the pixel.
 TEST_F(VellNativeShareTest, TheCaptureDrawsWhatChangedOverTheKeptFrameToTheScreenshotsPixels) {
@@ -234,19 +236,25 @@ TEST_F(VellNativeShareTest, TheCaptureDrawsWhatChangedOverTheKeptFrameToTheScree
     scene.RunFrames(1);
     window.RenderIfChanged(scene);
 
-    square.Rect().anchoredPosition = {250, -400};
-    text.SetText("<b>After</b>, shared");
-    share->Share_ScreenShoot();
-    RunUntilShared(1);
-    ASSERT_EQ(shareSheet.shares.size(), 1u);
-    EXPECT_LT(window.LastDrawn().Area(), 540LL * 960) << "only what changed is drawn";
-    EXPECT_FALSE(window.RenderIfChanged(scene)) << "the window's frame is the shared one";
-    engine::Renderer screenshot(540, 960);
-    screenshot.Render(scene);
-    const engine::FrameImage shared = ReadPixels(shareSheet.shares[0].file);
-    ASSERT_EQ(shared.Width(), 540);
-    ASSERT_EQ(shared.Height(), 960);
-    EXPECT_TRUE(shared.Rgb() == screenshot.CaptureFrame().Rgb());
+    // The second share copies into the buffer the first one left.
+    const std::pair<Vector2, const char*> changes[] = {{{250, -400}, "<b>After</b>, shared"},
+                                                       {{-100, 0}, "Shared again"}};
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].second);
+        square.Rect().anchoredPosition = changes[i].first;
+        text.SetText(changes[i].second);
+        share->Share_ScreenShoot();
+        RunUntilShared(i + 1);
+        ASSERT_EQ(shareSheet.shares.size(), i + 1);
+        EXPECT_LT(window.LastDrawn().Area(), 540LL * 960) << "only what changed is drawn";
+        EXPECT_FALSE(window.RenderIfChanged(scene)) << "the window's frame is the shared one";
+        engine::Renderer screenshot(540, 960);
+        screenshot.Render(scene);
+        const engine::FrameImage shared = ReadPixels(shareSheet.shares[i].file);
+        ASSERT_EQ(shared.Width(), 540);
+        ASSERT_EQ(shared.Height(), 960);
+        EXPECT_TRUE(shared.Rgb() == screenshot.CaptureFrame().Rgb());
+    }
 }
 
 TEST_F(VellNativeShareTest, InstanceLivesWithTheObject) {
