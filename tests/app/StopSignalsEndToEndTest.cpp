@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "data/NrbfString.h"
 #include "support/EndToEndFixture.h"
 
 namespace halden {
@@ -102,12 +101,6 @@ class StopSignalsEndToEndTest : public test::EndToEndFixture {
     std::string Errors() const {
         std::ifstream in(folder / "err");
         return {std::istreambuf_iterator<char>(in), {}};
-    }
-    std::string StoredState() const {
-        std::ifstream in(folder / "data" / "AppSavedData.data", std::ios::binary);
-        const std::string stream{std::istreambuf_iterator<char>(in), {}};
-        const auto text = NrbfString::Decode(stream);
-        return text ? std::string(*text) : std::string();
     }
 };
 
