@@ -767,7 +767,7 @@ FrameImage Renderer::CaptureFrame() const {
 }
 
 void Renderer::CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels) {
-    RenderIfChanged(scene);
+    copiesThatDrew_ += RenderIfChanged(scene) ? 1 : 0;
     cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());

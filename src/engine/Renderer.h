@@ -78,6 +78,9 @@ class Renderer {
     // into fresh memory costs several times more, the system mapping and
     // clearing each page first.
     void CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels);
+    // How many of those copies drew into the surface: what the window shows
+    // must then be taken from it again, though the next frame draws nothing.
+    long long CopiesThatDrew() const { return copiesThatDrew_; }
     bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
 
   private:
@@ -173,6 +176,7 @@ class Renderer {
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;
+    long long copiesThatDrew_ = 0;
 };
 
 }  // namespace halden::engine
