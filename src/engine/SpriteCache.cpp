@@ -44,8 +44,11 @@ struct SpriteCache::HeldDocuments {
 void SpriteCache::Hold(const std::filesystem::path& file, std::string svg) {
     HeldDocuments& held = HeldDocuments::Of();
     const std::lock_guard lock(held.mutex);
-    held.byFile.insert_or_assign(file.string(),
-                                 std::make_shared<const Held>(Held{++held.holds, std::move(svg)}));
+    std::shared_ptr<const Held>& entry = held.byFile[file.string()];
+    // The same document again keeps its number: the rasters drawn from it stay.
+    if (!entry || entry->svg != svg) {
+        entry = std::make_shared<const Held>(Held{++held.holds, std::move(svg)});
+    }
 }
 
 std::shared_ptr<const SpriteCache::Held> SpriteCache::HeldFor(const std::filesystem::path& file) {
