@@ -37,7 +37,7 @@ class MapMarkerLayer {
     static constexpr int kChunk = 256;
     // Chunks beyond each edge of the view drawn ahead of a pan.
     static constexpr int kAhead = 1;
-    // Marker pixels drawn ahead in one frame (at least one chunk is).
+    // Marker pixels drawn ahead in one frame (at least one marker is).
     static constexpr long kPixelsPerFrame = 1L << 17;
     // Marker pixels drawn between two frames, into a sharp set or chunks
     // whose markers changed (at least one marker is): a frame without
