@@ -137,8 +137,11 @@ void OccasionMenu::Check_EventsFiltered() {
     for (size_t i = 0; i < shown_.size(); ++i) {
         shown_[i] = filter_.Passes(i, session, search);
         any = any || shown_[i];
-        if (i < markers_.size() && markers_[i]) {
-            markers_[i]->SetScale(shown_[i] ? 1 : 0);
+        // A marker set to the scale it has is still drawn again: only the
+        // markers whose kind or search result changed are touched.
+        const float scale = shown_[i] ? 1 : 0;
+        if (i < markers_.size() && markers_[i] && markers_[i]->GetScale() != scale) {
+            markers_[i]->SetScale(scale);
         }
     }
     Wired(eventsContent, "eventsContent").Filter([this](size_t i) { return shown_[i]; });

@@ -119,7 +119,6 @@ void ListView::ReleaseRows(const std::function<bool(const LiveRow&)>& leaves) {
         Destroy(row.GetNode());
         live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    dirty_ = true;
 }
 
 std::vector<size_t> ListView::RowItems() const {

@@ -214,6 +214,29 @@ TEST_F(OccasionMenuTest, TwoSelectedKindsShowOnlyTheirsUntilBothAreDeselected) {
     EXPECT_TRUE(session->eventTypesFilter.empty());
 }
 
+TEST_F(OccasionMenuTest, AFilterChangeTouchesOnlyTheMarkersWhoseScaleChanges) {
+    Start();
+    const auto revisions = [this] {
+        std::vector<unsigned long long> seen;
+        for (const platform::MapMarker* marker : Screen().Markers()) {
+            seen.push_back(marker->Revision());
+        }
+        return seen;
+    };
+    const std::vector<unsigned long long> before = revisions();
+    Screen().Press_OpenCloseFilter();
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Acidente"));
+    EXPECT_EQ(MarkerScales(), (std::vector<float>{0, 1, 0, 0}));
+    const std::vector<unsigned long long> narrowed = revisions();
+    for (size_t i : {0u, 2u, 3u}) {
+        EXPECT_NE(narrowed[i], before[i]) << i;
+    }
+    EXPECT_EQ(narrowed[1], before[1]) << "shown before and after";
+    Screen().eventSearchInput->SetText("despiste");
+    EXPECT_EQ(revisions(), narrowed) << "the same markers pass";
+}
+
 TEST_F(OccasionMenuTest, EachKeystrokeNarrowsCardsAndMarkersInAnyLetterCase) {
     Start();
     engine::InputField& search = *Screen().eventSearchInput;
