@@ -176,7 +176,7 @@ void OccasionMenu::Select_Event(int selectedIndex) {
         Wired(eventPrefabSelect, "eventPrefabSelect")
             .Init_Selected(events_[static_cast<size_t>(selectedIndex)]);
     }
-    Wired(eventSelectAnimation, "eventSelectAnimation").Play("ShowNoEvent");
+    ShowPanel(Wired(eventSelectAnimation, "eventSelectAnimation"), "ShowNoEvent");
 }
 
 void OccasionMenu::Close_SelectEvent() {
@@ -192,14 +192,21 @@ void OccasionMenu::SelectFilter(API::EventType eventType) {
 }
 
 void OccasionMenu::Press_OpenCloseFilter() {
-    Wired(eventsFilterAnimation, "eventsFilterAnimation")
-        .Play(FilterOpen() ? "HideFilters" : "ShowFilters");
+    engine::Animation& clips = Wired(eventsFilterAnimation, "eventsFilterAnimation");
+    if (FilterOpen()) {
+        clips.Play("HideFilters");
+    } else {
+        ShowPanel(clips, "ShowFilters");
+    }
 }
 
 void OccasionMenu::Press_SetList() {
-    const float opacity = Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha();
-    Wired(eventsListAnimation, "eventsListAnimation")
-        .Play(opacity == 0 ? "ShowNoEvent" : "HideNoEvent");
+    engine::Animation& clips = Wired(eventsListAnimation, "eventsListAnimation");
+    if (Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha() == 0) {
+        ShowPanel(clips, "ShowNoEvent");
+    } else {
+        clips.Play("HideNoEvent");
+    }
 }
 
 void OccasionMenu::Press_MapType() {
@@ -229,6 +236,11 @@ void OccasionMenu::OnBackPressed() {
 
 void OccasionMenu::SetMapCovered(bool covered) {
     Wired(mapParent, "mapParent").SetActive(!covered);
+}
+
+void OccasionMenu::ShowPanel(engine::Animation& clips, const char* clip) {
+    clips.GetNode().SetActive(true);
+    clips.Play(clip);
 }
 
 void OccasionMenu::Clear_Markers() {

@@ -13,6 +13,7 @@
 
 #include "data/AppSavedData.h"
 #include "data/SessionData.h"
+#include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -145,6 +146,8 @@ TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
         << "a kind the theme does not know takes its first entry";
     EXPECT_EQ(TheMap().markers->Count(), 4);
 
+    screen.Press_OpenCloseFilter();  // the rows are built as the panel first shows
+    scene.RunFor(0.3);
     std::vector<std::string> rows;
     for (const FilterPrefab* row : screen.filterPrefabs) {
         rows.push_back(row->GetNode().Name());
@@ -167,9 +170,10 @@ TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
               theme.oddLine);
 
     EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
-    EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
+    EXPECT_TRUE(screen.noEventsObject->ActiveSelf());
     EXPECT_FALSE(screen.noEventsNote->ActiveSelf());
     OpenList();
+    EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
     EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 1);
     ASSERT_EQ(screen.eventPrefabs.size(), 4u);
     EXPECT_EQ(screen.eventPrefabs[0]->GetNode().Name(), "EventCard");
@@ -369,6 +373,50 @@ TEST_F(OccasionMenuTest, TheOpenListCoversTheMapWhichComesBackAsItFades) {
     scene.RunFrames(1);
     EXPECT_TRUE(map.ActiveInHierarchy());
     EXPECT_EQ(TheMap().map->GetZoom(), 15);
+}
+
+TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {
+    Start();
+    OccasionMenu& screen = Screen();
+    engine::Node& filters = screen.eventsFilterAnimation->GetNode();
+    engine::Node& list = screen.eventsListAnimation->GetNode();
+    engine::Node& detail = screen.eventSelectAnimation->GetNode();
+    for (engine::Node* panel : {&filters, &list, &detail}) {
+        EXPECT_FALSE(panel->ActiveSelf()) << panel->Name();
+    }
+    screen.Press_OpenCloseFilter();
+    EXPECT_TRUE(filters.ActiveSelf()) << "on from the first frame of its fade";
+    scene.RunFor(0.3);
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size());
+    screen.Press_OpenCloseFilter();
+    scene.RunFor(0.1);
+    EXPECT_TRUE(filters.ActiveSelf()) << "still fading";
+    scene.RunFor(0.3);
+    EXPECT_FALSE(filters.ActiveSelf());
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "its rows kept";
+
+    OpenList();
+    EXPECT_TRUE(list.ActiveSelf());
+    Press(Card(2));  // hides the list, shows the detail
+    scene.RunFor(0.3);
+    EXPECT_FALSE(list.ActiveSelf());
+    EXPECT_TRUE(detail.ActiveSelf());
+    screen.Close_SelectEvent();
+    scene.RunFor(0.3);
+    EXPECT_FALSE(detail.ActiveSelf());
+    TheMap().GeoPoint_clicked(1);  // a marker's tap shows it again
+    EXPECT_TRUE(detail.ActiveSelf());
+    scene.RunFor(0.3);
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1);
+    EXPECT_EQ(screen.eventPrefabSelect->eventTitle->GetText(), EventTexts::Detail(Sample()[1]));
+
+    // Shown again halfway through its hiding, a panel stays on.
+    screen.Close_SelectEvent();
+    scene.RunFor(0.1);
+    TheMap().GeoPoint_clicked(3);
+    scene.RunFor(0.5);
+    EXPECT_TRUE(detail.ActiveSelf());
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1);
 }
 
 TEST_F(OccasionMenuTest, WithoutOccurrencesThereAreNoCardsNorMarkers) {
