@@ -386,8 +386,9 @@ TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {
     }
     screen.Press_OpenCloseFilter();
     EXPECT_TRUE(filters.ActiveSelf()) << "on from the first frame of its fade";
+    scene.RunFrames(1);
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "rows in that frame";
     scene.RunFor(0.3);
-    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size());
     screen.Press_OpenCloseFilter();
     scene.RunFor(0.1);
     EXPECT_TRUE(filters.ActiveSelf()) << "still fading";
