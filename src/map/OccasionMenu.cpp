@@ -113,6 +113,11 @@ void OccasionMenu::Populate_Filters() {
             kinds.push_back(entry.eventType);
         }
     }
+    // The rows are built with the screen and at each reload although the
+    // panel is switched off while hidden: it is on while the list builds them.
+    engine::Node& panel = Wired(eventsFilterAnimation, "eventsFilterAnimation").GetNode();
+    const bool hidden = !panel.ActiveSelf();
+    panel.SetActive(true);
     rows.Show<FilterPrefab>(
         Wired(filterPrefab ? &*filterPrefab : nullptr, "filterPrefab"), kinds.size() + 1,
         [this, kinds](FilterPrefab& row, size_t i) {
@@ -126,6 +131,7 @@ void OccasionMenu::Populate_Filters() {
             }
         },
         [this](FilterPrefab& row) { std::erase(filterPrefabs, &row); });
+    panel.SetActive(!hidden);
 }
 
 void OccasionMenu::Check_EventsFiltered() {

@@ -146,8 +146,6 @@ TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
         << "a kind the theme does not know takes its first entry";
     EXPECT_EQ(TheMap().markers->Count(), 4);
 
-    screen.Press_OpenCloseFilter();  // the rows are built as the panel first shows
-    scene.RunFor(0.3);
     std::vector<std::string> rows;
     for (const FilterPrefab* row : screen.filterPrefabs) {
         rows.push_back(row->GetNode().Name());
@@ -384,10 +382,11 @@ TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {
     for (engine::Node* panel : {&filters, &list, &detail}) {
         EXPECT_FALSE(panel->ActiveSelf()) << panel->Name();
     }
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "built with the screen";
     screen.Press_OpenCloseFilter();
     EXPECT_TRUE(filters.ActiveSelf()) << "on from the first frame of its fade";
-    scene.RunFrames(1);
-    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "rows in that frame";
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Acidente"));
     scene.RunFor(0.3);
     screen.Press_OpenCloseFilter();
     scene.RunFor(0.1);
@@ -395,6 +394,11 @@ TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {
     scene.RunFor(0.3);
     EXPECT_FALSE(filters.ActiveSelf());
     EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "its rows kept";
+    CurrentHeader().reloadAction();
+    scene.RunFor(0.6);
+    EXPECT_FALSE(filters.ActiveSelf());
+    EXPECT_EQ(Row("FilterRow_Acidente").canvasFilter->Alpha(), 0) << "built again, unselected";
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size());
 
     OpenList();
     EXPECT_TRUE(list.ActiveSelf());
