@@ -151,7 +151,10 @@ void ListView::Refresh() {
     }
     for (int round = 0; round < kSettleRounds; ++round) {
         const Window window = VisibleWindow();
-        if (window == window_ && !dirty_) {
+        // A row in view whose height changed since it was measured (a text
+        // set after its binding) moves the rows after it: the spacers and
+        // the window follow.
+        if (window == window_ && !dirty_ && !MeasureRows()) {
             return;
         }
         dirty_ = false;

@@ -189,6 +189,22 @@ TEST_F(ListViewTest, AListAtRestLaysNothingOutAgainUntilItMoves) {
     CountedColumn::placed = 0;
     scene.RunFrames(10);
     EXPECT_EQ(CountedColumn::placed, 0);
+
+    // A row that grows at rest is measured again, and the rows stand where
+    // the full column has them once it has left the view.
+    TestRow& grown = *list->Rows<TestRow>()[2];
+    const std::string longer = RowText(grown.item) + RowText(4) + RowText(4);
+    grown.text->SetText(longer);
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());  // as the drawing does
+    CountedColumn::placed = 0;
+    scene.RunFrames(1);
+    EXPECT_GT(CountedColumn::placed, 0) << "the spacers placed for its new height";
+    FullColumn full(200);
+    full.rows[grown.item]->text->SetText(longer);
+    for (int step = 1; step <= 20; ++step) {
+        ScrollTo(400 + 100.0f * static_cast<float>(step));
+    }
+    ExpectRowsWhereTheColumnHasThem(full);
 }
 
 TEST_F(ListViewTest, ScrolledRowsStandWhereTheFullColumnHasThem) {
