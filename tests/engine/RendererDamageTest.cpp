@@ -1,7 +1,8 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
 // redraw of the same scene: scrolls by whole and by fractional pixels, a
-// fading panel, a changed text, a hidden row, a moving mask, items drawn at
-// another depth, a painted graphic, a resize.
+// fading panel (a group of its own inside it, a text changing in it, the
+// panel sliding while faded), a changed text, a hidden row, a moving mask,
+// items drawn at another depth, a painted graphic, a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +69,10 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
         button.AddComponent<Image>().SetSprite(icon);
         Node& panel = Fill(*canvas, "Panel", 100.2f, 500.7f, 880.3f, 600.1f, Color::White());
         panel.AddComponent<CanvasGroup>();
-        Label(panel, "Advice", {30, 30, 800, 300}, "Stay indoors and keep the radio on.");
+        advice = &Label(panel, "Advice", {30, 30, 800, 300}, "Stay indoors and keep the radio on.");
+        Node& badge = Fill(panel, "Badge", 600.3f, 20.2f, 200.4f, 200.6f, {0.9f, 0.2f, 0.2f, 1});
+        badge.AddComponent<CanvasGroup>().SetAlpha(0.7f);
+        Label(badge, "Count", {-50.2f, 60.4f, 300, 80}, "12 new");
         Node& window = Fill(*canvas, "Window", 50.4f, 1500.2f, 300.6f, 200.3f, Color::White());
         window.AddComponent<Mask>();
         Fill(window, "Inside", -40.3f, -30.1f, 250.2f, 300.7f, {0.8f, 0.3f, 0.1f, 1});
@@ -123,6 +127,7 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     Scene scene;
     Node* canvas = nullptr;
     Text* header = nullptr;
+    Text* advice = nullptr;
     ScrollRect* scroll = nullptr;
     Node* content = nullptr;
     Ring* ring = nullptr;
@@ -133,6 +138,8 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
     Renderer renderer(width, height);
     ASSERT_TRUE(renderer.RenderIfChanged(scene));
     CanvasGroup& panel = *canvas->Find("Panel")->GetComponent<CanvasGroup>();
+    CanvasGroup& badge = *canvas->Find("Panel")->Find("Badge")->GetComponent<CanvasGroup>();
+    const auto slide = [&](Vector2 by) { canvas->Find("Panel")->Rect().anchoredPosition += by; };
     Node& window = *canvas->Find("Window");
     // What each step changes, and whether it draws less than the whole.
     const std::vector<std::tuple<std::string, std::function<void()>, bool>> steps = {
@@ -145,6 +152,24 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
          },
          true},
         {"the panel fades", [&] { panel.SetAlpha(0.6f); }, true},
+        {"the panel fades on", [&] { panel.SetAlpha(0.45f); }, true},
+        {"a text in the faded panel changes", [&] { advice->SetText("Stay indoors."); }, true},
+        {"a group in the faded panel fades", [&] { badge.SetAlpha(0.35f); }, true},
+        {"the faded panel slides",
+         [&] {
+             slide({0, 41.3f});
+         },
+         true},
+        {"the faded panel slides by whole pixels",
+         [&] {
+             slide({-20, 40});
+         },
+         true},
+        {"slides and fades",
+         [&] {
+             slide({0, -81.3f}), panel.SetAlpha(0.6f);
+         },
+         true},
         {"fades while the list scrolls", [&] { panel.SetAlpha(0.3f), Scroll(7); }, true},
         {"the panel goes", [&] { panel.SetAlpha(0); }, true},
         {"scroll under the floating button", [&] { Scroll(151); }, true},
