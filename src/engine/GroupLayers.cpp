@@ -13,8 +13,9 @@ GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box,
         it = layers_.insert(layers_.end(), Layer{group});
     }
     Layer& layer = *it;
+    const bool spoilt = layer.spoilt && layer.used != frame_;
     layer.used = frame_;
-    if (layer.surface && layer.box == box && layer.signature == signature) {
+    if (layer.surface && layer.box == box && layer.signature == signature && !spoilt) {
         return {layer.surface.get(), true};
     }
     const int width = box.x1 - box.x0, height = box.y1 - box.y0;
@@ -29,7 +30,14 @@ GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box,
     cairo_surface_set_device_offset(layer.surface.get(), -box.x0, -box.y0);
     layer.box = box;
     layer.signature = signature;
+    layer.spoilt = false;
     return {layer.surface.get(), false};
+}
+
+void GroupLayers::Spoil(const Node* group) {
+    for (Layer& layer : layers_) {
+        layer.spoilt = layer.spoilt || layer.group == group;
+    }
 }
 
 void GroupLayers::EndFrame() {

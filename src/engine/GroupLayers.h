@@ -28,6 +28,9 @@ class GroupLayers {
         bool drawn = false;
     };
     Use Take(const Node* group, const PixelBox& box, std::uint64_t signature);
+    // The layer of `group` holds stand-ins of its final picture: it is
+    // drawn again in the next frame.
+    void Spoil(const Node* group);
     // Ends a frame: beyond the few kept, the least recently used go.
     void EndFrame();
     void Forget() { layers_.clear(); }
@@ -42,6 +45,7 @@ class GroupLayers {
         PixelBox box;
         std::uint64_t signature = 0;
         std::uint64_t used = 0;
+        bool spoilt = false;
         CairoSurfacePtr surface;
     };
 

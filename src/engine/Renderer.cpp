@@ -202,7 +202,6 @@ bool Renderer::RenderScene(Scene& scene, bool whole) {
             const NodeParts& parts = frame.items[i].parts;
             frame.marks[i].stale = parts.painted || (parts.image && parts.image->GetSprite());
         }
-        layers_.Forget();
     }
     layers_.EndFrame();
     damage_.Keep(std::move(frame.marks), std::move(frame.contents), surface);
@@ -328,8 +327,8 @@ void Renderer::DrawShown(const Frame& frame, size_t index) {
 // nothing at its edges: the same pixels whether the frame is drawn whole or
 // in parts.
 void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
-    const GroupLayers::Use use =
-        layers_.Take(frame.items[layer.begin].layer, layer.box, layer.signature);
+    const Node* group = frame.items[layer.begin].layer;
+    const GroupLayers::Use use = layers_.Take(group, layer.box, layer.signature);
     if (!use.drawn) {
         CairoPtr cr(cairo_create(use.surface));
         std::swap(cr_, cr);
@@ -341,6 +340,9 @@ void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
         std::swap(cr_, cr);
         cr.reset();
         cairo_surface_flush(use.surface);
+        if (sprites_.DrewStandIn()) {
+            layers_.Spoil(group);
+        }
     }
     cairo_t* cr = cr_.get();
     cairo_save(cr);

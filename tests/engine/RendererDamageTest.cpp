@@ -99,6 +99,7 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     void BuildList() {
         Node& view = Fill(*canvas, "View", 0, 200.4f, 1080, 1200.6f, Color::White());
         view.AddComponent<Mask>();
+        view.AddComponent<CanvasGroup>();
         scroll = &view.AddComponent<ScrollRect>();
         scroll->horizontal = false;
         content = &testing::BoxAt(view, "Content", 0, 0, 1080, 40 * 150);
@@ -140,6 +141,8 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
     CanvasGroup& panel = *canvas->Find("Panel")->GetComponent<CanvasGroup>();
     CanvasGroup& badge = *canvas->Find("Panel")->Find("Badge")->GetComponent<CanvasGroup>();
     const auto slide = [&](Vector2 by) { canvas->Find("Panel")->Rect().anchoredPosition += by; };
+    CanvasGroup& list = *canvas->Find("View")->GetComponent<CanvasGroup>();
+    Mask& viewport = *canvas->Find("View")->GetComponent<Mask>();
     Node& window = *canvas->Find("Window");
     // What each step changes, and whether it draws less than the whole.
     const std::vector<std::tuple<std::string, std::function<void()>, bool>> steps = {
@@ -170,6 +173,19 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
              slide({0, -81.3f}), panel.SetAlpha(0.6f);
          },
          true},
+        {"the list fades", [&] { list.SetAlpha(0.8f); }, false},
+        // The viewport then reaches past the cards, and so past the layer.
+        {"the faded list's ground goes", [&] { viewport.SetShowMaskGraphic(false); }, false},
+        {"the faded list scrolls by whole pixels", [&] { Scroll(38); }, true},
+        {"the faded list scrolls by a fraction", [&] { Scroll(-12.37f); }, true},
+        {"a card of the faded list changes",
+         [&] {
+             content->Find("Card2")->GetComponent<Image>()->SetColor({1, 0.5f, 0.5f, 1});
+         },
+         true},
+        {"the faded list scrolls and fades", [&] { list.SetAlpha(0.7f), Scroll(-20); }, false},
+        {"the list comes back", [&] { list.SetAlpha(1), viewport.SetShowMaskGraphic(true); },
+         false},
         {"fades while the list scrolls", [&] { panel.SetAlpha(0.3f), Scroll(7); }, true},
         {"the panel goes", [&] { panel.SetAlpha(0); }, true},
         {"scroll under the floating button", [&] { Scroll(151); }, true},
