@@ -5,8 +5,8 @@
 
 namespace halden::engine {
 
-GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box,
-                                   std::uint64_t signature) {
+GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box, std::uint64_t signature,
+                                   bool movable) {
     auto it = std::find_if(layers_.begin(), layers_.end(),
                            [&](const Layer& layer) { return layer.group == group; });
     if (it == layers_.end()) {
@@ -15,7 +15,12 @@ GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box,
     Layer& layer = *it;
     const bool spoilt = layer.spoilt && layer.used != frame_;
     layer.used = frame_;
-    if (layer.surface && layer.box == box && layer.signature == signature && !spoilt) {
+    const bool moved = !(layer.box == box);
+    if (layer.surface && layer.signature == signature && !spoilt &&
+        (!moved ||
+         (movable && layer.box.Shifted(box.x0 - layer.box.x0, box.y0 - layer.box.y0) == box))) {
+        cairo_surface_set_device_offset(layer.surface.get(), -box.x0, -box.y0);
+        layer.box = box;
         return {layer.surface.get(), true};
     }
     const int width = box.x1 - box.x0, height = box.y1 - box.y0;

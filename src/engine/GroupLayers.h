@@ -22,12 +22,14 @@ class GroupLayers {
   public:
     // The surface of `group` over `box`, whose device offset puts its first
     // pixel at the box's corner, and whether it holds the picture `signature`
-    // stands for already; if not, it is cleared, for that picture to be drawn.
+    // stands for already (anywhere, when `movable`: moved by whole pixels,
+    // the pixels are the same); if not, it is cleared, for that picture to be
+    // drawn.
     struct Use {
         cairo_surface_t* surface = nullptr;
         bool drawn = false;
     };
-    Use Take(const Node* group, const PixelBox& box, std::uint64_t signature);
+    Use Take(const Node* group, const PixelBox& box, std::uint64_t signature, bool movable);
     // The layer of `group` holds stand-ins of its final picture: it is
     // drawn again in the next frame.
     void Spoil(const Node* group);

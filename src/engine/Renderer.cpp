@@ -328,7 +328,7 @@ void Renderer::DrawShown(const Frame& frame, size_t index) {
 // in parts.
 void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
     const Node* group = frame.items[layer.begin].layer;
-    const GroupLayers::Use use = layers_.Take(group, layer.box, layer.signature);
+    const GroupLayers::Use use = layers_.Take(group, layer.box, layer.signature, ExactScale());
     if (!use.drawn) {
         CairoPtr cr(cairo_create(use.surface));
         std::swap(cr_, cr);
@@ -438,7 +438,9 @@ void Renderer::DrawFillPieces(const DrawItem& item, const PixelRegion& region) {
 
 // A scroll view's content lands on a whole device pixel, and each item in
 // it on a whole pixel from there: the content moves as one, by whole
-// pixels, so a scroll can move the pixels already drawn.
+// pixels, so a scroll can move the pixels already drawn. A layer's other
+// items are placed so from its group's node: a panel sliding while it fades
+// moves its layer by whole pixels, with the same pixels in it.
 std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items,
                                               std::vector<FrameDamage::Content>& contents) const {
     struct Origin {
@@ -450,22 +452,23 @@ std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items
     const PixelBox surface{0, 0, width_, height_};
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.scrolled) {
+        const Node* anchor = item.scrolled ? item.scrolled : item.layer;
+        if (!anchor) {
             continue;
         }
         const double x = offsetX_ + scale_ * item.rect.toScreen.x0;
         const double y = offsetY_ + scale_ * item.rect.toScreen.y0;
-        if (item.node == item.scrolled) {
+        if (item.node == anchor) {
             const Origin origin{x, y, static_cast<int>(Whole(x)), static_cast<int>(Whole(y))};
             origins[item.node] = origin;
             // A content faded out moves no pixels worth moving.
-            if (item.clip && item.group.alpha > 0) {
+            if (item.node == item.scrolled && item.clip && item.group.alpha > 0) {
                 contents.push_back({item.node, origin.snappedX, origin.snappedY,
                                     DevicePixels(*item.clip, false).Intersect(surface),
                                     DevicePixels(*item.clip, true).Intersect(surface)});
             }
         }
-        const auto it = origins.find(item.scrolled);
+        const auto it = origins.find(anchor);
         if (it == origins.end()) {
             continue;
         }
@@ -614,15 +617,18 @@ FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64
     FrameDamage::Mark mark;
     mark.node = item.node;
     mark.hidden = !frame.shown[index].shown;
+    std::uint64_t shape = 0;
     if (placed.snapped) {
-        const std::uint64_t shape = DrawList::Fingerprint(item, false);
+        shape = Mix(DrawList::Fingerprint(item, false), {placed.fromX, placed.fromY});
         mark.look = Mix(shape, {placed.x, placed.y});
-        mark.shape = Mix(shape, {placed.fromX, placed.fromY, item.layerAlpha});
+        mark.shape = Mix(shape, {item.layerAlpha});
         mark.scrolled = item.scrolled;
     } else {
         mark.look = DrawList::Fingerprint(item);
     }
-    own = mark.look;
+    // Within its layer, an item placed from the layer's origin looks the
+    // same wherever the layer lies.
+    own = placed.snapped && !item.scrolled ? shape : mark.look;
     mark.look = item.layer ? Mix(mark.look, {item.layerAlpha}) : mark.look;
     if (item.parts.text) {
         texts_->Hold(*item.parts.text);
