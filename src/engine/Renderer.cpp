@@ -862,20 +862,20 @@ void Renderer::DrawCaret(const DrawItem& item, const Caret& caret) {
 
 FrameImage Renderer::CaptureFrame() const {
     cairo_surface_flush(surface_.get());
+    return FrameImage::FromXrgb(width_, height_, cairo_image_surface_get_data(surface_.get()),
+                                cairo_image_surface_get_stride(surface_.get()));
+}
+
+void Renderer::CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels) {
+    copiesThatDrew_ += RenderIfChanged(scene) ? 1 : 0;
+    cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
-    std::uint8_t* out = rgb.data();
+    pixels.resize(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width_; ++x) {
-            *out++ = static_cast<std::uint8_t>(row[x] >> 16);
-            *out++ = static_cast<std::uint8_t>(row[x] >> 8);
-            *out++ = static_cast<std::uint8_t>(row[x]);
-        }
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width_,
+                    data + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(width_) * 4);
     }
-    return FrameImage(width_, height_, std::move(rgb));
 }
 
 }  // namespace halden::engine

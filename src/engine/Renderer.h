@@ -73,6 +73,18 @@ class Renderer {
 
     cairo_surface_t* Surface() const { return surface_.get(); }
     FrameImage CaptureFrame() const;
+    // The frame as the scene stands now into `pixels`, as the surface holds
+    // them (0x00RRGGBB words, Width() a row, rows from the top), for a caller
+    // that converts them off the frame loop (FrameImage::FromXrgb). The kept
+    // last frame is brought up to date, drawing only what changed since,
+    // which gives the picture of a whole redraw (nothing, when this frame was
+    // drawn already). A buffer of the right size is reused as it is: a copy
+    // into fresh memory costs several times more, the system mapping and
+    // clearing each page first.
+    void CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels);
+    // How many of those copies drew into the surface: what the window shows
+    // must then be taken from it again, though the next frame draws nothing.
+    long long CopiesThatDrew() const { return copiesThatDrew_; }
     bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
 
   private:
@@ -183,6 +195,7 @@ class Renderer {
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;
+    long long copiesThatDrew_ = 0;
 };
 
 }  // namespace halden::engine

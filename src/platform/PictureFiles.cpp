@@ -2,6 +2,7 @@
 #include "platform/PictureFiles.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -45,6 +46,33 @@ Writer& TheWriter(PictureFiles::Kind kind) {
     return Writers()[kind == PictureFiles::Kind::Kept ? 0 : 1];
 }
 
+// The cache pictures the drawing waits for: one is counted from its asking
+// until its write is done or a newer write of its file took its place,
+// which is when the writer lets its job go.
+std::atomic<int>& Awaited() {
+    static std::atomic<int> awaited{0};
+    return awaited;
+}
+struct AwaitedPicture {
+    AwaitedPicture() { ++Awaited(); }
+    ~AwaitedPicture() { --Awaited(); }
+    AwaitedPicture(const AwaitedPicture&) = delete;
+    AwaitedPicture& operator=(const AwaitedPicture&) = delete;
+};
+
+bool WriteFile(Storage& storage, const std::filesystem::path& path, const std::string& bytes,
+               PictureFiles::Kind kind) {
+    using std::filesystem::perms;
+    constexpr perms kPrivate = perms::owner_read | perms::owner_write;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (kind == PictureFiles::Kind::Kept) {
+        return storage.WriteFileAtomically(path, bytes, kPrivate);
+    }
+    return storage.ReadFile(path, bytes.size()) == bytes ||
+           storage.WriteCacheFile(path, bytes, kPrivate);
+}
+
 // A storage installed since the last write gets a writer of its own, once
 // the old one has finished.
 BackgroundWriter& WriterFor(Storage& storage, PictureFiles::Kind kind) {
@@ -62,18 +90,14 @@ BackgroundWriter& WriterFor(Storage& storage, PictureFiles::Kind kind) {
 void PictureFiles::Write(const std::filesystem::path& path, std::string bytes, std::string failure,
                          Kind kind) {
     Storage& storage = Services::GetStorage();
+    auto awaited = kind == Kind::Cache ? std::make_shared<AwaitedPicture>() : nullptr;
     WriterFor(storage, kind)
-        .Queue(path,
-               [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind] {
-                   using std::filesystem::perms;
-                   constexpr perms kPrivate = perms::owner_read | perms::owner_write;
-                   std::error_code ignored;
-                   std::filesystem::create_directories(path.parent_path(), ignored);
-                   if (!(kind == Kind::Kept ? storage.WriteFileAtomically(path, bytes, kPrivate)
-                                            : storage.WriteCacheFile(path, bytes, kPrivate))) {
-                       engine::Log::Warning(failure);
-                   }
-               });
+        .Queue(path, [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind,
+                      awaited = std::move(awaited)] {
+            if (!WriteFile(storage, path, bytes, kind)) {
+                engine::Log::Warning(failure);
+            }
+        });
 }
 
 bool PictureFiles::Writing(const std::filesystem::path& path) {
@@ -83,7 +107,7 @@ bool PictureFiles::Writing(const std::filesystem::path& path) {
 }
 
 bool PictureFiles::Waiting() {
-    return TheWriter(Kind::Cache).Busy();
+    return Awaited() > 0;
 }
 
 void PictureFiles::Flush() {

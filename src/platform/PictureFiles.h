@@ -4,7 +4,8 @@
 // installed when they are asked for, so a slow disk never holds up a frame.
 // Whatever reads one waits for it (Flush), and the drawing, which reads the
 // cache pictures, holds off while one of them waits (Waiting), so a frame
-// never shows a picture that is not yet on disk.
+// never shows a picture that is not yet on disk. A cache file whose bytes
+// the app keeps in memory meanwhile is written behind the drawing.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +18,11 @@ class Storage;
 class PictureFiles {
   public:
     // A kept picture is saved durably; a cache picture, which the app can
-    // make again, is replaced whole but not synced.
-    enum class Kind { Kept, Cache };
+    // make again, is replaced whole but not synced, and left as it is when
+    // its file holds the bytes already. A file written behind is a cache
+    // file the app draws (or reads) from memory until the next run: written
+    // the same way and by the same thread, but the drawing does not wait.
+    enum class Kind { Kept, Cache, Behind };
 
     // Returns at once; the folder is made when missing, and a failed write
     // logs `failure` as a warning.
@@ -26,7 +30,7 @@ class PictureFiles {
                       Kind kind = Kind::Kept);
     // Whether a write of `path` waits or runs.
     static bool Writing(const std::filesystem::path& path);
-    // Whether a cache picture's write waits or runs.
+    // Whether a cache picture's write waits or runs (not one written behind).
     static bool Waiting();
     // Returns once every write asked for so far is done.
     static void Flush();

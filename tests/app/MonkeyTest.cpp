@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/LinesInto.h"
 
 namespace halden {
 namespace {
@@ -46,7 +47,7 @@ class MonkeyScene {
 
     int Run(const std::string& script, double frameLimit = Monkey::kFrameLimitMilliseconds) {
         driver_.SetMonkeyFrameLimit(frameLimit);
-        return driver_.RunScript(script, "monkey.txt", errors);
+        return driver_.RunScript(script, "monkey.txt", test::LinesInto(errors));
     }
 
     std::vector<std::string> MonkeyLines() const {
@@ -152,7 +153,9 @@ TEST(Monkey, ACrashIsReportedWithTheSeedAndTheEventNumber) {
             MonkeyScene scene([] { std::raise(SIGSEGV); });
             scene.Run("monkey 5000 11\n");
         },
-        ::testing::ExitedWithCode(3), "monkey failed: crash at event [0-9]+ of seed 11 \\(drag ");
+        ::testing::ExitedWithCode(3),
+        "monkey failed: crash at event [0-9]+ of seed 11 \\(drag .*\n"
+        "halden: signal SIGSEGV, stack:\n.*app_tests");
 }
 
 TEST(Monkey, ARunKeptOnAScreenTapsItsTabAgainAtIntervals) {
