@@ -149,6 +149,7 @@ struct Renderer::Frame {
 };
 
 void Renderer::Render(Scene& scene) {
+    layers_.Forget();
     RenderScene(scene, true);
 }
 

@@ -60,7 +60,7 @@ class Renderer {
         damage_.Forget();
     }
 
-    // Lays out and draws the whole scene.
+    // Lays out and draws the whole scene, its kept layers drawn again too.
     void Render(Scene& scene);
     // Lays out and draws what changed since the last frame (an idle screen
     // then costs a layout pass and no drawing); true when it drew.
