@@ -49,7 +49,7 @@ void ReadThemeAtStart(benchmark::State& state) {
     const bool emptied = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        platform::PictureFiles::Flush();
+        platform::PictureFiles::Finish();
         if (emptied) {
             std::filesystem::remove_all(folder / "cache");
         }
@@ -58,7 +58,7 @@ void ReadThemeAtStart(benchmark::State& state) {
         state.ResumeTiming();
         ThemeFile::Read(platform::Assets::Path("theme.json"), folder / "cache/glyphs", theme, skin);
     }
-    platform::PictureFiles::Flush();
+    platform::PictureFiles::Finish();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(ReadThemeAtStart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

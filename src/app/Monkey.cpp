@@ -64,13 +64,15 @@ size_t crashLength = 0;
 // Writes the event, the signal and the stack of the thread that crashed:
 // a crash on a worker thread is only found again from its stack.
 extern "C" void ReportCrash(int signal) {
-    ssize_t written = write(STDERR_FILENO, crashText, crashLength);
     const char* name = sigabbrev_np(signal);
-    char line[64];
-    const int length =
-        std::snprintf(line, sizeof line, "halden: signal SIG%s, stack:\n", name ? name : "?");
-    written = write(STDERR_FILENO, line, static_cast<size_t>(std::max(length, 0)));
-    (void)written;
+    const auto put = [](const char* text, size_t length) {
+        ssize_t written = write(STDERR_FILENO, text, length);
+        (void)written;
+    };
+    put(crashText, crashLength);
+    put("halden: signal SIG", 18);
+    put(name ? name : "?", name ? strlen(name) : 1);
+    put(", stack:\n", 9);
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     _exit(3);

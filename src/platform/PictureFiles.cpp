@@ -1,6 +1,7 @@
 // The writer threads of the app's own picture files.
 #include "platform/PictureFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -24,7 +25,6 @@ struct Writer {
     bool Holds(const std::filesystem::path& path, const Storage& on) const {
         return storage == &on && thread->Holds(path);
     }
-    bool Busy() const { return thread && thread->Busy(); }
     void Flush() const {
         if (thread) {
             thread->Flush();
@@ -36,14 +36,15 @@ struct Writer {
     }
 };
 
-// One for each kind, so the drawing waits only for the pictures it draws.
-std::array<Writer, 2>& Writers() {
-    static std::array<Writer, 2> writers;
+// One for each kind, so the drawing waits only for the pictures it draws,
+// and a reader never waits for the files written behind.
+std::array<Writer, 3>& Writers() {
+    static std::array<Writer, 3> writers;
     return writers;
 }
 
 Writer& TheWriter(PictureFiles::Kind kind) {
-    return Writers()[kind == PictureFiles::Kind::Kept ? 0 : 1];
+    return Writers()[static_cast<size_t>(kind)];
 }
 
 // The cache pictures the drawing waits for: one is counted from its asking
@@ -69,8 +70,12 @@ bool WriteFile(Storage& storage, const std::filesystem::path& path, const std::s
     if (kind == PictureFiles::Kind::Kept) {
         return storage.WriteFileAtomically(path, bytes, kPrivate);
     }
-    return storage.ReadFile(path, bytes.size()) == bytes ||
-           storage.WriteCacheFile(path, bytes, kPrivate);
+    // A cache picture is asked for only when its file differs; a file
+    // written behind is asked for at every start.
+    if (kind == PictureFiles::Kind::Behind && storage.ReadFile(path, bytes.size()) == bytes) {
+        return true;
+    }
+    return storage.WriteCacheFile(path, bytes, kPrivate);
 }
 
 // A storage installed since the last write gets a writer of its own, once
@@ -102,8 +107,8 @@ void PictureFiles::Write(const std::filesystem::path& path, std::string bytes, s
 
 bool PictureFiles::Writing(const std::filesystem::path& path) {
     const Storage& storage = Services::GetStorage();
-    return TheWriter(Kind::Kept).Holds(path, storage) ||
-           TheWriter(Kind::Cache).Holds(path, storage);
+    return std::ranges::any_of(Writers(),
+                               [&](const Writer& writer) { return writer.Holds(path, storage); });
 }
 
 bool PictureFiles::Waiting() {
@@ -111,9 +116,8 @@ bool PictureFiles::Waiting() {
 }
 
 void PictureFiles::Flush() {
-    for (const Writer& writer : Writers()) {
-        writer.Flush();
-    }
+    TheWriter(Kind::Kept).Flush();
+    TheWriter(Kind::Cache).Flush();
 }
 
 void PictureFiles::Finish() {

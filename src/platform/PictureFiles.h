@@ -18,10 +18,11 @@ class Storage;
 class PictureFiles {
   public:
     // A kept picture is saved durably; a cache picture, which the app can
-    // make again, is replaced whole but not synced, and left as it is when
-    // its file holds the bytes already. A file written behind is a cache
-    // file the app draws (or reads) from memory until the next run: written
-    // the same way and by the same thread, but the drawing does not wait.
+    // make again, is replaced whole but not synced. A file written behind is
+    // a cache file the app draws (or reads) from memory until the next run:
+    // written the same way, and left as it is when it holds the bytes
+    // already, by a thread of its own that neither the drawing nor a reader
+    // waits for.
     enum class Kind { Kept, Cache, Behind };
 
     // Returns at once; the folder is made when missing, and a failed write
@@ -32,7 +33,8 @@ class PictureFiles {
     static bool Writing(const std::filesystem::path& path);
     // Whether a cache picture's write waits or runs (not one written behind).
     static bool Waiting();
-    // Returns once every write asked for so far is done.
+    // Returns once every write asked for so far is done, but those written
+    // behind (which Finish waits for).
     static void Flush();
     // Waits for every write and lets the storage go: the end of a run.
     static void Finish();

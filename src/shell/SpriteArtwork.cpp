@@ -104,7 +104,8 @@ engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view rela
 // folder under the hash and length of the file's content, so the same
 // picture is not parsed again only to read it. A record is written only
 // once the picture has loaded, so a broken picture still stops the start;
-// one that does not hold two sizes is measured and written again.
+// one that does not hold two sizes and its line's end is measured and
+// written again.
 engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
                                            const std::filesystem::path& path) const {
     std::ifstream in(path, std::ios::binary);
@@ -120,7 +121,9 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
     std::ifstream kept(sizeFile);
     int width = 0;
     int height = 0;
-    if (kept >> width >> height && width > 0 && height > 0) {
+    // The record is not synced: one cut by a crash lacks its line's end.
+    if (kept >> width >> height && kept.get() == '\n' && kept.peek() == EOF && width > 0 &&
+        height > 0) {
         return {name, path.string(), width, height};
     }
     engine::Sprite measured = Measured(name, path);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -97,7 +98,7 @@ class ShippedThemeTest : public ::testing::Test {
         theme = new AppImageAndColors;
         skin = new UIData;
         ThemeFile::Read(kShippedTheme, glyphs->Path(), *theme, *skin);
-        platform::PictureFiles::Flush();
+        platform::PictureFiles::Finish();  // the files written behind too
     }
     static void TearDownTestSuite() {
         delete skin;
@@ -222,7 +223,7 @@ TEST(ThemeAtStartTest, AppThemeIsReadWithItsGlyphsInTheCache) {
     AppImageAndColors theme;
     UIData skin;
     ThemeFile::ReadAtStart(theme, skin);
-    platform::PictureFiles::Flush();
+    platform::PictureFiles::Finish();  // the files written behind too
     const engine::Sprite rain = theme.Get_WarningImage("rain");
     EXPECT_EQ(std::filesystem::path(rain.path).parent_path(), folder / "cache/theme-glyphs");
     EXPECT_TRUE(std::filesystem::is_regular_file(rain.path));
@@ -234,7 +235,7 @@ class BrokenThemeTest : public ::testing::Test {
     // Read, with the files it writes behind on the disk.
     void ReadTheme(AppImageAndColors& theme, UIData& skin) {
         ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
-        platform::PictureFiles::Flush();
+        platform::PictureFiles::Finish();  // the files written behind too
     }
 
     void Write(const std::string& json) {
@@ -451,6 +452,12 @@ TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
             records(), [](const auto& record) { return FileText(record.string()) == "16 12\n"; }),
         1)
         << "a damaged record is written again";
+    for (const auto& record : records()) {
+        if (FileText(record.string()) == "16 12\n") {
+            std::ofstream(record, std::ios::trunc) << "16 1";
+        }
+    }
+    EXPECT_EQ(read().height, 12) << "a record cut short is not taken for a size";
 
     std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
     EXPECT_THROW(read(), std::runtime_error);
@@ -472,6 +479,9 @@ TEST_F(BrokenThemeTest, TheStartDrawsItsGlyphsBeforeTheDiskHasThem) {
     EXPECT_FALSE(std::filesystem::exists(icon.path));
     EXPECT_FALSE(platform::PictureFiles::Waiting()) << "the drawing does not wait for the disk";
     EXPECT_GT(PixelsDrawnBySpriteCache(icon), 0) << "the glyph is drawn from its document";
+    // A share or a screenshot waits for the pictures it reads, not these.
+    auto flushed = std::async(std::launch::async, [] { platform::PictureFiles::Flush(); });
+    EXPECT_EQ(flushed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 
     std::thread release([&disk] { disk.Release(); });
     slow.reset();  // the end of the run
