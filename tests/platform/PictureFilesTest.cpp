@@ -68,16 +68,17 @@ TEST_F(PictureFilesTest, OnlyCachePicturesTheDrawingReadsHoldItUp) {
     disk_.Release();
     PictureFiles::Flush();
     EXPECT_FALSE(PictureFiles::Waiting());
+    PictureFiles::Finish();  // a file written behind is waited for at the end
     EXPECT_EQ(Read("glyph.svg"), "<svg>g</svg>");
     EXPECT_EQ(Read("b.svg"), "new");
 
     const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time(File("glyph.svg"), anHourAgo);
     PictureFiles::Write(File("glyph.svg"), "<svg>g</svg>", "g failed", PictureFiles::Kind::Behind);
-    PictureFiles::Flush();
+    PictureFiles::Finish();
     EXPECT_EQ(fs::last_write_time(File("glyph.svg")), anHourAgo) << "written again unchanged";
     PictureFiles::Write(File("glyph.svg"), "<svg>h</svg>", "g failed", PictureFiles::Kind::Behind);
-    PictureFiles::Flush();
+    PictureFiles::Finish();
     EXPECT_EQ(Read("glyph.svg"), "<svg>h</svg>");
 }
 
