@@ -71,6 +71,26 @@ DrawItem DrawList::ContextAbove(const Node& node) {
     return context;
 }
 
+namespace {
+
+// Whether a group below `node` ignores its parents' groups: laid on with the
+// others at their alpha, its items would fade with them.
+bool HoldsAGroupOfItsOwn(const Node& node) {
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveInHierarchy()) {
+            continue;
+        }
+        const auto* group =
+            NodeParts::Of(*child).hasGroup ? child->GetComponent<CanvasGroup>() : nullptr;
+        if ((group && group->IgnoreParentGroups()) || HoldsAGroupOfItsOwn(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
     DrawItem item;
     item.node = &node;
@@ -85,7 +105,7 @@ DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
     if (parent.layer) {
         item.inLayer = item.parts.hasGroup ? CanvasGroup::Combine(node, {parent.inLayer}).alpha
                                            : parent.inLayer;
-    } else if (item.group.alpha > 0 && item.group.alpha < 1) {
+    } else if (item.group.alpha > 0 && item.group.alpha < 1 && !HoldsAGroupOfItsOwn(node)) {
         item.layer = &node;
         item.layerAlpha = item.group.alpha;
     }

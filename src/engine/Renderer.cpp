@@ -682,7 +682,11 @@ std::vector<Renderer::Layer> Renderer::Layers(const Frame& frame,
                       : mark.box;
         }
         layer.box = box ? box->Intersect({0, 0, width_, height_}) : PixelBox{};
-        layer.signature = Mix(signature, {static_cast<double>(layer.end - layer.begin)});
+        // Where the group's origin lies in the box too: a box the surface
+        // cuts on both sides stays put while the group under it moves.
+        const Placed& origin = frame.placed[i];
+        layer.signature = Mix(signature, {static_cast<double>(layer.end - layer.begin),
+                                          origin.x - layer.box.x0, origin.y - layer.box.y0});
         layers.push_back(layer);
     }
     return layers;

@@ -309,6 +309,32 @@ TEST_F(RendererTest, ATranslucentGroupIsLaidOnAsOnePicture) {
     }
 }
 
+// A group cut by the screen on both sides keeps its box while it slides
+// sideways: the kept layer is not laid on where the group was.
+TEST_F(RendererTest, ATranslucentGroupWiderThanTheScreenSlidesSideways) {
+    Node& panel = Fill(*canvas, "Wide", -100, 1000, 1280, 600, Color::White());
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Fill(panel, "Mark", 300, 100, 200, 200, kRed);
+    Renderer renderer(1080, 1920);
+    ASSERT_TRUE(renderer.RenderIfChanged(scene));
+    panel.Rect().anchoredPosition.x += 40;
+    ASSERT_TRUE(renderer.RenderIfChanged(scene));
+    Renderer whole(1080, 1920);
+    whole.Render(scene);
+    EXPECT_EQ(testing::LargestDifference(renderer.CaptureFrame(), whole.CaptureFrame()), 0);
+}
+
+// A group that ignores its parents' groups keeps its own alpha under a
+// translucent one: that one is not drawn as a layer.
+TEST_F(RendererTest, AGroupIgnoringItsParentsInsideATranslucentOneKeepsItsOwnAlpha) {
+    Node& panel = Fill(*canvas, "Panel", 100, 1000, 800, 600, Color::White());
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Fill(panel, "Own", 100, 100, 200, 200, kRed)
+        .AddComponent<CanvasGroup>()
+        .SetIgnoreParentGroups(true);
+    EXPECT_TRUE(Near(Shoot(1080, 1920).PixelAt(300, 1200), kRed));
+}
+
 TEST_F(RendererTest, RedrawsOnlyWhenThePictureWouldChange) {
     Renderer renderer(432, 768);
     EXPECT_TRUE(renderer.RenderIfChanged(scene));
