@@ -1,8 +1,10 @@
 // The monkey's events and the checks after each of them.
 #include "app/Monkey.h"
 
+#include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -60,9 +62,18 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 char crashText[512];
 size_t crashLength = 0;
 
-extern "C" void ReportCrash(int) {
+// Writes the event, the signal and the stack of the thread that crashed:
+// a crash on a worker thread is only found again from its stack.
+extern "C" void ReportCrash(int signal) {
     ssize_t written = write(STDERR_FILENO, crashText, crashLength);
+    const char* name = sigabbrev_np(signal);
+    char line[64];
+    const int length =
+        std::snprintf(line, sizeof line, "halden: signal SIG%s, stack:\n", name ? name : "?");
+    written = write(STDERR_FILENO, line, static_cast<size_t>(std::max(length, 0)));
     (void)written;
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     _exit(3);
 }
 
@@ -70,6 +81,9 @@ extern "C" void ReportCrash(int) {
 class CrashGuard {
   public:
     CrashGuard() {
+        // The first call loads the unwinder, which a signal handler must not.
+        void* frame = nullptr;
+        backtrace(&frame, 1);
         struct sigaction action {};
         action.sa_handler = ReportCrash;
         sigemptyset(&action.sa_mask);

@@ -89,7 +89,21 @@ void SplashMenu::OfferRepeatOnScreen() {
 
 engine::Routine SplashMenu::Check_OnlineData() {
     co_await engine::WaitUntil{[] { return static_cast<bool>(GetOnlineData::Instance); }};
-    GetOnlineData::Instance->GetAlldata([this] { Active_Continue(); }, [this] { Error_GetData(); });
+    // The loader outlives this screen: a main screen opened meanwhile (a
+    // notification's, or the stored content chosen while a repeat runs)
+    // ends it before the download does.
+    engine::Weak<SplashMenu> self(this);
+    GetOnlineData::Instance->GetAlldata(
+        [self] {
+            if (self) {
+                self->Active_Continue();
+            }
+        },
+        [self] {
+            if (self) {
+                self->Error_GetData();
+            }
+        });
 }
 
 void SplashMenu::Active_Continue() {

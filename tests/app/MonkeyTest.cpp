@@ -152,7 +152,9 @@ TEST(Monkey, ACrashIsReportedWithTheSeedAndTheEventNumber) {
             MonkeyScene scene([] { std::raise(SIGSEGV); });
             scene.Run("monkey 5000 11\n");
         },
-        ::testing::ExitedWithCode(3), "monkey failed: crash at event [0-9]+ of seed 11 \\(drag ");
+        ::testing::ExitedWithCode(3),
+        "monkey failed: crash at event [0-9]+ of seed 11 \\(drag .*\n"
+        "halden: signal SIGSEGV, stack:\n.*app_tests");
 }
 
 TEST(Monkey, ARunKeptOnAScreenTapsItsTabAgainAtIntervals) {

@@ -18,6 +18,7 @@
 #include "data/SessionData.h"
 #include "engine/Animation.h"
 #include "engine/Button.h"
+#include "engine/Canvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -309,6 +310,45 @@ TEST_F(SplashMenuTest, LaterStartWithoutNetworkContinuesWithTheStoredContent) {
     EXPECT_EQ(saved->emailURL, "http://stored.example/form");
     ASSERT_EQ(saved->contacts.size(), 1u);
     EXPECT_EQ(saved->contacts[0].contactName, "Bombeiros de Harbourton");
+}
+
+// A notification opened from the tray brings the start-up screen back over
+// the warnings; its download fails, and two fingers press both buttons of the
+// error in one frame: the repeat starts a download, and the continue opens the
+// warnings again, which ends the start-up screen before that download does.
+TEST_F(SplashMenuTest, ADownloadThatEndsAfterTheScreenWentCallsNothingOnIt) {
+    linkers.warningMenu.Constructor(
+        engine::Template<WarningStandIn>("WarningMenu", [](Node& root) -> WarningStandIn& {
+            root.AddComponent<engine::Canvas>();
+            auto& warnings = root.AddComponent<WarningStandIn>();
+            warnings.resetMenuStackOnStart = true;  // as every main screen
+            return warnings;
+        }));
+    session->firebaseMenus = API::FirebaseMenus::Meteorologia;
+    Online();
+    StartApp();
+    RunUntil([this] { return Shows<WarningStandIn>(); });
+    webHost.Set("http://127.0.0.1:1");
+    manager->OpenMenu(linkers.splashMenu);
+    RunUntil([this] { return ShownPopUp() != nullptr; });
+    PopUp* error = ShownPopUp();
+    Online();
+    {
+        std::lock_guard lock(mutex);
+        holdDownload = true;
+    }
+    error->rightButton->Click();
+    error->leftButton->Click();
+    scene.RunFor(0.6);  // the cover's "Show" clip
+    ASSERT_TRUE(Shows<WarningStandIn>());
+    ASSERT_EQ(manager->menuStack.size(), 1u) << "the start-up screen went";
+
+    Release();
+    saved->emailURL.clear();
+    RunUntil([this] { return !saved->emailURL.empty(); });
+    scene.RunFor(1);
+    EXPECT_TRUE(Shows<WarningStandIn>());
+    EXPECT_EQ(manager->menuStack.size(), 1u);
 }
 
 TEST_F(SplashMenuTest, ANotificationChoosesTheFirstScreen) {
