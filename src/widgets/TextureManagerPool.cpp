@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <exception>
 #include <latch>
 #include <thread>
@@ -16,34 +14,6 @@ namespace {
 
 // Tries at the queue's lock before a thread blocks on it.
 constexpr int kLockTries = 64;
-// A watching thread that got its core back only this long after yielding
-// it shares the core with other work.
-constexpr std::int64_t kCoreTaken = 50'000;
-
-// The steady clock's count now, in nanoseconds.
-std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Yields the core until done() or for `watch` nanoseconds; true when done()
-// came first. Gives up as soon as another thread took the core: on a
-// machine with more work than cores, a thread that sleeps is run soon after
-// it is woken, while one that kept watching has used up its turn.
-template <class Done>
-bool Watch(std::int64_t watch, const Done& done) {
-    const std::int64_t until = Now() + watch;
-    for (std::int64_t last = Now(); !done();) {
-        std::this_thread::yield();
-        const std::int64_t now = Now();
-        if (now >= until || now - last > kCoreTaken) {
-            return false;
-        }
-        last = now;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -131,6 +101,12 @@ std::chrono::nanoseconds TextureManagerPool::WatchAfter(std::chrono::nanoseconds
                               : std::chrono::nanoseconds(kWatch);
 }
 
+std::int64_t TextureManagerPool::Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::unique_lock<std::mutex> TextureManagerPool::Lock() {
     // Held for a few copies of a pointer: a thread that finds it taken
     // gets it sooner by trying again than by sleeping until it is woken.
@@ -147,9 +123,13 @@ std::unique_lock<std::mutex> TextureManagerPool::Lock() {
 void TextureManagerPool::AwaitPieces(Work& work) {
     // The last pieces end within a piece's time, far sooner than a sleeping
     // thread wakes: the caller watches for them first.
-    if (!Watch(std::chrono::nanoseconds(kWatch).count(),
-               [&work] { return work.finished.try_wait(); })) {
-        work.finished.wait();
+    const std::int64_t until = Now() + std::chrono::nanoseconds(kWatch).count();
+    while (!work.finished.try_wait()) {
+        if (Now() >= until) {
+            work.finished.wait();
+            return;
+        }
+        std::this_thread::yield();
     }
 }
 
@@ -171,9 +151,15 @@ std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
 }
 
 void TextureManagerPool::AwaitPost(std::uint32_t seen) {
-    if (!Watch(watch_.load(std::memory_order_relaxed),
-               [&] { return posted_.load(std::memory_order_acquire) != seen; })) {
-        posted_.wait(seen, std::memory_order_acquire);
+    const std::int64_t until = Now() + watch_.load(std::memory_order_relaxed);
+    while (posted_.load(std::memory_order_acquire) == seen) {
+        if (Now() >= until) {
+            posted_.wait(seen, std::memory_order_acquire);
+            return;
+        }
+        // Gives the core away when another thread wants it: on a busy
+        // machine, a watching thread takes no time from one that works.
+        std::this_thread::yield();
     }
 }
 

@@ -11,9 +11,7 @@
 // longer while scalings come in a burst (each one posted soon after the
 // last ended), so that a burst finds its threads awake. The watch is
 // bounded either way, so an idle program uses no processor time, and the
-// watching thread yields its core to any other that wants it and sleeps
-// once one took it (a sleeping thread, when woken, is run before work that
-// kept its core, a watching one is not). All sleeping
+// watching thread yields its core to any other that wants it. All sleeping
 // threads are woken by one call on the count they sleep on, not on a
 // condition's lock that each would have to take in turn on waking; the
 // threads woken together meet on the queue's lock, which they first try
@@ -71,6 +69,8 @@ class TextureManagerPool {
     // Returns once every piece of `work` has run.
     static void AwaitPieces(Work& work);
     std::unique_lock<std::mutex> Lock();
+    // The steady clock's count now, in nanoseconds.
+    static std::int64_t Now();
 
     std::mutex mutex_;  // guards the queue; held only to push, seat or withdraw
     std::deque<std::shared_ptr<Work>> queue_;
