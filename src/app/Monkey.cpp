@@ -15,6 +15,7 @@
 #include "app/MonkeyFailure.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
+#include "app/SignalGuard.h"
 #include "app/TargetFinder.h"
 #include "data/json/JsonWriter.h"
 #include "engine/DrawList.h"
@@ -55,8 +56,6 @@ const char* const kPushes[] = {
     R"({"data":{"Other":"-0"},"opened":false})",
 };
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
 // What the crash handler writes: set before each event, since a handler
 // may only call async-signal-safe functions.
 char crashText[512];
@@ -65,43 +64,28 @@ size_t crashLength = 0;
 // Writes the event, the signal and the stack of the thread that crashed:
 // a crash on a worker thread is only found again from its stack.
 extern "C" void ReportCrash(int signal) {
-    ssize_t written = write(STDERR_FILENO, crashText, crashLength);
     const char* name = sigabbrev_np(signal);
-    char line[64];
-    const int length =
-        std::snprintf(line, sizeof line, "halden: signal SIG%s, stack:\n", name ? name : "?");
-    written = write(STDERR_FILENO, line, static_cast<size_t>(std::max(length, 0)));
-    (void)written;
+    const auto put = [](const char* text, size_t length) {
+        ssize_t written = write(STDERR_FILENO, text, length);
+        (void)written;
+    };
+    put(crashText, crashLength);
+    put("halden: signal SIG", 18);
+    put(name ? name : "?", name ? strlen(name) : 1);
+    put(", stack:\n", 9);
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     _exit(3);
 }
 
-// The crash handler for the lifetime of a run; the previous ones come back.
-class CrashGuard {
-  public:
-    CrashGuard() {
-        // The first call loads the unwinder, which a signal handler must not.
-        void* frame = nullptr;
-        backtrace(&frame, 1);
-        struct sigaction action {};
-        action.sa_handler = ReportCrash;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-            sigaction(kCrashSignals[i], &action, &previous_[i]);
-        }
-    }
-    ~CrashGuard() {
-        for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-            sigaction(kCrashSignals[i], &previous_[i], nullptr);
-        }
-    }
-    CrashGuard(const CrashGuard&) = delete;
-    CrashGuard& operator=(const CrashGuard&) = delete;
-
-  private:
-    struct sigaction previous_[std::size(kCrashSignals)]{};
-};
+// The crash handler for the lifetime of a run; the previous ones come back
+// at its end. The first call of backtrace loads the unwinder, which a signal
+// handler must not.
+SignalGuard CrashGuard() {
+    void* frame = nullptr;
+    backtrace(&frame, 1);
+    return SignalGuard({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, ReportCrash, 0);
+}
 
 // The first error-level log line of a run; the log may be written from
 // other threads.
@@ -159,7 +143,7 @@ Monkey::Monkey(engine::Scene& scene, FrameStats& stats, Hooks hooks, double fram
 
 void Monkey::Play(long long events, std::uint64_t seed, const std::string& screen) {
     random_.seed(seed);
-    CrashGuard crashGuard;
+    const SignalGuard crashGuard = CrashGuard();
     ErrorWatch errors;
     for (long long event = 1; event <= events; ++event) {
         const bool returning = !screen.empty() && (event - 1) % kReturnEvery == 0 &&

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "app/RunStopped.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
 #include "engine/Screen.h"
@@ -36,6 +37,7 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
                                        kRasterFolder);
     if (line.headless) {
         events_.FollowLog();
+        stopSignals_.emplace();
     }
     router_.Install();
     services_.AttachTo(*scene_);
@@ -80,7 +82,8 @@ int PlayerSession::RunScriptFile(const std::filesystem::path& script) {
 }
 
 int PlayerSession::RunScript(const std::string& text, const std::string& source) {
-    return WithStats(driver_.RunScript(text, source, errors_));
+    return WithStats(
+        driver_.RunScript(text, source, [this](const std::string& line) { ErrorLine(line); }));
 }
 
 int PlayerSession::WithStats(int status) {
@@ -115,6 +118,9 @@ int PlayerSession::RunTour(const std::filesystem::path& folder) {
         try {
             driver_.Run(ScriptParser::Parse(steps[i], "tour"),
                         "tour step " + std::to_string(i + 1));
+        } catch (const RunStopped& stop) {
+            ErrorLine(std::string("halden: ") + stop.what());
+            return WithStats(stop.ExitStatus());
         } catch (const ScriptError& error) {
             ErrorLine(std::string("halden: skipped ") + error.what());
             if (i == 0) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "app/PlayerServices.h"
 #include "app/ScreenWatcher.h"
 #include "app/ScriptDriver.h"
+#include "app/StopSignals.h"
 #include "engine/InputRouter.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -50,7 +52,8 @@ class PlayerSession {
     // The start-up screen, the first working screen and each footer tab, as
     // PNG files in `folder`; their paths are printed on the error stream. A
     // step whose control is missing (no content came) is skipped with its
-    // reason; 2 when not even the start-up could be shown.
+    // reason; 2 when not even the start-up could be shown, 128 plus the
+    // signal's number when one stopped it.
     int RunTour(const std::filesystem::path& folder);
     // Each step of the tour as script lines.
     static std::vector<std::string> TourSteps(const std::filesystem::path& folder);
@@ -76,6 +79,9 @@ class PlayerSession {
 
     std::ostream& errors_;
     std::mutex errorsMutex_;
+    // A headless run's; the last to go, so a stop signal during the end
+    // (the writers' last files) is only noted.
+    std::optional<StopSignals> stopSignals_;
     const std::thread::id frameThread_ = std::this_thread::get_id();
     std::atomic<double> frameTime_ = 0;
     bool stats_;

@@ -184,6 +184,12 @@ bool PlayerWindow::IsIdle(bool drew) const {
 // While a picture waits for the disk the window keeps its last frame: the
 // frame drawn once the pictures are there shows every change since.
 bool PlayerWindow::Present() {
+    // A share's copy of the frame drew what changed, so this frame may draw
+    // nothing and still not be on screen yet.
+    if (renderer_.CopiesThatDrew() != copiesShown_) {
+        copiesShown_ = renderer_.CopiesThatDrew();
+        needsPresent_ = true;
+    }
     const bool drew = !platform::PictureFiles::Waiting() && renderer_.RenderIfChanged(scene_);
     if (!drew && !needsPresent_) {
         return false;

@@ -81,6 +81,8 @@ class PlayerWindow {
     double lastStep_ = 0;  // real time of the last frame
     long long framesDrawn_ = 0;
     long long framesStepped_ = 0;
+    // The renderer's copies that drew, as of the last frame shown.
+    long long copiesShown_ = 0;
     // The mouse's finger (or pinch) while a button is held.
     bool pressed_ = false;
     bool pinching_ = false;

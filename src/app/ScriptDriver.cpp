@@ -3,13 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <ostream>
 #include <thread>
 
 #include "app/MonkeyFailure.h"
+#include "app/RunStopped.h"
 #include "app/ScreenAudit.h"
 #include "app/ScriptError.h"
 #include "app/ScriptParser.h"
+#include "app/StopSignals.h"
 #include "app/TargetFinder.h"
 #include "app/UiDump.h"
 #include "engine/InputField.h"
@@ -52,16 +53,19 @@ ScriptDriver::ScriptDriver(engine::Scene& scene, platform::Http* http, Hooks hoo
     : scene_(scene), http_(http), hooks_(std::move(hooks)) {}
 
 int ScriptDriver::RunScript(const std::string& text, const std::string& source,
-                            std::ostream& errors) {
+                            const LineSink& errorLine) {
     try {
         Run(ScriptParser::Parse(text, source), source);
         return 0;
     } catch (const ScriptError& error) {
-        errors << "halden: script failed: " << error.what() << '\n';
+        errorLine(std::string("halden: script failed: ") + error.what());
         return kExitFailed;
     } catch (const MonkeyFailure& failure) {
-        errors << "halden: monkey failed: " << failure.what() << '\n';
+        errorLine(std::string("halden: monkey failed: ") + failure.what());
         return kExitMonkeyFailed;
+    } catch (const RunStopped& stop) {
+        errorLine(std::string("halden: ") + stop.what());
+        return stop.ExitStatus();
     }
 }
 
@@ -142,6 +146,9 @@ void ScriptDriver::Frames(long long count) {
 }
 
 void ScriptDriver::Frame() {
+    if (const int signal = StopSignals::Received()) {
+        throw RunStopped(signal);
+    }
     const double length = 1.0 / kFramesPerSecond;
     if (http_ && http_->InFlight()) {
         http_->WaitForActivity(length);

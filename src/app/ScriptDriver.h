@@ -3,12 +3,11 @@
 // frame first waits for network activity up to its own length, so a wait
 // covers a real download (and lasts its own length while a shared picture is
 // written or the booklets' pictures are painted); otherwise time runs as fast as the machine
-// allows. Taps, drags, pinches, the back key and typing go through the real
-// input routing (queued on the scene's Input), so a tap on a hidden or
-// non-interactable control does nothing, as on a phone. The simulated
-// services (position, permissions, messages) and the frame capture are
-// reached through hooks the player wires; a command whose hook is missing
-// fails the script.
+// allows. A stop signal (StopSignals) ends the run before the next frame. Taps, drags, pinches, the
+// back key and typing go through the real input routing (queued on the scene's Input), so a tap on
+// a hidden or non-interactable control does nothing, as on a phone. The simulated services
+// (position, permissions, messages) and the frame capture are reached through hooks the player
+// wires; a command whose hook is missing fails the script.
 #pragma once
 
 #include <filesystem>
@@ -54,10 +53,15 @@ class ScriptDriver {
     // `http` (may be null) paces the frames while a transfer is in flight.
     ScriptDriver(engine::Scene& scene, platform::Http* http, Hooks hooks);
 
+    // Takes each of the driver's own lines for the error stream.
+    using LineSink = std::function<void(const std::string&)>;
+
     // Runs the script; returns 0, or 2 (3 for a monkey run that found a
-    // fault) after writing why to `errors`.
-    int RunScript(const std::string& text, const std::string& source, std::ostream& errors);
-    // Throws ScriptError, its text prefixed with "source:line: ".
+    // fault, 128 plus the signal's number for a run stopped by one, see
+    // StopSignals) after handing why to `errorLine`.
+    int RunScript(const std::string& text, const std::string& source, const LineSink& errorLine);
+    // Throws ScriptError, its text prefixed with "source:line: ", or
+    // RunStopped.
     void Run(const std::vector<ScriptCommand>& commands, const std::string& source);
     void Execute(const ScriptCommand& command);
 

@@ -80,6 +80,15 @@ DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
     item.group = item.parts.hasGroup ? CanvasGroup::Combine(node, parent.group) : parent.group;
     item.clip = parent.clip;
     item.scrolled = parent.scrolled;
+    item.layer = parent.layer;
+    item.layerAlpha = parent.layerAlpha;
+    if (parent.layer) {
+        item.inLayer = item.parts.hasGroup ? CanvasGroup::Combine(node, {parent.inLayer}).alpha
+                                           : parent.inLayer;
+    } else if (item.group.alpha > 0 && item.group.alpha < 1) {
+        item.layer = &node;
+        item.layerAlpha = item.group.alpha;
+    }
     return item;
 }
 

@@ -44,6 +44,21 @@ FrameImage::FrameImage(int width, int height, std::vector<std::uint8_t> rgb)
     }
 }
 
+FrameImage FrameImage::FromXrgb(int width, int height, const unsigned char* data, int stride) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    std::uint8_t* out = rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            *out++ = static_cast<std::uint8_t>(row[x] >> 16);
+            *out++ = static_cast<std::uint8_t>(row[x] >> 8);
+            *out++ = static_cast<std::uint8_t>(row[x]);
+        }
+    }
+    return FrameImage(width, height, std::move(rgb));
+}
+
 Color FrameImage::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return Color::Clear();

@@ -14,6 +14,9 @@ class FrameImage {
   public:
     FrameImage() = default;
     FrameImage(int width, int height, std::vector<std::uint8_t> rgb);
+    // From pixels as a Cairo RGB24 surface holds them: a 32-bit word
+    // 0x00RRGGBB each, rows `stride` bytes apart.
+    static FrameImage FromXrgb(int width, int height, const unsigned char* data, int stride);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -24,6 +24,9 @@ class Log {
     // Returns an id for Unsubscribe. Subscribers are called in the order they
     // subscribed, on the thread that logs.
     static int Subscribe(Subscriber subscriber);
+    // Once this returns the subscriber is never called again: a call under
+    // way on another thread is waited for (one under way on this thread, the
+    // subscriber unsubscribing from inside its own call, is not).
     static void Unsubscribe(int id);
 };
 

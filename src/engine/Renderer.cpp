@@ -126,6 +126,7 @@ void Renderer::Resize(int width, int height) {
 
 void Renderer::CreateSurface() {
     damage_.Forget();
+    layers_.Forget();
     UpdateScale();
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     cr_.reset(cairo_create(surface_.get()));
@@ -144,9 +145,11 @@ struct Renderer::Frame {
     std::vector<Visibility> shown;
     std::optional<Caret> caret;
     std::vector<FrameDamage::Mark> marks;
+    std::vector<Layer> layers;
 };
 
 void Renderer::Render(Scene& scene) {
+    layers_.Forget();
     RenderScene(scene, true);
 }
 
@@ -163,14 +166,22 @@ bool Renderer::RenderScene(Scene& scene, bool whole) {
     }
     Frame frame;
     frame.items = DrawList::Build(scene.Root());
+    // In a layer an item is drawn at what the groups inside it leave; the
+    // layer's own alpha is laid on with the layer.
+    for (DrawItem& item : frame.items) {
+        item.group.alpha = item.layer ? item.inLayer : item.group.alpha;
+    }
     frame.placed = Place(frame.items, frame.contents);
     frame.shown = Shown(frame);
     frame.caret = FindCaret(frame.items);
-    frame.marks = Marks(frame);
+    std::vector<std::uint64_t> own;
+    frame.marks = Marks(frame, own);
+    frame.layers = Layers(frame, own);
     const PixelBox surface{0, 0, width_, height_};
     FrameDamage::Plan plan = damage_.Next(frame.marks, frame.contents, surface);
     if (!whole && !plan.whole && plan.damage.Empty() && plan.moved.Empty()) {
         texts_->Sweep();
+        layers_.EndFrame();
         damage_.Keep(std::move(frame.marks), std::move(frame.contents), surface);
         return false;
     }
@@ -193,6 +204,7 @@ bool Renderer::RenderScene(Scene& scene, bool whole) {
             frame.marks[i].stale = parts.painted || (parts.image && parts.image->GetSprite());
         }
     }
+    layers_.EndFrame();
     damage_.Keep(std::move(frame.marks), std::move(frame.contents), surface);
     return true;
 }
@@ -284,16 +296,15 @@ void Renderer::DrawFrame(const Frame& frame, const PixelBox* area) {
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const auto due = [&](size_t index) { return !area || area->Overlaps(frame.marks[index].box); };
+    auto layer = frame.layers.begin();
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        const Visibility& visibility = frame.shown[i];
-        if (!visibility.shown || !due(i)) {
-            continue;
-        }
-        place_ = frame.placed[i];
-        if (visibility.uncovered) {
-            DrawFillPieces(frame.items[i], *visibility.uncovered);
-        } else {
-            DrawItemGraphics(frame.items[i]);
+        if (layer != frame.layers.end() && layer->begin == i) {
+            if (!layer->box.Empty() && (!area || area->Overlaps(layer->box))) {
+                DrawLayer(frame, *layer);
+            }
+            i = layer++->end - 1;
+        } else if (frame.shown[i].shown && due(i)) {
+            DrawShown(frame, i);
         }
     }
     if (frame.caret && due(frame.items.size())) {
@@ -302,6 +313,47 @@ void Renderer::DrawFrame(const Frame& frame, const PixelBox* area) {
     }
     place_.reset();
     cairo_surface_flush(cairo_get_target(cr));
+}
+
+void Renderer::DrawShown(const Frame& frame, size_t index) {
+    place_ = frame.placed[index];
+    if (const auto& uncovered = frame.shown[index].uncovered) {
+        DrawFillPieces(frame.items[index], *uncovered);
+    } else {
+        DrawItemGraphics(frame.items[index]);
+    }
+}
+
+// The layer is laid on through a clip of whole pixels, which blends
+// nothing at its edges: the same pixels whether the frame is drawn whole or
+// in parts.
+void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
+    const Node* group = frame.items[layer.begin].layer;
+    const GroupLayers::Use use = layers_.Take(group, layer.box, layer.signature, ExactScale());
+    if (!use.drawn) {
+        CairoPtr cr(cairo_create(use.surface));
+        std::swap(cr_, cr);
+        for (size_t i = layer.begin; i < layer.end; ++i) {
+            if (frame.shown[i].shown) {
+                DrawShown(frame, i);
+            }
+        }
+        std::swap(cr_, cr);
+        cr.reset();
+        cairo_surface_flush(use.surface);
+        if (sprites_.DrewStandIn()) {
+            layers_.Spoil(group);
+        }
+    }
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const PixelBox& box = layer.box;
+    cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, use.surface, 0, 0);
+    cairo_paint_with_alpha(cr, layer.alpha);
+    cairo_restore(cr);
 }
 
 // Rows copied in the order that reads each source row before it is
@@ -387,7 +439,9 @@ void Renderer::DrawFillPieces(const DrawItem& item, const PixelRegion& region) {
 
 // A scroll view's content lands on a whole device pixel, and each item in
 // it on a whole pixel from there: the content moves as one, by whole
-// pixels, so a scroll can move the pixels already drawn.
+// pixels, so a scroll can move the pixels already drawn. A layer's other
+// items are placed so from its group's node: a panel sliding while it fades
+// moves its layer by whole pixels, with the same pixels in it.
 std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items,
                                               std::vector<FrameDamage::Content>& contents) const {
     struct Origin {
@@ -399,22 +453,23 @@ std::vector<Renderer::Placed> Renderer::Place(const std::vector<DrawItem>& items
     const PixelBox surface{0, 0, width_, height_};
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (!item.scrolled) {
+        const Node* anchor = item.scrolled ? item.scrolled : item.layer;
+        if (!anchor) {
             continue;
         }
         const double x = offsetX_ + scale_ * item.rect.toScreen.x0;
         const double y = offsetY_ + scale_ * item.rect.toScreen.y0;
-        if (item.node == item.scrolled) {
+        if (item.node == anchor) {
             const Origin origin{x, y, static_cast<int>(Whole(x)), static_cast<int>(Whole(y))};
             origins[item.node] = origin;
             // A content faded out moves no pixels worth moving.
-            if (item.clip && item.group.alpha > 0) {
+            if (item.node == item.scrolled && item.clip && item.group.alpha > 0) {
                 contents.push_back({item.node, origin.snappedX, origin.snappedY,
                                     DevicePixels(*item.clip, false).Intersect(surface),
                                     DevicePixels(*item.clip, true).Intersect(surface)});
             }
         }
-        const auto it = origins.find(item.scrolled);
+        const auto it = origins.find(anchor);
         if (it == origins.end()) {
             continue;
         }
@@ -492,31 +547,39 @@ PixelBox Renderer::TextPixels(const DrawItem& item, const Placed& placed) {
 // them hides; an opaque fill covering the whole surface spares the clear.
 // Texts are always drawn, as their ink may reach past their rectangle.
 // Large upright colour fills fill only what the covers above leave of
-// them, and the clear is clipped to what they leave of the surface.
+// them, and the clear is clipped to what they leave of the surface. A
+// layer's items hide only one another: its picture is its own, whatever
+// lies over it.
 std::vector<Renderer::Visibility> Renderer::Shown(const Frame& frame) {
     const std::vector<DrawItem>& items = frame.items;
     const Vector2 rootSize = Screen::RootSize();
     const ScreenRect screen{0, 0, rootSize.x, rootSize.y};
     std::vector<Visibility> shown(items.size());
     std::vector<PixelBox> covers;
+    std::vector<PixelBox> aboveLayer;
     const auto hidden = [&](const PixelBox& box) {
         return std::any_of(covers.begin(), covers.end(),
                            [&](const PixelBox& cover) { return cover.Contains(box); });
     };
     for (size_t i = items.size(); i-- > 0;) {
         const DrawItem& item = items[i];
-        if (item.group.alpha <= 0 || !IsOnScreen(item, screen)) {
-            continue;
+        if (item.layer && (i + 1 == items.size() || items[i + 1].layer != item.layer)) {
+            aboveLayer = std::exchange(covers, {});
         }
-        const PixelBox box = ItemPixels(item, frame.placed[i], false);
-        Visibility& visibility = shown[i];
-        visibility.shown = item.parts.text || !hidden(box);
-        if (visibility.shown && IsLargeFill(item, box)) {
-            visibility.uncovered = Uncovered(box, covers);
-            visibility.shown = !visibility.uncovered || !visibility.uncovered->Empty();
+        if (item.group.alpha > 0 && IsOnScreen(item, screen)) {
+            const PixelBox box = ItemPixels(item, frame.placed[i], false);
+            Visibility& visibility = shown[i];
+            visibility.shown = item.parts.text || !hidden(box);
+            if (visibility.shown && IsLargeFill(item, box)) {
+                visibility.uncovered = Uncovered(box, covers);
+                visibility.shown = !visibility.uncovered || !visibility.uncovered->Empty();
+            }
+            if (visibility.shown && IsOpaqueFill(item) && covers.size() < kMostCovers) {
+                covers.push_back(ItemPixels(item, frame.placed[i], true));
+            }
         }
-        if (visibility.shown && IsOpaqueFill(item) && covers.size() < kMostCovers) {
-            covers.push_back(ItemPixels(item, frame.placed[i], true));
+        if (item.layer == item.node && item.node) {
+            covers = std::move(aboveLayer);
         }
     }
     const PixelBox whole{0, 0, width_, height_};
@@ -525,11 +588,13 @@ std::vector<Renderer::Visibility> Renderer::Shown(const Frame& frame) {
     return shown;
 }
 
-std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame) {
+std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame,
+                                               std::vector<std::uint64_t>& own) {
     std::vector<FrameDamage::Mark> marks;
     marks.reserve(frame.items.size() + 1);
+    own.resize(frame.items.size());
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        marks.push_back(MarkOf(frame, i));
+        marks.push_back(MarkOf(frame, i, own[i]));
     }
     if (frame.caret) {
         const Caret& caret = *frame.caret;
@@ -546,21 +611,26 @@ std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame) {
 }
 
 // An item's look, and the pixels it may touch: kept from the last frame
-// while its look holds.
-FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index) {
+// while its look holds. In a layer, the layer's alpha is part of its look.
+FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64_t& own) {
     const DrawItem& item = frame.items[index];
     const Placed& placed = frame.placed[index];
     FrameDamage::Mark mark;
     mark.node = item.node;
     mark.hidden = !frame.shown[index].shown;
+    std::uint64_t shape = 0;
     if (placed.snapped) {
-        const std::uint64_t shape = DrawList::Fingerprint(item, false);
+        shape = Mix(DrawList::Fingerprint(item, false), {placed.fromX, placed.fromY});
         mark.look = Mix(shape, {placed.x, placed.y});
-        mark.shape = Mix(shape, {placed.fromX, placed.fromY});
+        mark.shape = Mix(shape, {item.layerAlpha});
         mark.scrolled = item.scrolled;
     } else {
         mark.look = DrawList::Fingerprint(item);
     }
+    // Within its layer, an item placed from the layer's origin looks the
+    // same wherever the layer lies.
+    own = placed.snapped && !item.scrolled ? shape : mark.look;
+    mark.look = item.layer ? Mix(mark.look, {item.layerAlpha}) : mark.look;
     if (item.parts.text) {
         texts_->Hold(*item.parts.text);
     }
@@ -585,6 +655,37 @@ FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index) {
         mark.flat = ItemPixels(item, placed, true);
     }
     return mark;
+}
+
+// Each run of items sharing a layer: the pixels they touch, and a
+// signature of their looks within it, their order and which show.
+std::vector<Renderer::Layer> Renderer::Layers(const Frame& frame,
+                                              const std::vector<std::uint64_t>& own) const {
+    std::vector<Layer> layers;
+    const std::vector<DrawItem>& items = frame.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].layer || (!layers.empty() && i < layers.back().end)) {
+            continue;
+        }
+        Layer layer{i, i, items[i].layerAlpha};
+        std::optional<PixelBox> box;
+        std::uint64_t signature = 0;
+        for (; layer.end < items.size() && items[layer.end].layer == items[i].layer; ++layer.end) {
+            const FrameDamage::Mark& mark = frame.marks[layer.end];
+            signature = Mix(signature, {std::bit_cast<double>(own[layer.end]),
+                                        static_cast<double>(mark.hidden)});
+            if (mark.hidden || mark.box.Empty()) {
+                continue;
+            }
+            box = box ? PixelBox{std::min(box->x0, mark.box.x0), std::min(box->y0, mark.box.y0),
+                                 std::max(box->x1, mark.box.x1), std::max(box->y1, mark.box.y1)}
+                      : mark.box;
+        }
+        layer.box = box ? box->Intersect({0, 0, width_, height_}) : PixelBox{};
+        layer.signature = Mix(signature, {static_cast<double>(layer.end - layer.begin)});
+        layers.push_back(layer);
+    }
+    return layers;
 }
 
 void Renderer::EnterRect(const DrawItem& item) {
@@ -740,7 +841,7 @@ std::optional<Renderer::Caret> Renderer::FindCaret(const std::vector<DrawItem>& 
     const double unit = 1.0 / PANGO_SCALE;
     const double width = std::max(2.0, text->FontSize() / 12.0);
     Color color = text->GetColor();
-    color.a *= it->group.alpha;
+    color.a *= it->group.alpha * it->layerAlpha;
     return Caret{static_cast<size_t>(it - items.begin()),
                  origin.x + bar.x * unit - width / 2,
                  origin.y + bar.y * unit,
@@ -762,20 +863,20 @@ void Renderer::DrawCaret(const DrawItem& item, const Caret& caret) {
 
 FrameImage Renderer::CaptureFrame() const {
     cairo_surface_flush(surface_.get());
+    return FrameImage::FromXrgb(width_, height_, cairo_image_surface_get_data(surface_.get()),
+                                cairo_image_surface_get_stride(surface_.get()));
+}
+
+void Renderer::CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels) {
+    copiesThatDrew_ += RenderIfChanged(scene) ? 1 : 0;
+    cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width_) * height_ * 3);
-    std::uint8_t* out = rgb.data();
+    pixels.resize(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width_; ++x) {
-            *out++ = static_cast<std::uint8_t>(row[x] >> 16);
-            *out++ = static_cast<std::uint8_t>(row[x] >> 8);
-            *out++ = static_cast<std::uint8_t>(row[x]);
-        }
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width_,
+                    data + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(width_) * 4);
     }
-    return FrameImage(width_, height_, std::move(rgb));
 }
 
 }  // namespace halden::engine

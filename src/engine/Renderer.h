@@ -3,7 +3,9 @@
 // then walks the active nodes in canvas order (DrawList): images as colour
 // fills or sprites tinted by their colour, texts through the same Pango
 // layouts they were measured with, each at the alpha its groups leave it,
-// clipped by the masks above it. It keeps the last frame and redraws only
+// clipped by the masks above it; a translucent group's items are drawn
+// together at full opacity into a layer, laid on at the group's alpha, and
+// kept while only that alpha changes (GroupLayers). It keeps the last frame and redraws only
 // the pixels of items that changed (FrameDamage), to the same picture a
 // whole redraw gives; a scroll view's content is drawn at whole device
 // pixels, so a scroll moves the pixels already drawn. The surface is the
@@ -26,6 +28,7 @@
 #include "engine/FrameDamage.h"
 #include "engine/FrameImage.h"
 #include "engine/GObjectPtr.h"
+#include "engine/GroupLayers.h"
 #include "engine/PixelBox.h"
 #include "engine/PixelRegion.h"
 #include "engine/SpriteCache.h"
@@ -50,13 +53,14 @@ class Renderer {
     void SetAssetRoot(std::filesystem::path root) {
         sprites_.SetAssetRoot(std::move(root));
         damage_.Forget();
+        layers_.Forget();
     }
     void SetClearColor(const Color& color) {
         clearColor_ = color;
         damage_.Forget();
     }
 
-    // Lays out and draws the whole scene.
+    // Lays out and draws the whole scene, its kept layers drawn again too.
     void Render(Scene& scene);
     // Lays out and draws what changed since the last frame (an idle screen
     // then costs a layout pass and no drawing); true when it drew.
@@ -69,6 +73,18 @@ class Renderer {
 
     cairo_surface_t* Surface() const { return surface_.get(); }
     FrameImage CaptureFrame() const;
+    // The frame as the scene stands now into `pixels`, as the surface holds
+    // them (0x00RRGGBB words, Width() a row, rows from the top), for a caller
+    // that converts them off the frame loop (FrameImage::FromXrgb). The kept
+    // last frame is brought up to date, drawing only what changed since,
+    // which gives the picture of a whole redraw (nothing, when this frame was
+    // drawn already). A buffer of the right size is reused as it is: a copy
+    // into fresh memory costs several times more, the system mapping and
+    // clearing each page first.
+    void CopyCurrentFrame(Scene& scene, std::vector<std::uint32_t>& pixels);
+    // How many of those copies drew into the surface: what the window shows
+    // must then be taken from it again, though the next frame draws nothing.
+    long long CopiesThatDrew() const { return copiesThatDrew_; }
     bool WritePng(const std::string& path) const { return CaptureFrame().WritePng(path); }
 
   private:
@@ -98,6 +114,14 @@ class Renderer {
         double x = 0, y = 0, width = 0, height = 0;
         Color color;
     };
+    // The items of a translucent group, [begin, end) of the frame's, the
+    // device pixels they touch and a signature of their pixels.
+    struct Layer {
+        size_t begin = 0, end = 0;
+        float alpha = 1;
+        PixelBox box;
+        std::uint64_t signature = 0;
+    };
     struct Frame;
 
     void CreateSurface();
@@ -106,13 +130,19 @@ class Renderer {
     std::vector<Placed> Place(const std::vector<DrawItem>& items,
                               std::vector<FrameDamage::Content>& contents) const;
     std::vector<Visibility> Shown(const Frame& frame);
-    std::vector<FrameDamage::Mark> Marks(const Frame& frame);
-    FrameDamage::Mark MarkOf(const Frame& frame, size_t index);
+    std::vector<FrameDamage::Mark> Marks(const Frame& frame, std::vector<std::uint64_t>& own);
+    // `own`: its look within its layer, apart from the layer's alpha.
+    FrameDamage::Mark MarkOf(const Frame& frame, size_t index, std::uint64_t& own);
+    std::vector<Layer> Layers(const Frame& frame, const std::vector<std::uint64_t>& own) const;
     // `box` less the covers that overlap it; none when none does.
     static std::optional<PixelRegion> Uncovered(const PixelBox& box,
                                                 const std::vector<PixelBox>& covers);
     // Draws the items that touch `area` (all, when null) into `cr_`.
     void DrawFrame(const Frame& frame, const PixelBox* area);
+    void DrawShown(const Frame& frame, size_t index);
+    // Draws the layer's items into its surface unless it holds them, and
+    // lays it on at its alpha.
+    void DrawLayer(const Frame& frame, const Layer& layer);
     void DrawDamage(const Frame& frame, const PixelRegion& damage);
     // Moves the pixels landing in `to` by (dx, dy) within the surface.
     void MovePixels(const PixelBox& to, int dx, int dy);
@@ -146,6 +176,7 @@ class Renderer {
     GObjectPtr<PangoContext> pango_;
     std::unique_ptr<DrawnTextCache> texts_;
     SpriteCache sprites_;
+    GroupLayers layers_;
     Color clearColor_ = Color::Black();
     void UpdateScale();
     // Whether drawing in parts gives the whole redraw's picture.
@@ -164,6 +195,7 @@ class Renderer {
     double scale_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;
+    long long copiesThatDrew_ = 0;
 };
 
 }  // namespace halden::engine

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <tuple>
@@ -27,6 +28,36 @@ std::unique_ptr<SpriteDiskCache>& TheDiskCache() {
 
 }  // namespace
 
+// The documents held, by file, each under the number of its hold so a
+// cache that read an earlier one reads the new one.
+struct SpriteCache::HeldDocuments {
+    std::mutex mutex;
+    std::uint64_t holds = 0;
+    std::map<std::string, std::shared_ptr<const Held>> byFile;
+
+    static HeldDocuments& Of() {
+        static HeldDocuments documents;
+        return documents;
+    }
+};
+
+void SpriteCache::Hold(const std::filesystem::path& file, std::string svg) {
+    HeldDocuments& held = HeldDocuments::Of();
+    const std::lock_guard lock(held.mutex);
+    std::shared_ptr<const Held>& entry = held.byFile[file.string()];
+    // The same document again keeps its number: the rasters drawn from it stay.
+    if (!entry || entry->svg != svg) {
+        entry = std::make_shared<const Held>(Held{++held.holds, std::move(svg)});
+    }
+}
+
+std::shared_ptr<const SpriteCache::Held> SpriteCache::HeldFor(const std::filesystem::path& file) {
+    HeldDocuments& held = HeldDocuments::Of();
+    const std::lock_guard lock(held.mutex);
+    const auto found = held.byFile.find(file.string());
+    return found == held.byFile.end() ? nullptr : found->second;
+}
+
 void SpriteCache::KeepRastersIn(const std::filesystem::path& folder) {
     TheDiskCache() = folder.empty() ? nullptr : std::make_unique<SpriteDiskCache>(folder);
 }
@@ -35,6 +66,19 @@ void SpriteCache::WaitForKeptRasters() {
     if (TheDiskCache()) {
         TheDiskCache()->Flush();
     }
+}
+
+SpriteCache::Artwork SpriteCache::FromSvg(const std::string& file, const Stamp& stamp,
+                                          std::string svg) {
+    Artwork artwork;
+    artwork.file = file;
+    artwork.stamp = stamp;
+    artwork.isSvg = true;
+    artwork.content.contentHash = SpriteDiskCache::Hash(svg);
+    artwork.content.contentBytes = svg.size();
+    artwork.bytes = svg.size();
+    artwork.source = std::move(svg);
+    return artwork;
 }
 
 SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& stamp) const {
@@ -48,12 +92,7 @@ SpriteCache::Artwork SpriteCache::Read(const std::string& file, const Stamp& sta
             Log::Warning("Artwork " + file + " could not be read");
             return artwork;
         }
-        artwork.source = std::move(bytes).str();
-        artwork.isSvg = true;
-        artwork.content.contentHash = SpriteDiskCache::Hash(artwork.source);
-        artwork.content.contentBytes = artwork.source.size();
-        artwork.bytes = stamp.size;
-        return artwork;
+        return FromSvg(file, stamp, std::move(bytes).str());
     }
     CairoSurfacePtr png(cairo_image_surface_create_from_png(file.c_str()));
     if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
@@ -97,16 +136,14 @@ SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
         return it->second;
     }
     const std::filesystem::path file = root_.empty() ? std::filesystem::path(path) : root_ / path;
-    std::error_code error;
-    Stamp stamp{std::filesystem::last_write_time(file, error), 0};
-    if (!error) {
-        stamp.size = std::filesystem::file_size(file, error);
-    }
+    const std::shared_ptr<const Held> held = HeldFor(file);
+    const Stamp stamp = StampOf(file, held.get());
     if (it == loaded_.end() || !(it->second.stamp == stamp)) {
         if (it != loaded_.end()) {
             bytes_ -= it->second.bytes;
         }
-        Artwork artwork = Read(file.string(), stamp);
+        Artwork artwork =
+            held ? FromSvg(file.string(), stamp, held->svg) : Read(file.string(), stamp);
         bytes_ += artwork.bytes;
         it = loaded_.insert_or_assign(path, std::move(artwork)).first;
         KeepWithinBudget(path);
@@ -114,6 +151,18 @@ SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
     it->second.checkedFrame = frame_;
     it->second.lastUse = ++uses_;
     return it->second;
+}
+
+SpriteCache::Stamp SpriteCache::StampOf(const std::filesystem::path& file, const Held* held) {
+    if (held) {
+        return {{}, held->svg.size(), held->number};
+    }
+    std::error_code error;
+    Stamp stamp{std::filesystem::last_write_time(file, error), 0};
+    if (!error) {
+        stamp.size = std::filesystem::file_size(file, error);
+    }
+    return stamp;
 }
 
 void SpriteCache::KeepWithinBudget(const std::string& keep) {

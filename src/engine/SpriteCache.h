@@ -10,6 +10,8 @@
 // An SVG file's vectors are parsed only when a raster must be drawn from
 // them: with a folder to keep rasters in (KeepRastersIn), a raster drawn in
 // an earlier run for the same content, size and tint is read from there.
+// An SVG document the app writes for itself (Hold) is drawn from the bytes
+// it is made of, so a frame never waits for its file to reach the disk.
 #pragma once
 
 #include <cairo.h>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -47,6 +50,11 @@ class SpriteCache {
     static void KeepRastersIn(const std::filesystem::path& folder);
     // Returns once the rasters handed to the folder so far are written.
     static void WaitForKeptRasters();
+
+    // Every cache of the process draws `file` from this SVG document from
+    // now on, without looking at the file: the app writes the document into
+    // it behind the drawing, and no one else writes there.
+    static void Hold(const std::filesystem::path& file, std::string svg);
 
     // A picture keeps rasters of this many sizes and tints at most.
     static constexpr size_t kRastersPerPicture = 8;
@@ -77,11 +85,18 @@ class SpriteCache {
     std::uintmax_t Bytes() const { return bytes_; }
 
   private:
+    // A file's time and size, or the document held for it.
     struct Stamp {
         std::filesystem::file_time_type written;
         std::uintmax_t size = 0;
+        std::uint64_t held = 0;  // the hold's number, 0 for a file
         bool operator==(const Stamp&) const = default;
     };
+    struct Held {
+        std::uint64_t number = 0;
+        std::string svg;
+    };
+    struct HeldDocuments;
     // Device pixels a side, and the tint's channels (white: none).
     using RasterKey = std::tuple<int, int, float, float, float>;
     struct Raster {
@@ -120,6 +135,9 @@ class SpriteCache {
     static RsvgHandle* Vectors(Artwork& artwork);
     void Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
+    static Artwork FromSvg(const std::string& file, const Stamp& stamp, std::string svg);
+    static std::shared_ptr<const Held> HeldFor(const std::filesystem::path& file);
+    static Stamp StampOf(const std::filesystem::path& file, const Held* held);
     void KeepWithinBudget(const std::string& keep);
 
     std::uintmax_t budget_;

@@ -66,7 +66,6 @@ std::uint64_t PixelHash(cairo_surface_t* raster) {
 
 SpriteDiskCache::SpriteDiskCache(std::filesystem::path folder, std::uintmax_t budgetBytes)
     : folder_(std::move(folder)), budgetBytes_(budgetBytes) {
-    Trim();
     writer_ = std::thread([this] { WriteWaiting(); });
 }
 
@@ -108,7 +107,11 @@ void SpriteDiskCache::Flush() {
 }
 
 void SpriteDiskCache::WriteWaiting() {
+    const std::uintmax_t kept = Trim();
     std::unique_lock lock(mutex_);
+    folderBytes_ = kept;
+    writing_ = false;
+    changed_.notify_all();
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
         if (waiting_.empty()) {
@@ -118,15 +121,17 @@ void SpriteDiskCache::WriteWaiting() {
         waiting_.pop_front();
         writing_ = true;
         lock.unlock();
-        Write(key, raster.get());
         const std::uintmax_t bytes = BytesOf(raster.get());
+        const std::uintmax_t written = Write(key, raster.get()) ? sizeof(Header) + bytes : 0;
         raster.reset();
         lock.lock();
+        folderBytes_ += written;
         // Once the queue is drained, so a burst of writes lists the folder once.
-        if (waiting_.empty()) {
+        if (waiting_.empty() && folderBytes_ > budgetBytes_) {
             lock.unlock();
-            Trim();
+            const std::uintmax_t left = Trim();
             lock.lock();
+            folderBytes_ = left;
         }
         writing_ = false;
         pendingBytes_ -= bytes;
@@ -202,7 +207,7 @@ CairoSurfacePtr SpriteDiskCache::Read(const Key& key) const {
     return raster;
 }
 
-void SpriteDiskCache::Write(const Key& key, cairo_surface_t* raster) const {
+bool SpriteDiskCache::Write(const Key& key, cairo_surface_t* raster) const {
     const Header header = HeaderOf(key, cairo_image_surface_get_stride(raster), PixelHash(raster));
     const std::filesystem::path file = FileOf(key);
     // A name of this process's own: several runs may share the folder.
@@ -218,16 +223,18 @@ void SpriteDiskCache::Write(const Key& key, cairo_surface_t* raster) const {
         if (!out.flush()) {
             out.close();
             std::filesystem::remove(partial, error);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(partial, file, error);
     if (error) {
         std::filesystem::remove(partial, error);
+        return false;
     }
+    return true;
 }
 
-void SpriteDiskCache::Trim() const {
+std::uintmax_t SpriteDiskCache::Trim() const {
     struct Kept {
         std::filesystem::file_time_type written;
         std::uintmax_t bytes;
@@ -254,6 +261,7 @@ void SpriteDiskCache::Trim() const {
             total -= kept[i].bytes;
         }
     }
+    return total;
 }
 
 }  // namespace halden::engine

@@ -8,7 +8,8 @@
 // version) is ignored and written afresh. Files are written on a thread of
 // the cache's own, whole and renamed into place, so a frame never waits for
 // the disk; the folder is kept under its budget by removing the files
-// written longest ago.
+// written longest ago, on the same thread: once at the start, and again
+// when what it wrote since may have taken the folder over.
 #pragma once
 
 #include <condition_variable>
@@ -41,8 +42,9 @@ class SpriteDiskCache {
         float tint[3] = {1, 1, 1};
     };
 
-    // Trims the folder to `budgetBytes` (it need not exist yet), and again
-    // each time the rasters waiting have been written.
+    // Trims the folder to `budgetBytes` (it need not exist yet) on the
+    // cache's thread, and again once the rasters written since have taken
+    // it over the budget.
     explicit SpriteDiskCache(std::filesystem::path folder,
                              std::uintmax_t budgetBytes = kBudgetBytes);
     // Writes what is still waiting first.
@@ -56,7 +58,8 @@ class SpriteDiskCache {
     // thread (the raster must not change meanwhile; it is held by a
     // reference); a failure only loses the copy.
     void Keep(const Key& key, cairo_surface_t* raster);
-    // Returns once every raster kept so far is written.
+    // Returns once every raster kept so far is written, and the folder
+    // trimmed.
     void Flush();
 
     const std::filesystem::path& Folder() const { return folder_; }
@@ -71,8 +74,10 @@ class SpriteDiskCache {
   private:
     static constexpr std::uint64_t kHashSeed = 0xcbf29ce484222325ull;
 
-    void Trim() const;
-    void Write(const Key& key, cairo_surface_t* raster) const;
+    // The bytes of rasters left in the folder.
+    std::uintmax_t Trim() const;
+    // False when the file could not be written whole.
+    bool Write(const Key& key, cairo_surface_t* raster) const;
     void WriteWaiting();
 
     std::filesystem::path folder_;
@@ -81,7 +86,10 @@ class SpriteDiskCache {
     std::condition_variable changed_;
     std::deque<std::pair<Key, CairoSurfacePtr>> waiting_;
     std::uintmax_t pendingBytes_ = 0;
-    bool writing_ = false;
+    // What the folder holds, as far as this cache knows: the rasters of
+    // other runs sharing it are counted at its next start.
+    std::uintmax_t folderBytes_ = 0;
+    bool writing_ = true;  // from the start, while the folder is trimmed
     bool stopping_ = false;
     std::thread writer_;  // last: it starts once the rest is made
 };

@@ -113,6 +113,11 @@ void OccasionMenu::Populate_Filters() {
             kinds.push_back(entry.eventType);
         }
     }
+    // The rows are built with the screen and at each reload although the
+    // panel is switched off while hidden: it is on while the list builds them.
+    engine::Node& panel = Wired(eventsFilterAnimation, "eventsFilterAnimation").GetNode();
+    const bool hidden = !panel.ActiveSelf();
+    panel.SetActive(true);
     rows.Show<FilterPrefab>(
         Wired(filterPrefab ? &*filterPrefab : nullptr, "filterPrefab"), kinds.size() + 1,
         [this, kinds](FilterPrefab& row, size_t i) {
@@ -126,6 +131,7 @@ void OccasionMenu::Populate_Filters() {
             }
         },
         [this](FilterPrefab& row) { std::erase(filterPrefabs, &row); });
+    panel.SetActive(!hidden);
 }
 
 void OccasionMenu::Check_EventsFiltered() {
@@ -137,8 +143,11 @@ void OccasionMenu::Check_EventsFiltered() {
     for (size_t i = 0; i < shown_.size(); ++i) {
         shown_[i] = filter_.Passes(i, session, search);
         any = any || shown_[i];
-        if (i < markers_.size() && markers_[i]) {
-            markers_[i]->SetScale(shown_[i] ? 1 : 0);
+        // A marker set to the scale it has is still drawn again: only the
+        // markers whose kind or search result changed are touched.
+        const float scale = shown_[i] ? 1 : 0;
+        if (i < markers_.size() && markers_[i] && markers_[i]->GetScale() != scale) {
+            markers_[i]->SetScale(scale);
         }
     }
     Wired(eventsContent, "eventsContent").Filter([this](size_t i) { return shown_[i]; });
@@ -173,7 +182,7 @@ void OccasionMenu::Select_Event(int selectedIndex) {
         Wired(eventPrefabSelect, "eventPrefabSelect")
             .Init_Selected(events_[static_cast<size_t>(selectedIndex)]);
     }
-    Wired(eventSelectAnimation, "eventSelectAnimation").Play("ShowNoEvent");
+    ShowPanel(Wired(eventSelectAnimation, "eventSelectAnimation"), "ShowNoEvent");
 }
 
 void OccasionMenu::Close_SelectEvent() {
@@ -189,14 +198,21 @@ void OccasionMenu::SelectFilter(API::EventType eventType) {
 }
 
 void OccasionMenu::Press_OpenCloseFilter() {
-    Wired(eventsFilterAnimation, "eventsFilterAnimation")
-        .Play(FilterOpen() ? "HideFilters" : "ShowFilters");
+    engine::Animation& clips = Wired(eventsFilterAnimation, "eventsFilterAnimation");
+    if (FilterOpen()) {
+        clips.Play("HideFilters");
+    } else {
+        ShowPanel(clips, "ShowFilters");
+    }
 }
 
 void OccasionMenu::Press_SetList() {
-    const float opacity = Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha();
-    Wired(eventsListAnimation, "eventsListAnimation")
-        .Play(opacity == 0 ? "ShowNoEvent" : "HideNoEvent");
+    engine::Animation& clips = Wired(eventsListAnimation, "eventsListAnimation");
+    if (Wired(eventsListCanvasGroup, "eventsListCanvasGroup").Alpha() == 0) {
+        ShowPanel(clips, "ShowNoEvent");
+    } else {
+        clips.Play("HideNoEvent");
+    }
 }
 
 void OccasionMenu::Press_MapType() {
@@ -226,6 +242,11 @@ void OccasionMenu::OnBackPressed() {
 
 void OccasionMenu::SetMapCovered(bool covered) {
     Wired(mapParent, "mapParent").SetActive(!covered);
+}
+
+void OccasionMenu::ShowPanel(engine::Animation& clips, const char* clip) {
+    clips.GetNode().SetActive(true);
+    clips.Play(clip);
 }
 
 void OccasionMenu::Clear_Markers() {

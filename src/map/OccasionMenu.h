@@ -106,6 +106,8 @@ class OccasionMenu : public MainMenu {
     void Clear_Markers();
     void Add_EventToList(EventPrefab& card);
     void Add_FilterToList(FilterPrefab& row);
+    // Hidden panels are switched off; this switches one on and plays its clip.
+    void ShowPanel(engine::Animation& clips, const char* clip);
     void SetMapIcon();
     MapType ChosenMapType() const;
     bool FilterOpen() const;

@@ -49,11 +49,6 @@ bool BackgroundWriter::Holds(const std::filesystem::path& path) {
     return waiting_.contains(path) || (working_ && current_ == path);
 }
 
-bool BackgroundWriter::Busy() {
-    std::lock_guard lock(mutex_);
-    return !waiting_.empty() || working_;
-}
-
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     while (true) {

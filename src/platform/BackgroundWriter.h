@@ -36,8 +36,6 @@ class BackgroundWriter {
     void Flush();
     // Whether work on `path` waits or runs.
     bool Holds(const std::filesystem::path& path);
-    // Whether any work waits or runs.
-    bool Busy();
 
   private:
     void Run();

@@ -50,11 +50,10 @@ void MapMarkerLayer::Blit(cairo_t* cr, const std::vector<Stamp>& stamps) {
     }
 }
 
-std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std::uint64_t markers,
-                                                          const cairo_matrix_t& device,
-                                                          const Stamper& stamper) {
+void MapMarkerLayer::Prepare(const View& view, std::uint64_t markers, const cairo_matrix_t& device,
+                             const Stamper& stamper) {
+    Renew(view, markers, stamper, device);
     long budget = kPixelsPerFrame;
-    std::vector<Area> changed = Ready(view, markers, stamper, device, budget);
     const Placement placement = PlacementOf(*shown_, view, device);
     // At the set's own zoom what is in view must be there; a pinch may show
     // some chunks late rather than draw many at once.
@@ -69,9 +68,11 @@ std::vector<MapMarkerLayer::Area> MapMarkerLayer::Prepare(const View& view, std:
         DrawMissing(*shown_, InView(placement, view, device, kAhead), false, budget);
     }
     Forget(*shown_, InView(placement, view, device, kAhead + 1));
+    if (sharp_ && !SameView(sharp_->view, view)) {
+        sharp_.reset();
+    }
     rough_ = !placement.exact;
     painted_ = view;
-    return changed;
 }
 
 void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
@@ -85,13 +86,10 @@ void MapMarkerLayer::Paint(cairo_t* cr, const View& view) {
 }
 
 // A new set at once when the frame's pixels changed, or the markers while
-// the zoom is not the set's; the changed chunks drawn again over frames when
-// the markers changed at the set's zoom; a sharp set, over frames, when the
-// view rests where the shown set is rough.
-std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::uint64_t markers,
-                                                        const Stamper& stamper,
-                                                        const cairo_matrix_t& device,
-                                                        long& budget) {
+// the zoom is not the set's; when the markers changed at the set's zoom, the
+// chunks they change are marked to be drawn again between frames.
+void MapMarkerLayer::Renew(const View& view, std::uint64_t markers, const Stamper& stamper,
+                           const cairo_matrix_t& device) {
     bool stale = !shown_ || device.xx != shown_->device.xx || device.yy != shown_->device.yy ||
                  device.xy != 0 || device.yx != 0 || view.viewScale != shown_->view.viewScale ||
                  !(view.size == shown_->view.size);
@@ -106,32 +104,43 @@ std::vector<MapMarkerLayer::Area> MapMarkerLayer::Ready(const View& view, std::u
     if (stale) {
         shown_ = MakeSet(view, device, markers, stamper);
         sharp_.reset();
+        freshened_ = false;
         ++revision_;
-        return {};
+    }
+}
+
+// The changed chunks in view first, all of them before the layer says it
+// changed, so that the picture over it is painted again once; then, while
+// the view rests where the chunks are only scaled, a sharp set.
+void MapMarkerLayer::Advance(const View& view, const cairo_matrix_t& device,
+                             const Stamper& stamper) {
+    if (!WantsFrame(view)) {
+        return;
     }
     const Placement placement = PlacementOf(*shown_, view, device);
-    std::vector<Area> changed;
-    for (const Box& box :
-         Freshen(*shown_, InView(placement, view, device, 0), kChangedPixelsPerFrame)) {
-        changed.push_back(ToArea(box, placement, device));
+    if (!shown_->stale.empty()) {
+        freshened_ = Freshen(*shown_, InView(placement, view, device, 0), kPixelsBetweenFrames) ||
+                     freshened_;
+        if (shown_->stale.empty() && freshened_) {
+            freshened_ = false;
+            ++revision_;
+        }
+        return;
     }
-    if (placement.exact || !SameView(view, painted_) || !shown_->stale.empty()) {
-        sharp_.reset();
-        return changed;
+    if (!sharp_) {
+        sharp_ = MakeSet(view, device, shown_->markers, stamper);
     }
-    if (!sharp_ || !SameView(sharp_->view, view)) {
-        sharp_ = MakeSet(view, device, markers, stamper);
-    }
-    const Range range = InView(PlacementOf(*sharp_, view, device), view, device, 0);
-    if (DrawMissing(*sharp_, range, false, budget)) {
+    long budget = kPixelsBetweenFrames;
+    if (DrawMissing(*sharp_, InView(PlacementOf(*sharp_, view, device), view, device, 0), false,
+                    budget)) {
         shown_ = std::move(sharp_);
+        rough_ = false;
         ++revision_;
     }
-    return changed;
 }
 
 bool MapMarkerLayer::WantsFrame(const View& view) const {
-    return shown_ && (!shown_->stale.empty() || ((sharp_ || rough_) && SameView(view, painted_)));
+    return shown_ && (!shown_->stale.empty() || (rough_ && SameView(view, painted_)));
 }
 
 void MapMarkerLayer::Drop() {
@@ -141,6 +150,7 @@ void MapMarkerLayer::Drop() {
     shown_.reset();
     sharp_.reset();
     rough_ = false;
+    freshened_ = false;
 }
 
 std::unique_ptr<MapMarkerLayer::Set> MapMarkerLayer::MakeSet(const View& view,
@@ -184,6 +194,7 @@ void MapMarkerLayer::Restamp(Set& set, const Placement& placement, std::uint64_t
     }
     set.markers = markers;
     Place(set, std::move(stamps));
+    set.partial.clear();
     for (const auto& [key, chunk] : set.chunks) {
         if (chunk.stamps != MembersOf(set, key)) {
             set.stale.insert(key);
@@ -208,57 +219,26 @@ std::vector<MapMarkerLayer::Stamp> MapMarkerLayer::MembersOf(const Set& set, con
 }
 
 // Stale chunks out of view are only forgotten: drawn afresh if they come in.
-// A run of chunks down one column makes one box: chunks come column by
-// column, so a frame's chunks make few boxes, none much larger than they.
-std::vector<MapMarkerLayer::Box> MapMarkerLayer::Freshen(Set& set, const Range& range,
-                                                         long budget) {
-    std::vector<Box> changed;
-    std::optional<Box> box;
-    const auto grow = [&box](const Box& more) {
-        box = !box ? more
-                   : Box{std::min(box->left, more.left), std::min(box->top, more.top),
-                         std::max(box->right, more.right), std::max(box->bottom, more.bottom)};
-    };
-    std::optional<ChunkKey> last;
+// A stale chunk in view is shown as it was until its new drawing is whole.
+bool MapMarkerLayer::Freshen(Set& set, const Range& range, long budget) {
+    bool changed = false;
     for (auto it = set.stale.begin(); it != set.stale.end();) {
         const ChunkKey key = *it;
         const bool inView = key.first >= range.left && key.first <= range.right &&
                             key.second >= range.top && key.second <= range.bottom;
-        if (inView && budget <= 0) {
-            ++it;
-            continue;
-        }
-        if (inView && box && !(key.first == last->first && key.second == last->second + 1)) {
-            changed.push_back(*box);
-            box.reset();
-        }
-        if (const auto chunk = set.chunks.find(key); chunk != set.chunks.end()) {
-            if (inView) {
-                grow(chunk->second.box);
-            }
-            set.chunks.erase(chunk);
-        }
         if (inView && set.members.contains(key)) {
-            budget -= DrawChunk(set, key);
-            grow(set.chunks.at(key).box);
-        }
-        if (inView) {
-            last = key;
+            if (budget <= 0 || !DrawChunk(set, key, budget, false)) {
+                ++it;
+                continue;
+            }
+            changed = true;
+        } else {
+            set.partial.erase(key);
+            changed = (set.chunks.erase(key) > 0 && inView) || changed;
         }
         it = set.stale.erase(it);
     }
-    if (box) {
-        changed.push_back(*box);
-    }
     return changed;
-}
-
-MapMarkerLayer::Area MapMarkerLayer::ToArea(const Box& box, const Placement& placement,
-                                            const cairo_matrix_t& device) {
-    const double s = placement.scale;
-    return {(placement.x + s * box.left - device.x0) / device.xx,
-            (placement.y + s * box.top - device.y0) / device.yy,
-            s * (box.right - box.left) / device.xx, s * (box.bottom - box.top) / device.yy};
 }
 
 // A world point w of the set's zoom was drawn at view point v0 = (w − C0)·k
@@ -293,38 +273,47 @@ MapMarkerLayer::Range MapMarkerLayer::InView(const Placement& placement, const V
             FloorDiv(right, kChunk) + widen, FloorDiv(bottom, kChunk) + widen};
 }
 
-// The chunk's markers in order into a surface of their box within it; the
-// pixels it took.
-long MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key) {
-    const int chunkLeft = key.first * kChunk, chunkTop = key.second * kChunk;
-    Box box{chunkLeft + kChunk, chunkTop + kChunk, chunkLeft, chunkTop};
+// The chunk's markers in order into a surface of their box within it, as
+// many as `budget` allows (at least one; all of them with `all`), going on
+// from where an earlier call stopped; whether the chunk is whole, and then
+// shown in place of the one it had.
+bool MapMarkerLayer::DrawChunk(Set& set, const ChunkKey& key, long& budget, bool all) {
+    const std::vector<int>& members = set.members.at(key);
+    const auto [it, fresh] = set.partial.try_emplace(key);
+    Chunk& chunk = it->second;
+    if (fresh) {
+        const int chunkLeft = key.first * kChunk, chunkTop = key.second * kChunk;
+        Box& box = chunk.box;
+        box = {chunkLeft + kChunk, chunkTop + kChunk, chunkLeft, chunkTop};
+        for (const int i : members) {
+            const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
+            box.left = std::min(box.left, std::max(chunkLeft, stamp.x));
+            box.top = std::min(box.top, std::max(chunkTop, stamp.y));
+            box.right =
+                std::max(box.right, std::min(chunkLeft + kChunk, stamp.x + Width(stamp.picture)));
+            box.bottom =
+                std::max(box.bottom, std::min(chunkTop + kChunk, stamp.y + Height(stamp.picture)));
+        }
+        chunk.stamps = MembersOf(set, key);
+        const int width = box.right - box.left, height = box.bottom - box.top;
+        chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        budget -= static_cast<long>(width) * height;
+    }
     std::vector<Stamp> stamps;
-    for (const int i : set.members.at(key)) {
-        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
-        box.left = std::min(box.left, std::max(chunkLeft, stamp.x));
-        box.top = std::min(box.top, std::max(chunkTop, stamp.y));
-        box.right =
-            std::max(box.right, std::min(chunkLeft + kChunk, stamp.x + Width(stamp.picture)));
-        box.bottom =
-            std::max(box.bottom, std::min(chunkTop + kChunk, stamp.y + Height(stamp.picture)));
+    for (; chunk.drawn < members.size() && (all || budget > 0 || stamps.empty()); ++chunk.drawn) {
+        const Stamp& stamp = set.stamps[static_cast<std::size_t>(members[chunk.drawn])];
+        stamps.push_back({stamp.picture, stamp.x - chunk.box.left, stamp.y - chunk.box.top});
+        budget -= static_cast<long>(Width(stamp.picture)) * Height(stamp.picture);
     }
-    for (const int i : set.members.at(key)) {
-        const Stamp& stamp = set.stamps[static_cast<std::size_t>(i)];
-        stamps.push_back({stamp.picture, stamp.x - box.left, stamp.y - box.top});
-    }
-    Chunk& chunk = set.chunks[key];
-    chunk.box = box;
-    chunk.stamps = MembersOf(set, key);
-    const int width = box.right - box.left, height = box.bottom - box.top;
-    chunk.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(chunk.surface.get());
     Blit(cr, stamps);
     cairo_destroy(cr);
-    long pixels = static_cast<long>(width) * height;
-    for (const Stamp& stamp : stamps) {
-        pixels += static_cast<long>(Width(stamp.picture)) * Height(stamp.picture);
+    if (chunk.drawn < members.size()) {
+        return false;
     }
-    return pixels;
+    set.chunks[key] = std::move(chunk);
+    set.partial.erase(it);
+    return true;
 }
 
 bool MapMarkerLayer::DrawMissing(Set& set, const Range& range, bool all, long& budget) {
@@ -337,7 +326,9 @@ bool MapMarkerLayer::DrawMissing(Set& set, const Range& range, bool all, long& b
         if (!all && budget <= 0) {
             return false;
         }
-        budget -= DrawChunk(set, key);
+        if (!DrawChunk(set, key, budget, all)) {
+            return false;
+        }
     }
     return true;
 }
@@ -373,6 +364,7 @@ void MapMarkerLayer::Forget(Set& set, const Range& kept) {
                key.second > kept.bottom;
     };
     std::erase_if(set.chunks, [&](const auto& entry) { return outside(entry.first); });
+    std::erase_if(set.partial, [&](const auto& entry) { return outside(entry.first); });
     std::erase_if(set.stale, outside);
 }
 

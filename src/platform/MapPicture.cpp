@@ -24,45 +24,121 @@ int Wrap(int value, int size) {
 }  // namespace
 
 void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
-                       const std::vector<Area>& changed, const Painter& painter) {
+                       std::uint64_t looks, const std::vector<Area>& changed,
+                       const Painter& painter) {
     cairo_matrix_t device;
     cairo_get_matrix(cr, &device);
+    const Shown now = ShownFor(view, device, content, looks);
     const bool zooming = view.zoom != lastZoom_;
+    const bool still = SameView(now, last_);
     lastZoom_ = view.zoom;
+    last_ = now;
     if (zooming) {
-        if (!ShowScaled(cr, ShownFor(view, device, content), painter)) {
+        DropAhead();
+        if (!ShowScaled(cr, now, painter)) {
             Drop();
             painter(cr);
         }
         return;
     }
-    const Shown now = ShownFor(view, device, content);
-    int dx = 0, dy = 0;
-    const bool shifts = surface_ && changed.size() <= kMostAreas && Shift(now, dx, dy);
-    if (shifts) {
-        // What left the view on one side is where the strip uncovered on
-        // the other goes.
-        originX_ = Wrap(originX_ - dx, now.width);
-        originY_ = Wrap(originY_ - dy, now.height);
-        if (dx != 0) {
-            PaintPart(now, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height);
-        }
-        if (dy != 0) {
-            PaintPart(now, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy));
-        }
-        for (const Area& area : changed) {
-            PaintArea(now, painter, area);
-        }
-    } else {
-        PaintWhole(now, painter);
+    if (AheadDone(now)) {
+        front_ = std::move(ahead_);
+        DropAhead();
+    } else if (!SameView(ahead_.shown, now)) {
+        DropAhead();
     }
-    shown_ = now;
+    // Resting at a zoom it was not painted at, the picture stays scaled until
+    // the one painted ahead is whole; a move paints it afresh.
+    if (front_.surface && still && front_.shown.view.zoom != view.zoom &&
+        SameFrame(front_.shown, now) && ShowScaled(cr, now, painter)) {
+        return;
+    }
+    int dx = 0, dy = 0;
+    if (front_.surface && changed.size() <= kMostAreas && Shift(now, dx, dy)) {
+        ShiftTo(now, dx, dy, changed, painter);
+    } else {
+        PaintWhole(front_, now, painter);
+    }
+    CopyInto(cr);
+}
+
+bool MapPicture::Behind(const MapMarkerLayer::View& view, std::uint64_t looks, bool rough) const {
+    const Shown now = ShownFor(view, last_.device, last_.content, looks);
+    return front_.surface && SameView(now, last_) && !AheadDone(now) &&
+           (rough || !SameView(front_.shown, now) || front_.shown.looks != looks);
+}
+
+bool MapPicture::PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content,
+                            std::uint64_t looks, const Painter& painter) {
+    const Shown target = ShownFor(view, last_.device, content, looks);
+    if (!ahead_.surface || !SameView(ahead_.shown, target) || ahead_.shown.looks != looks) {
+        if (!ahead_.surface ||
+            cairo_image_surface_get_width(ahead_.surface.get()) != target.width ||
+            cairo_image_surface_get_height(ahead_.surface.get()) != target.height) {
+            ahead_.surface.reset(
+                cairo_image_surface_create(CAIRO_FORMAT_RGB24, target.width, target.height));
+        }
+        ahead_.shown = target;
+        ahead_.rows = 0;
+    }
+    if (ahead_.rows >= target.height) {
+        return false;
+    }
+    const int rows = static_cast<int>(std::max(1L, kAheadPixels / target.width));
+    const int band = std::min(rows, target.height - ahead_.rows);
+    PaintPart(ahead_, painter, 0, ahead_.rows, target.width, band);
+    ahead_.rows += band;
+    return ahead_.rows >= target.height;
+}
+
+bool MapPicture::AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
+                          std::uint64_t content) const {
+    return view.zoom == lastZoom_ && AheadDone(ShownFor(view, device, content, ahead_.shown.looks));
+}
+
+void MapPicture::DropAhead() {
+    ahead_ = {};
+}
+
+void MapPicture::Drop() {
+    front_ = {};
+    ahead_ = {};
+}
+
+bool MapPicture::AheadDone(const Shown& now) const {
+    return ahead_.surface && ahead_.rows >= ahead_.shown.height && SameView(ahead_.shown, now) &&
+           ahead_.shown.looks == now.looks;
+}
+
+// What left the view on one side is where the strip uncovered on the other
+// goes. The picture goes on showing the markers as it did, but for the
+// strips and areas painted again.
+void MapPicture::ShiftTo(const Shown& now, int dx, int dy, const std::vector<Area>& changed,
+                         const Painter& painter) {
+    front_.originX = Wrap(front_.originX - dx, now.width);
+    front_.originY = Wrap(front_.originY - dy, now.height);
+    const std::uint64_t looks = front_.shown.looks;
+    front_.shown = now;
+    front_.shown.looks = looks;
+    if (dx != 0) {
+        PaintPart(front_, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height);
+    }
+    if (dy != 0) {
+        PaintPart(front_, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy));
+    }
+    for (const Area& area : changed) {
+        PaintArea(painter, area);
+    }
+}
+
+void MapPicture::CopyInto(cairo_t* cr) const {
+    const Shown& shown = front_.shown;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (const Piece& piece : Pieces()) {
-        const int x = now.left + piece.x, y = now.top + piece.y;
-        cairo_set_source_surface(cr, surface_.get(), x - piece.surfaceX, y - piece.surfaceY);
+    for (const Piece& piece : Pieces(front_)) {
+        const int x = shown.left + piece.x, y = shown.top + piece.y;
+        cairo_set_source_surface(cr, front_.surface.get(), x - piece.surfaceX, y - piece.surfaceY);
         cairo_rectangle(cr, x, y, piece.width, piece.height);
         cairo_fill(cr);
     }
@@ -77,8 +153,8 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint6
 // so a picture pixel p stands at device pixel s·(p + left) + (1 − s)·x0 +
 // xx·t.
 bool MapPicture::ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter) {
-    const Shown& was = shown_;
-    if (!surface_ || !SameFrame(now)) {
+    const Shown& was = front_.shown;
+    if (!front_.surface || !SameFrame(now, was)) {
         return false;
     }
     Unwrap();
@@ -110,7 +186,7 @@ bool MapPicture::ShowScaled(cairo_t* cr, const Shown& now, const Painter& painte
     }
     cairo_translate(cr, left, top);
     cairo_scale(cr, s, s);
-    cairo_set_source_surface(cr, surface_.get(), 0, 0);
+    cairo_set_source_surface(cr, front_.surface.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
     // Each pixel whole from the picture or from the map around it.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -122,27 +198,29 @@ bool MapPicture::ShowScaled(cairo_t* cr, const Shown& now, const Painter& painte
 
 // The picture laid from the surface's top left, so that it scales as one.
 void MapPicture::Unwrap() {
-    if (originX_ == 0 && originY_ == 0) {
+    if (front_.originX == 0 && front_.originY == 0) {
         return;
     }
+    const Shown& shown = front_.shown;
     engine::CairoSurfacePtr laid(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, shown_.width, shown_.height));
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, shown.width, shown.height));
     cairo_t* cr = cairo_create(laid.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (const Piece& piece : Pieces()) {
-        cairo_set_source_surface(cr, surface_.get(), piece.x - piece.surfaceX,
+    for (const Piece& piece : Pieces(front_)) {
+        cairo_set_source_surface(cr, front_.surface.get(), piece.x - piece.surfaceX,
                                  piece.y - piece.surfaceY);
         cairo_rectangle(cr, piece.x, piece.y, piece.width, piece.height);
         cairo_fill(cr);
     }
     cairo_destroy(cr);
-    surface_ = std::move(laid);
-    originX_ = originY_ = 0;
+    front_.surface = std::move(laid);
+    front_.originX = front_.originY = 0;
 }
 
 MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
-                                       const cairo_matrix_t& device, std::uint64_t content) {
-    Shown shown{view, device, content};
+                                       const cairo_matrix_t& device, std::uint64_t content,
+                                       std::uint64_t looks) {
+    Shown shown{view, device, content, looks};
     double left = 0, top = 0, right = view.size.x, bottom = view.size.y;
     cairo_matrix_transform_point(&device, &left, &top);
     cairo_matrix_transform_point(&device, &right, &bottom);
@@ -153,21 +231,24 @@ MapPicture::Shown MapPicture::ShownFor(const MapMarkerLayer::View& view,
     return shown;
 }
 
-// The same content in the same view size and device pixels as the picture.
-bool MapPicture::SameFrame(const Shown& now) const {
-    const Shown& was = shown_;
-    return now.content == was.content && now.view.viewScale == was.view.viewScale &&
-           now.view.size == was.view.size && now.device.xx == was.device.xx &&
-           now.device.yy == was.device.yy && now.device.xy == 0 && now.device.yx == 0 &&
-           now.device.x0 == was.device.x0 && now.device.y0 == was.device.y0;
+bool MapPicture::SameFrame(const Shown& a, const Shown& b) {
+    return a.content == b.content && a.view.viewScale == b.view.viewScale &&
+           a.view.size == b.view.size && a.device.xx == b.device.xx && a.device.yy == b.device.yy &&
+           a.device.xy == 0 && a.device.yx == 0 && a.device.x0 == b.device.x0 &&
+           a.device.y0 == b.device.y0;
+}
+
+bool MapPicture::SameView(const Shown& a, const Shown& b) {
+    return SameFrame(a, b) && a.view.zoom == b.view.zoom && a.view.centre.x == b.view.centre.x &&
+           a.view.centre.y == b.view.centre.y;
 }
 
 // A world point stands at view point (w − C)·k + size/2, so a new centre
 // moves everything by (C0 − C1)·k view units: whole in view units, so that
 // tiles placed on whole units move alike, and whole in device pixels.
 bool MapPicture::Shift(const Shown& now, int& dx, int& dy) const {
-    const Shown& was = shown_;
-    if (!SameFrame(now) || now.view.zoom != was.view.zoom) {
+    const Shown& was = front_.shown;
+    if (!SameFrame(now, was) || now.view.zoom != was.view.zoom) {
         return false;
     }
     const double unitsX = (was.view.centre.x - now.view.centre.x) * now.view.viewScale;
@@ -185,20 +266,23 @@ cairo_matrix_t MapPicture::PictureMatrix(const Shown& now) {
     return matrix;
 }
 
-void MapPicture::PaintWhole(const Shown& now, const Painter& painter) {
-    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != now.width ||
-        cairo_image_surface_get_height(surface_.get()) != now.height) {
-        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
+void MapPicture::PaintWhole(Kept& picture, const Shown& now, const Painter& painter) {
+    if (!picture.surface || cairo_image_surface_get_width(picture.surface.get()) != now.width ||
+        cairo_image_surface_get_height(picture.surface.get()) != now.height) {
+        picture.surface.reset(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
     }
-    originX_ = originY_ = 0;
-    cairo_t* cr = cairo_create(surface_.get());
+    picture.originX = picture.originY = 0;
+    picture.shown = now;
+    cairo_t* cr = cairo_create(picture.surface.get());
     const cairo_matrix_t matrix = PictureMatrix(now);
     cairo_set_matrix(cr, &matrix);
     painter(cr);
     cairo_destroy(cr);
 }
 
-void MapPicture::PaintArea(const Shown& now, const Painter& painter, const Area& area) {
+void MapPicture::PaintArea(const Painter& painter, const Area& area) {
+    const Shown& now = front_.shown;
     const cairo_matrix_t matrix = PictureMatrix(now);
     double left = area.x, top = area.y, right = area.x + area.width, bottom = area.y + area.height;
     cairo_matrix_transform_point(&matrix, &left, &top);
@@ -208,7 +292,7 @@ void MapPicture::PaintArea(const Shown& now, const Painter& painter, const Area&
     const int width = std::min(now.width, static_cast<int>(std::ceil(right))) - x;
     const int height = std::min(now.height, static_cast<int>(std::ceil(bottom))) - y;
     if (width > 0 && height > 0) {
-        PaintPart(now, painter, x, y, width, height);
+        PaintPart(front_, painter, x, y, width, height);
     }
 }
 
@@ -217,8 +301,9 @@ void MapPicture::PaintArea(const Shown& now, const Painter& painter, const Area&
 // The strip is painted a little wider than it is copied: paths cut at the
 // edge of what is painted come out a shade different near the cut, and the
 // cut must lie where the picture's other pixels are kept.
-void MapPicture::PaintPart(const Shown& now, const Painter& painter, int x, int y, int width,
+void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, int width,
                            int height) {
+    const Shown& now = picture.shown;
     const int left = std::max(0, x - kBleed), top = std::max(0, y - kBleed);
     const int right = std::min(now.width, x + width + kBleed);
     const int bottom = std::min(now.height, y + height + kBleed);
@@ -235,9 +320,9 @@ void MapPicture::PaintPart(const Shown& now, const Painter& painter, int x, int 
     cairo_set_matrix(strip, &matrix);
     painter(strip);
     cairo_destroy(strip);
-    cairo_t* cr = cairo_create(surface_.get());
+    cairo_t* cr = cairo_create(picture.surface.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (const Piece& piece : Pieces()) {
+    for (const Piece& piece : Pieces(picture)) {
         const int fromX = std::max(x, piece.x), fromY = std::max(y, piece.y);
         const int toX = std::min(x + width, piece.x + piece.width);
         const int toY = std::min(y + height, piece.y + piece.height);
@@ -254,10 +339,11 @@ void MapPicture::PaintPart(const Shown& now, const Painter& painter, int x, int 
 
 // The picture's columns [0, width − originX) lie from originX on, the rest
 // from 0; rows alike.
-std::vector<MapPicture::Piece> MapPicture::Pieces() const {
-    const int width = shown_.width, height = shown_.height;
-    const int columns[2][3] = {{0, width - originX_, originX_}, {width - originX_, originX_, 0}};
-    const int rows[2][3] = {{0, height - originY_, originY_}, {height - originY_, originY_, 0}};
+std::vector<MapPicture::Piece> MapPicture::Pieces(const Kept& picture) {
+    const int width = picture.shown.width, height = picture.shown.height;
+    const int originX = picture.originX, originY = picture.originY;
+    const int columns[2][3] = {{0, width - originX, originX}, {width - originX, originX, 0}};
+    const int rows[2][3] = {{0, height - originY, originY}, {height - originY, originY, 0}};
     std::vector<Piece> pieces;
     for (const auto& column : columns) {
         for (const auto& row : rows) {

@@ -5,8 +5,13 @@
 // picture wraps round its surface, so that a pan moves no pixels: it moves
 // where the picture begins, and the strips are painted over what left the
 // view. While the zoom moves, the picture kept at rest is shown scaled.
-// Anything else paints it whole. The picture is opaque: the map is painted
-// over the sea.
+//
+// What a picture painted whole would cost a frame is painted ahead instead,
+// between frames, a band at a time, into a second picture that takes the
+// first one's place once it is whole: the view at rest at a new zoom (shown
+// scaled meanwhile), markers drawn again, ancestors drawn roughly. Anything
+// else (a line, the map type, the user's position) paints it whole at once.
+// The picture is opaque: the map is painted over the sea.
 #pragma once
 
 #include <cairo.h>
@@ -27,57 +32,98 @@ class MapPicture {
     using Painter = std::function<void(cairo_t*)>;
 
     // A rectangle of the map's view in reference units.
-    using Area = MapMarkerLayer::Area;
+    struct Area {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
     // More areas changed than this in one frame: the picture is painted whole.
     static constexpr std::size_t kMostAreas = 4;
     // Pixels painted beyond each side of a part, and thrown away.
     static constexpr int kBleed = 16;
+    // Pixels of the picture painted ahead between two frames (a band of
+    // whole rows, at least one).
+    static constexpr long kAheadPixels = 1L << 18;
 
     // Paints the map into `cr` (user space: the map's view) through the kept
-    // picture, painting again the `changed` areas (tiles that arrived,
-    // markers drawn again) and what a pan uncovered. `content` changes
-    // whenever anything else on the map would be painted differently at
-    // the same view. While the zoom changes from frame to frame it shows the
-    // picture kept at rest scaled (the map painted only around it), or
-    // paints straight into the frame once the content changed meanwhile.
+    // picture, painting again the `changed` areas (tiles that arrived) and
+    // what a pan uncovered. `content` changes whenever anything else on the
+    // map would be painted differently at the same view, and the picture is
+    // then painted whole; `looks` changes with the markers' layer, which the
+    // picture shows late: until a picture painted ahead with the new looks
+    // is whole, it shows what it showed. While the zoom changes from frame
+    // to frame, or at rest at a zoom the picture was not painted at, it shows
+    // the picture scaled (the map painted only around it), or paints straight
+    // into the frame once the content changed meanwhile.
     void Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint64_t content,
-               const std::vector<Area>& changed, const Painter& painter);
-    void Drop() { surface_.reset(); }
+               std::uint64_t looks, const std::vector<Area>& changed, const Painter& painter);
+    // Whether the view rests where the last frame painted it and the picture
+    // shown there is not what painting it afresh would give: painted at
+    // another zoom, with other `looks`, or `rough` (some of it painted
+    // roughly), and no picture painted ahead has caught up with it yet.
+    bool Behind(const MapMarkerLayer::View& view, std::uint64_t looks, bool rough) const;
+    // Paints the next band of the picture `view` shows with `content` and
+    // `looks` ahead, between frames, in the last frame's device pixels;
+    // true when that band completes it: the next Paint at that view shows it.
+    bool PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content, std::uint64_t looks,
+                    const Painter& painter);
+    // Whether the next Paint at `view` in device pixels `device` with
+    // `content` shows the picture painted ahead.
+    bool AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
+                  std::uint64_t content) const;
+    // Forgets what was painted ahead (it was painted from what is gone).
+    void DropAhead();
+    void Drop();
 
   private:
-    // What the picture shows, and where its pixels stand in the frame's.
+    // What a picture shows, and where its pixels stand in the frame's.
     struct Shown {
         MapMarkerLayer::View view;
         cairo_matrix_t device{};
         std::uint64_t content = 0;
+        std::uint64_t looks = 0;
         int left = 0, top = 0, width = 0, height = 0;
     };
     static Shown ShownFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
-                          std::uint64_t content);
-    // A rectangle of the picture and where it lies in the surface.
+                          std::uint64_t content, std::uint64_t looks);
+    // A picture: its surface, where its top left lies in the surface, what
+    // it shows and, painted ahead, how many rows of it are painted.
+    struct Kept {
+        engine::CairoSurfacePtr surface;
+        int originX = 0, originY = 0;
+        Shown shown;
+        int rows = 0;
+    };
+    // A rectangle of a picture and where it lies in the surface.
     struct Piece {
         int x = 0, y = 0, width = 0, height = 0;
         int surfaceX = 0, surfaceY = 0;
     };
+    // The same content in the same view size and device pixels.
+    static bool SameFrame(const Shown& a, const Shown& b);
+    // The same frame of the same view (looks aside).
+    static bool SameView(const Shown& a, const Shown& b);
+    bool AheadDone(const Shown& now) const;
     // The whole device pixels the picture moved by since it was painted,
     // when the frame can be had by shifting it.
     bool Shift(const Shown& now, int& dx, int& dy) const;
-    bool SameFrame(const Shown& now) const;
     bool ShowScaled(cairo_t* cr, const Shown& now, const Painter& painter);
+    void ShiftTo(const Shown& now, int dx, int dy, const std::vector<Area>& changed,
+                 const Painter& painter);
     void Unwrap();
-    void PaintWhole(const Shown& now, const Painter& painter);
-    void PaintArea(const Shown& now, const Painter& painter, const Area& area);
-    // Paints the picture's rectangle (x, y, width, height) into the surface.
-    void PaintPart(const Shown& now, const Painter& painter, int x, int y, int width, int height);
-    // The picture's rectangles that lie unbroken in the surface.
-    std::vector<Piece> Pieces() const;
+    void CopyInto(cairo_t* cr) const;
+    static void PaintWhole(Kept& picture, const Shown& now, const Painter& painter);
+    void PaintArea(const Painter& painter, const Area& area);
+    // Paints the rectangle (x, y, width, height) of `picture` into its
+    // surface.
+    void PaintPart(Kept& picture, const Painter& painter, int x, int y, int width, int height);
+    // The rectangles of `picture` that lie unbroken in its surface.
+    static std::vector<Piece> Pieces(const Kept& picture);
     // `now`'s user → device matrix for the picture's own pixels.
     static cairo_matrix_t PictureMatrix(const Shown& now);
 
-    engine::CairoSurfacePtr surface_;
+    Kept front_;  // the picture shown
+    Kept ahead_;  // the picture painted ahead
     engine::CairoSurfacePtr strip_;
-    int originX_ = 0, originY_ = 0;  // where the picture's top left lies in the surface
-    Shown shown_;
+    Shown last_;  // what the last frame showed
     double lastZoom_ = -1;
 };
 

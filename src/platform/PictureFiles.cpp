@@ -1,7 +1,9 @@
 // The writer threads of the app's own picture files.
 #include "platform/PictureFiles.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -23,7 +25,6 @@ struct Writer {
     bool Holds(const std::filesystem::path& path, const Storage& on) const {
         return storage == &on && thread->Holds(path);
     }
-    bool Busy() const { return thread && thread->Busy(); }
     void Flush() const {
         if (thread) {
             thread->Flush();
@@ -35,14 +36,46 @@ struct Writer {
     }
 };
 
-// One for each kind, so the drawing waits only for the pictures it draws.
-std::array<Writer, 2>& Writers() {
-    static std::array<Writer, 2> writers;
+// One for each kind, so the drawing waits only for the pictures it draws,
+// and a reader never waits for the files written behind.
+std::array<Writer, 3>& Writers() {
+    static std::array<Writer, 3> writers;
     return writers;
 }
 
 Writer& TheWriter(PictureFiles::Kind kind) {
-    return Writers()[kind == PictureFiles::Kind::Kept ? 0 : 1];
+    return Writers()[static_cast<size_t>(kind)];
+}
+
+// The cache pictures the drawing waits for: one is counted from its asking
+// until its write is done or a newer write of its file took its place,
+// which is when the writer lets its job go.
+std::atomic<int>& Awaited() {
+    static std::atomic<int> awaited{0};
+    return awaited;
+}
+struct AwaitedPicture {
+    AwaitedPicture() { ++Awaited(); }
+    ~AwaitedPicture() { --Awaited(); }
+    AwaitedPicture(const AwaitedPicture&) = delete;
+    AwaitedPicture& operator=(const AwaitedPicture&) = delete;
+};
+
+bool WriteFile(Storage& storage, const std::filesystem::path& path, const std::string& bytes,
+               PictureFiles::Kind kind) {
+    using std::filesystem::perms;
+    constexpr perms kPrivate = perms::owner_read | perms::owner_write;
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (kind == PictureFiles::Kind::Kept) {
+        return storage.WriteFileAtomically(path, bytes, kPrivate);
+    }
+    // A cache picture is asked for only when its file differs; a file
+    // written behind is asked for at every start.
+    if (kind == PictureFiles::Kind::Behind && storage.ReadFile(path, bytes.size()) == bytes) {
+        return true;
+    }
+    return storage.WriteCacheFile(path, bytes, kPrivate);
 }
 
 // A storage installed since the last write gets a writer of its own, once
@@ -62,34 +95,29 @@ BackgroundWriter& WriterFor(Storage& storage, PictureFiles::Kind kind) {
 void PictureFiles::Write(const std::filesystem::path& path, std::string bytes, std::string failure,
                          Kind kind) {
     Storage& storage = Services::GetStorage();
+    auto awaited = kind == Kind::Cache ? std::make_shared<AwaitedPicture>() : nullptr;
     WriterFor(storage, kind)
-        .Queue(path,
-               [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind] {
-                   using std::filesystem::perms;
-                   constexpr perms kPrivate = perms::owner_read | perms::owner_write;
-                   std::error_code ignored;
-                   std::filesystem::create_directories(path.parent_path(), ignored);
-                   if (!(kind == Kind::Kept ? storage.WriteFileAtomically(path, bytes, kPrivate)
-                                            : storage.WriteCacheFile(path, bytes, kPrivate))) {
-                       engine::Log::Warning(failure);
-                   }
-               });
+        .Queue(path, [&storage, path, bytes = std::move(bytes), failure = std::move(failure), kind,
+                      awaited = std::move(awaited)] {
+            if (!WriteFile(storage, path, bytes, kind)) {
+                engine::Log::Warning(failure);
+            }
+        });
 }
 
 bool PictureFiles::Writing(const std::filesystem::path& path) {
     const Storage& storage = Services::GetStorage();
-    return TheWriter(Kind::Kept).Holds(path, storage) ||
-           TheWriter(Kind::Cache).Holds(path, storage);
+    return std::ranges::any_of(Writers(),
+                               [&](const Writer& writer) { return writer.Holds(path, storage); });
 }
 
 bool PictureFiles::Waiting() {
-    return TheWriter(Kind::Cache).Busy();
+    return Awaited() > 0;
 }
 
 void PictureFiles::Flush() {
-    for (const Writer& writer : Writers()) {
-        writer.Flush();
-    }
+    TheWriter(Kind::Kept).Flush();
+    TheWriter(Kind::Cache).Flush();
 }
 
 void PictureFiles::Finish() {

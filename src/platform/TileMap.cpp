@@ -244,7 +244,56 @@ void TileMap::Update() {
     web_->Poll();
     PlaceMarkers();
     TellChanges();
-    if (roughTiles_ || markerLayer_.WantsFrame(LayerView())) {
+    WorkAhead();
+}
+
+bool TileMap::NeedsFrames() const {
+    return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy()) || HasWorkAhead();
+}
+
+bool TileMap::KeepsPicture() const {
+    return setup.markerLayer && !markers_.empty();
+}
+
+bool TileMap::HasWorkAhead() const {
+    if (!KeepsPicture()) {
+        return roughTiles_;
+    }
+    const MapMarkerLayer::View view = LayerView();
+    return painted_ && markerLooks_ == paintedLooks_ &&
+           (markerLayer_.WantsFrame(view) ||
+            picture_.Behind(view, markerLayer_.Revision(), roughTiles_));
+}
+
+// Painted straight into the frame, ancestors are smoothed in the next one.
+// Through the kept picture the markers' layer goes first, and then the
+// picture is painted ahead, with every ancestor smooth, from the tiles of
+// its first band: when tiles arrive meanwhile it starts again, and the map
+// asks for a frame only once the picture is whole. Markers changed since the
+// last frame wait for the next one, which sees them; so every marker's
+// picture the work ahead needs was made by the last frame.
+void TileMap::WorkAhead() {
+    if (!KeepsPicture()) {
+        if (roughTiles_) {
+            ++revision_;
+        }
+        return;
+    }
+    if (!HasWorkAhead()) {
+        return;
+    }
+    const MapMarkerLayer::View view = LayerView();
+    if (markerLayer_.WantsFrame(view)) {
+        markerLayer_.Advance(view, device_, [this] { return Stamps(device_, nullptr); });
+        return;
+    }
+    std::vector<TilePicture> pictures = TilePictures();
+    if (pictures != aheadTiles_) {
+        picture_.DropAhead();
+        aheadTiles_ = std::move(pictures);
+    }
+    if (picture_.PaintAhead(view, drawings_, markerLayer_.Revision(),
+                            [this](cairo_t* into) { PaintMap(into, aheadTiles_, true); })) {
         ++revision_;
     }
 }
@@ -409,23 +458,31 @@ void TileMap::LoadTiles() {
     }
 }
 
-engine::ScreenRect TileMap::MarkerRect(const MapMarker& marker,
-                                       const engine::ScreenRect& view) const {
-    const engine::Vector2 foot =
-        camera_.ToView(marker.GetPosition()) + engine::Vector2{view.x, view.y};
-    const float width = marker.Width(), height = marker.Height();
-    return {foot.x - width / 2, foot.y - height, width, height};
-}
-
+// Each marker's foot in world pixels of zoom 0 is worked out again only
+// when the marker moves: the projection costs more than the rest of placing
+// it, a thousand times a frame.
 void TileMap::PlaceMarkers() {
     const engine::ScreenRect view = ViewRect();
+    const WorldPoint centre = camera_.CenterWorld();
+    const double scale = std::exp2(camera_.Zoom()), k = MapCamera::kViewScale;
+    const double originX = view.x + camera_.ViewSize().x / 2.0 - centre.x * k;
+    const double originY = view.y + camera_.ViewSize().y / 2.0 - centre.y * k;
+    feet_.resize(markers_.size(), {{NAN, NAN}, {}});
     std::uint64_t revisions = 0, looks = 0;
-    for (const auto& marker : markers_) {
-        const engine::ScreenRect rect = MarkerRect(*marker, view);
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        MapMarker& marker = *markers_[i];
+        Foot& foot = feet_[i];
+        if (!(foot.position == marker.GetPosition())) {
+            foot = {marker.GetPosition(), WebMercator::ToWorld(marker.GetPosition(), 0)};
+        }
+        const float width = marker.Width(), height = marker.Height();
+        const engine::ScreenRect rect{
+            static_cast<float>(originX + foot.world.x * scale * k) - width / 2,
+            static_cast<float>(originY + foot.world.y * scale * k) - height, width, height};
         const engine::ScreenRect seen = rect.Intersect(view);
-        marker->Place(rect, marker->GetScale() > 0 && seen.width > 0 && seen.height > 0);
-        revisions += marker->Revision();
-        looks += marker->LookRevision();
+        marker.Place(rect, marker.GetScale() > 0 && seen.width > 0 && seen.height > 0);
+        revisions += marker.Revision();
+        looks += marker.LookRevision();
     }
     markerRevisions_ = revisions;
     // Revisions only rise, so the sum changes with any marker's look.
@@ -460,23 +517,28 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     cairo_get_matrix(cr, &device);
     camera_.SetViewSize({static_cast<float>(width), static_cast<float>(height)});
     camera_.SetPixelGrid(PixelGridUnits(device.xx));
+    painted_ = true;
+    device_ = device;
+    paintedLooks_ = markerLooks_;
     if (alpha < 1) {
         cairo_push_group(cr);
     }
     std::vector<TilePicture> pictures = TilePictures();
-    const bool kept = setup.markerLayer && !markers_.empty();
+    const bool kept = KeepsPicture();
+    if (kept && picture_.AheadFor(LayerView(), device, drawings_)) {
+        shownTiles_ = aheadTiles_;
+    }
     ChooseRoughTiles(pictures, kept);
     if (kept) {
-        std::vector<MapPicture::Area> changed = ChangedTiles(pictures);
-        const std::vector<MapPicture::Area> markers = markerLayer_.Prepare(
-            LayerView(), markerLooks_, device, [&] { return Stamps(device, sprites); });
-        changed.insert(changed.end(), markers.begin(), markers.end());
-        picture_.Paint(cr, LayerView(), PictureContent(), changed,
-                       [&](cairo_t* into) { PaintMap(into, sprites, pictures, true); });
+        markerLayer_.Prepare(LayerView(), markerLooks_, device,
+                             [&] { return Stamps(device, &sprites); });
+        picture_.Paint(cr, LayerView(), drawings_, markerLayer_.Revision(), ChangedTiles(pictures),
+                       [&](cairo_t* into) { PaintMap(into, pictures, true); });
     } else {
         markerLayer_.Drop();
         picture_.Drop();
-        PaintMap(cr, sprites, pictures, false);
+        PaintMap(cr, pictures, false);
+        PaintMarkers(cr, sprites);
     }
     shownTiles_ = pictures;
     PaintAttribution(cr, width, height);
@@ -512,8 +574,7 @@ void TileMap::ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept) {
 // Everything the map shows but the attribution. `layered`: the markers come
 // through their layer, and the sea lies under all that opaque tiles leave, so that the
 // picture kept of the map is opaque.
-void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
-                       const std::vector<TilePicture>& pictures, bool layered) {
+void TileMap::PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered) {
     // The outline only where a tile is missing: a full view of tiles is
     // drawn in one pass.
     const bool missing = std::any_of(pictures.begin(), pictures.end(),
@@ -536,17 +597,9 @@ void TileMap::PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
     PaintTiles(cr, pictures);
     PaintLines(cr);
     PaintUser(cr);
-    if (!layered) {
-        PaintMarkers(cr, sprites);
-        return;
+    if (layered) {
+        markerLayer_.Paint(cr, LayerView());
     }
-    markerLayer_.Paint(cr, LayerView());
-}
-
-// Tiles arriving, and markers changing at the layer's zoom, change the
-// picture only where they are.
-std::uint64_t TileMap::PictureContent() const {
-    return drawings_ * 0x9E3779B97F4A7C15ull ^ markerLayer_.Revision();
 }
 
 // The tiles in view whose picture is not the one the last frame showed.
@@ -676,17 +729,24 @@ void TileMap::PaintUser(cairo_t* cr) const {
 
 // A marker's picture at its size in device pixels, drawn once: a thousand
 // markers then cost a thousand copies, not a thousand drawings. A marker
-// without any picture is a plain pin.
+// without any picture is a plain pin. Without `sprites` (between frames) only
+// pictures made before are had, and another one would be the plain pin: the
+// work between frames waits for markers changed since the last frame, so
+// every picture it needs was made by that frame.
 cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
-                                        double height, engine::SpriteCache& sprites) const {
+                                        double height, engine::SpriteCache* sprites) const {
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
-    auto& picture = markerPictures_[{texture ? texture->path : std::string(), w, h}];
+    const auto key = std::make_tuple(texture ? texture->path : std::string(), w, h);
+    if (texture && !sprites && !markerPictures_.contains(key)) {
+        return MarkerPicture(std::nullopt, width, height, nullptr);
+    }
+    auto& picture = markerPictures_[key];
     if (!picture) {
         picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         cairo_t* raster = cairo_create(picture.get());
         if (texture) {
-            sprites.Draw(raster, texture->path, w, h);
+            sprites->Draw(raster, texture->path, w, h);
         } else {
             cairo_arc(raster, w / 2.0, w / 2.0, w / 3.0, 0, 2 * M_PI);
             cairo_set_source_rgba(raster, 0.85, 0.15, 0.15, 1);
@@ -705,7 +765,7 @@ cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& tex
 // frame and the other way in the next, and markers kept from an earlier
 // frame would no longer stand where a fresh drawing puts them.
 std::vector<MapMarkerLayer::Stamp> TileMap::Stamps(const cairo_matrix_t& device,
-                                                   engine::SpriteCache& sprites) const {
+                                                   engine::SpriteCache* sprites) const {
     const double scale = std::max(0.01, std::abs(device.xx));
     const double k = MapCamera::kViewScale;
     const WorldPoint centre = camera_.CenterWorld();
@@ -734,7 +794,7 @@ void TileMap::PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const {
     cairo_get_matrix(cr, &device);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    MapMarkerLayer::Blit(cr, Stamps(device, sprites));
+    MapMarkerLayer::Blit(cr, Stamps(device, &sprites));
     cairo_restore(cr);
 }
 

@@ -141,12 +141,8 @@ class TileMap : public engine::PaintedGraphic,
     void Awake() override;
     void Update() override;
     // A finger on the map, a glide, tiles still on their way from the
-    // workers (finished tiles are only taken in at a frame), or markers or
-    // ancestor tiles still to be drawn sharp.
-    bool NeedsFrames() const override {
-        return !fingers_.empty() || inertia_.Coasting() || (tiles_ && tiles_->Busy()) ||
-               roughTiles_ || markerLayer_.WantsFrame(LayerView());
-    }
+    // workers (finished tiles are only taken in at a frame), or work ahead.
+    bool NeedsFrames() const override;
 
   private:
     struct Finger {
@@ -169,28 +165,35 @@ class TileMap : public engine::PaintedGraphic,
     void LoadTiles();
     void PlaceMarkers();
     void TellChanges();
+    // Whether the map keeps its last picture (and draws markers through
+    // their layer).
+    bool KeepsPicture() const;
+    // Markers or ancestor tiles still to be drawn sharp, or the kept
+    // picture to be painted afresh.
+    bool HasWorkAhead() const;
+    // A little of that work, between frames, without changing what the map
+    // shows until a whole picture is ready.
+    void WorkAhead();
     MapMarkerLayer::View LayerView() const;
     engine::ScreenRect ViewRect() const;
-    engine::ScreenRect MarkerRect(const MapMarker& marker, const engine::ScreenRect& view) const;
 
     struct TilePicture {
         TileKey key;
         TileSurface surface;
         int levels = 0;      // how far up the picture's tile is
         bool rough = false;  // an ancestor scaled roughly
+        bool operator==(const TilePicture&) const = default;
     };
     std::vector<TilePicture> TilePictures() const;
     // Which ancestors are scaled roughly in this frame.
     void ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept);
-    void PaintMap(cairo_t* cr, engine::SpriteCache& sprites,
-                  const std::vector<TilePicture>& pictures, bool layered);
-    std::uint64_t PictureContent() const;
+    void PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered);
     std::vector<MapPicture::Area> ChangedTiles(const std::vector<TilePicture>& pictures) const;
     void PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const;
     cairo_surface_t* MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
-                                   double height, engine::SpriteCache& sprites) const;
+                                   double height, engine::SpriteCache* sprites) const;
     std::vector<MapMarkerLayer::Stamp> Stamps(const cairo_matrix_t& device,
-                                              engine::SpriteCache& sprites) const;
+                                              engine::SpriteCache* sprites) const;
     void PaintOutline(cairo_t* cr) const;
     void PaintLines(cairo_t* cr) const;
     void PaintUser(cairo_t* cr) const;
@@ -203,6 +206,12 @@ class TileMap : public engine::PaintedGraphic,
     std::unique_ptr<TileLoader> tiles_;
     std::string mapType_ = "google.terrain";
     std::vector<std::unique_ptr<MapMarker>> markers_;
+    // A marker's position and its foot in world pixels of zoom 0, by index.
+    struct Foot {
+        engine::Vector2 position;
+        WorldPoint world;
+    };
+    std::vector<Foot> feet_;
     std::vector<MapPolyline> lines_;
     ObserverList<> positionChanged_;
     ObserverList<> zoomChanged_;
@@ -229,6 +238,11 @@ class TileMap : public engine::PaintedGraphic,
     MapMarkerLayer markerLayer_;
     MapPicture picture_;
     std::vector<TilePicture> shownTiles_;  // what the last frame drew
+    std::vector<TilePicture> aheadTiles_;  // what the picture painted ahead is painted from
+    // The last frame's user → device matrix and markers, for the work ahead.
+    bool painted_ = false;
+    cairo_matrix_t device_{};
+    std::uint64_t paintedLooks_ = 0;
     double paintedZoom_ = -1;
     bool roughTiles_ = false;  // the last frame scaled some ancestors roughly
     mutable std::map<std::tuple<std::string, int, int>, engine::CairoSurfacePtr> markerPictures_;

@@ -37,6 +37,8 @@ constexpr float kMargin = 30;
 // A panel over the map that fades in and out by the two clips named, and
 // catches touches only while it shows. `shown` and `hiding`, when given, are
 // clip events raised once the panel is fully shown and as it starts to hide.
+// Once hidden the panel is switched off, so that the frames drawn under it
+// neither lay out nor walk its nodes; the screen switches it on to show it.
 struct Panel {
     Node* node;
     engine::Animation* clips;
@@ -66,8 +68,11 @@ Panel FadingPanel(Node& area, const char* name, const engine::Color& color, cons
     if (fades.hiding) {
         hide.AddEvent(0, fades.hiding);
     }
+    hide.AddEvent(kFade, "PanelHidden");
     clips.AddClip(show);
     clips.AddClip(hide);
+    clips.AddEventHandler("PanelHidden", [&node] { node.SetActive(false); });
+    node.SetActive(false);
     return {&node, &clips, &group};
 }
 

@@ -1,5 +1,7 @@
 #include "screens/VellNativeShare.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,21 +44,28 @@ std::filesystem::path VellNativeShare::SharedFile() {
     return platform::Services::GetStorage().TemporaryCachePath() / kFileName;
 }
 
-engine::FrameImage VellNativeShare::DrawScreen() const {
+VellNativeShare::Capture VellNativeShare::DrawScreen() const {
+    Capture capture;
+    {
+        const std::lock_guard lock(spare_->mutex);
+        capture.pixels = std::move(spare_->pixels);
+    }
     // Drawn now, the picture holds everything this frame changed, exactly
     // as the window shows it next, with every picture it shows on disk.
     platform::PictureFiles::Flush();
-    if (renderer) {
-        renderer->Render(GetScene());
-        return renderer->CaptureFrame();
-    }
     // Without the window's renderer, one of the same size and artwork draws
     // the same picture.
-    const engine::Vector2 size = engine::Screen::PixelSize();
-    engine::Renderer own(static_cast<int>(size.x), static_cast<int>(size.y));
-    own.SetAssetRoot(platform::Assets::Folder());
-    own.Render(GetScene());
-    return own.CaptureFrame();
+    std::optional<engine::Renderer> own;
+    if (!renderer) {
+        const engine::Vector2 size = engine::Screen::PixelSize();
+        own.emplace(static_cast<int>(size.x), static_cast<int>(size.y));
+        own->SetAssetRoot(platform::Assets::Folder());
+    }
+    engine::Renderer& drawing = renderer ? *renderer : *own;
+    drawing.CopyCurrentFrame(GetScene(), capture.pixels);
+    capture.width = drawing.Width();
+    capture.height = drawing.Height();
+    return capture;
 }
 
 void VellNativeShare::Share_ScreenShoot() {
@@ -66,7 +75,7 @@ void VellNativeShare::Share_ScreenShoot() {
 
 engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     co_await engine::WaitForEndOfFrame{};
-    engine::FrameImage image = DrawScreen();
+    Capture capture = DrawScreen();
     // One write at a time, each to the same file.
     co_await engine::WaitUntil{[this] { return !written_ || written_->load() != kWriting; }};
     JoinWriter();
@@ -76,8 +85,15 @@ engine::Routine VellNativeShare::TakeScreenshotAndShare() {
     written_ = written;
     const std::filesystem::path file = SharedFile();
     ++writesInFlight_;
-    writer_ = std::thread([image = std::move(image), file, written,
-                           &storage = platform::Services::GetStorage()] {
+    writer_ = std::thread([capture = std::move(capture), file, written, spare = spare_,
+                           &storage = platform::Services::GetStorage()]() mutable {
+        const engine::FrameImage image = engine::FrameImage::FromXrgb(
+            capture.width, capture.height,
+            reinterpret_cast<const unsigned char*>(capture.pixels.data()), capture.width * 4);
+        {
+            const std::lock_guard lock(spare->mutex);
+            spare->pixels = std::move(capture.pixels);
+        }
         const std::vector<unsigned char> png = image.EncodePng();
         const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
         const bool stored =

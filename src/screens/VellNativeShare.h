@@ -1,24 +1,28 @@
-// Shares what the screen shows: at the end of the frame the whole screen is
-// drawn and captured, written as "shared_img.png" (RGB, 8 bits a channel, no
-// alpha, the screen's pixel size) into the temporary cache folder, and the
-// file is handed to the share sheet. The encoding and the durable write run
-// on a thread of their own, since a disk slow to fsync would otherwise hold
-// the frame loop for a second. Callers reach it through Instance.
+// Shares what the screen shows: at the end of the frame the screen is drawn
+// as it stands (what changed since the renderer's last frame) and its pixels
+// copied, written as "shared_img.png" (RGB, 8 bits a channel, no alpha, the
+// screen's pixel size) into the temporary cache folder, and the file is
+// handed to the share sheet. The conversion to RGB, the encoding and the
+// durable write run on a thread of their own, since a disk slow to fsync
+// would otherwise hold the frame loop for a second. Callers reach it through
+// Instance.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Weak.h"
 
 namespace halden::engine {
-class FrameImage;
 class Renderer;
-}  // namespace halden::engine
+}
 
 namespace halden {
 
@@ -50,7 +54,20 @@ class VellNativeShare : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::FrameImage DrawScreen() const;
+    // The frame's pixels as the renderer's surface holds them.
+    struct Capture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+
+    // The buffer of a capture the writer has converted, for the next one.
+    struct Spare {
+        std::mutex mutex;
+        std::vector<std::uint32_t> pixels;
+    };
+
+    Capture DrawScreen() const;
     // Waits for the write of the previous share, if one is still going.
     void JoinWriter();
 
@@ -58,6 +75,8 @@ class VellNativeShare : public engine::Component {
     std::thread writer_;
     // The state of the last write: writing, written or failed.
     std::shared_ptr<std::atomic<int>> written_;
+    // Shared with the writer, which may outlive the component.
+    std::shared_ptr<Spare> spare_ = std::make_shared<Spare>();
 };
 
 }  // namespace halden

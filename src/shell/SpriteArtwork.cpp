@@ -1,8 +1,6 @@
 // Sprites from SVG files and from icon-font glyphs.
 #include "shell/SpriteArtwork.h"
 
-#include <unistd.h>
-
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -14,7 +12,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/SpriteCache.h"
 #include "engine/SpriteDiskCache.h"
+#include "platform/PictureFiles.h"
 
 namespace halden {
 namespace {
@@ -73,13 +73,11 @@ void CheckFileName(const std::string& name) {
     }
 }
 
-// True when the file holds exactly these bytes.
-bool Holds(const std::filesystem::path& path, const std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    std::string held(bytes.size() + 1, '\0');
-    in.read(held.data(), static_cast<std::streamsize>(held.size()));
-    held.resize(static_cast<size_t>(in.gcount()));
-    return held == bytes;
+// Written behind the start; the app has what it needs of it meanwhile.
+void WriteBehind(const std::filesystem::path& path, std::string bytes) {
+    platform::PictureFiles::Write(path, std::move(bytes),
+                                  "The cache file " + path.string() + " could not be written",
+                                  platform::PictureFiles::Kind::Behind);
 }
 
 }  // namespace
@@ -106,7 +104,8 @@ engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view rela
 // folder under the hash and length of the file's content, so the same
 // picture is not parsed again only to read it. A record is written only
 // once the picture has loaded, so a broken picture still stops the start;
-// one that does not hold two sizes is measured and written again.
+// one that does not hold two sizes and its line's end is measured and
+// written again.
 engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
                                            const std::filesystem::path& path) const {
     std::ifstream in(path, std::ios::binary);
@@ -122,11 +121,13 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
     std::ifstream kept(sizeFile);
     int width = 0;
     int height = 0;
-    if (kept >> width >> height && width > 0 && height > 0) {
+    // The record is not synced: one cut by a crash lacks its line's end.
+    if (kept >> width >> height && kept.get() == '\n' && kept.peek() == EOF && width > 0 &&
+        height > 0) {
         return {name, path.string(), width, height};
     }
     engine::Sprite measured = Measured(name, path);
-    KeepInCache(sizeFile,
+    WriteBehind(sizeFile,
                 std::to_string(measured.width) + " " + std::to_string(measured.height) + "\n");
     return measured;
 }
@@ -172,27 +173,9 @@ engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string
                                       int width, int height) const {
     CheckFileName(name);
     const auto path = glyphFolder_ / (name + ".svg");
-    KeepInCache(path, document);
+    engine::SpriteCache::Hold(path, document);
+    WriteBehind(path, document);
     return {name, path.string(), width, height};
-}
-
-void SpriteArtwork::KeepInCache(const std::filesystem::path& path, const std::string& document) {
-    if (Holds(path, document)) {
-        return;
-    }
-    std::filesystem::create_directories(path.parent_path());
-    // A name of this process's own: several runs of the app may share the
-    // cache folder and write the same picture at once.
-    const std::filesystem::path partial =
-        path.string() + "." + std::to_string(::getpid()) + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << document;
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + partial.string());
-        }
-    }
-    std::filesystem::rename(partial, path);
 }
 
 engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path) {

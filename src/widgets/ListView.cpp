@@ -119,7 +119,6 @@ void ListView::ReleaseRows(const std::function<bool(const LiveRow&)>& leaves) {
         Destroy(row.GetNode());
         live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    dirty_ = true;
 }
 
 std::vector<size_t> ListView::RowItems() const {
@@ -152,7 +151,10 @@ void ListView::Refresh() {
     }
     for (int round = 0; round < kSettleRounds; ++round) {
         const Window window = VisibleWindow();
-        if (window == window_ && !dirty_) {
+        // A row in view whose height changed since it was measured (a text
+        // set after its binding) moves the rows after it: the spacers and
+        // the window follow.
+        if (window == window_ && !dirty_ && !MeasureRows()) {
             return;
         }
         dirty_ = false;

@@ -1,6 +1,7 @@
 // The real app's screens drawn frame by frame from what changed, each frame
 // compared pixel for pixel with a whole redraw: a screen opening, its list
-// dragged and flung, at 1080 × 1920 against the dev server.
+// dragged and flung, the contacts' cross-fades and detail, at 1080 × 1920
+// against the dev server.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "app/DevServer.h"
 #include "app/PlayerSession.h"
 #include "app/ServeCommand.h"
+#include "app/TargetFinder.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "platform/Assets.h"
@@ -27,9 +30,9 @@
 namespace halden {
 namespace {
 
-class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
+class DamagedFrames : public ::testing::Test {
   protected:
-    DamagedFramesEndToEndTest() { whole.SetAssetRoot(platform::Assets::Folder()); }
+    DamagedFrames() { whole.SetAssetRoot(platform::Assets::Folder()); }
 
     // Runs a frame, draws what changed and counts the pixels off the whole
     // redraw's picture. The map's pictures written meanwhile are on disk
@@ -53,6 +56,22 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
     void Pointer(engine::PointerPhase phase, engine::Vector2 at) {
         session.Scene().GetInput().QueuePointer({0, phase, at});
     }
+    // Taps `target`, then runs `frames` frames; the pixels off, over all.
+    int TapAndRun(const std::string& target, int frames) {
+        engine::Node* node = TargetFinder::Find(session.Scene().Root(), target);
+        EXPECT_NE(node, nullptr) << target;
+        if (!node) {
+            return 0;
+        }
+        const engine::Vector2 at = engine::RectResolver::ScreenRectOf(*node).Center();
+        Pointer(engine::PointerPhase::Down, at);
+        int off = Frame();
+        Pointer(engine::PointerPhase::Up, at);
+        for (int i = 0; i < frames; ++i) {
+            off += Frame();
+        }
+        return off;
+    }
 
     test::SessionFolder folder;
     DevServer server{ServeCommand::DefaultContent(),
@@ -68,6 +87,10 @@ class DamagedFramesEndToEndTest : public ::testing::TestWithParam<const char*> {
     engine::Renderer whole{1080, 1920};
     int partial = 0;  // frames drawn in part
 };
+
+class DamagedFramesEndToEndTest : public DamagedFrames,
+                                  public ::testing::WithParamInterface<const char*> {};
+using DamagedFadesEndToEndTest = DamagedFrames;
 
 TEST_P(DamagedFramesEndToEndTest, EveryFrameOfAScreenIsTheWholeRedrawsPicture) {
     ASSERT_TRUE(started);
@@ -97,6 +120,34 @@ TEST_P(DamagedFramesEndToEndTest, EveryFrameOfAScreenIsTheWholeRedrawsPicture) {
     }
     EXPECT_EQ(off, 0) << "pixels off the whole redraw over " << frames << " frames";
     EXPECT_GT(partial, 20) << "frames drawn in part";
+}
+
+// The kinds and the contacts cross-fade, and a contact's detail fades in over
+// the list and out, each drawn through layers kept while only their alpha
+// changes.
+TEST_F(DamagedFadesEndToEndTest, TheContactsFadesAreTheWholeRedrawsPicture) {
+    ASSERT_TRUE(started);
+    engine::Scene& scene = session.Scene();
+    scene.RunFor(4);
+    auto& manager = *scene.Root().GetComponentInChildren<MenuManager>();
+    manager.OpenMenu(scene.Root().GetComponentInChildren<SceneAssets>()->linkers.contactsMenu);
+    platform::PictureFiles::Flush();
+    session.Renderer().RenderIfChanged(scene);
+    int off = 0;
+    for (int i = 0; i < 60; ++i) {
+        off += Frame();
+    }
+    off += TapAndRun("name:KindRow_Bombeiros", 40);  // kinds to contacts
+    const int before = partial;
+    off += TapAndRun("name:ContactRow", 40);  // the detail opens
+    session.Scene().GetInput().QueueKeyDown(engine::Key::Escape);
+    off += Frame();
+    session.Scene().GetInput().QueueKeyUp(engine::Key::Escape);
+    for (int i = 0; i < 40; ++i) {  // and closes
+        off += Frame();
+    }
+    EXPECT_EQ(off, 0) << "pixels off the whole redraw";
+    EXPECT_GT(partial, before) << "frames drawn in part";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DamagedFramesEndToEndTest,

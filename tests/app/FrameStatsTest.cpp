@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/LinesInto.h"
 #include "support/ProcessorBurn.h"
 
 namespace halden {
@@ -54,7 +55,9 @@ TEST(FrameStats, TheStatsCommandCountsTheFramesSinceTheLastOne) {
     hooks.printLine = [&printed](const std::string& line) { printed.push_back(line); };
     ScriptDriver driver(scene, nullptr, hooks);
     std::ostringstream errors;
-    ASSERT_EQ(driver.RunScript("frames 30\nstats\nwait 1\nstats\nstats\n", "s", errors), 0)
+    ASSERT_EQ(
+        driver.RunScript("frames 30\nstats\nwait 1\nstats\nstats\n", "s", test::LinesInto(errors)),
+        0)
         << errors.str();
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_NE(printed[0].find("\"kind\":\"stats\",\"frames\":30,"), std::string::npos)
@@ -106,7 +109,7 @@ class TracedFrames : public ::testing::Test {
 
 TEST_F(TracedFrames, AFrameOverTheBoundIsWrittenWithItsPhasesAndAFastOneIsNot) {
     driver.TraceFramesOver(15);
-    ASSERT_EQ(driver.RunScript("frames 40\n", "s", errors), 0) << errors.str();
+    ASSERT_EQ(driver.RunScript("frames 40\n", "s", test::LinesInto(errors)), 0) << errors.str();
     ASSERT_EQ(printed.size(), 1u);
     const std::string& line = printed[0];
     EXPECT_NE(line.find("\"kind\":\"slowframe\""), std::string::npos) << line;
@@ -121,7 +124,7 @@ TEST_F(TracedFrames, AFrameOverTheBoundIsWrittenWithItsPhasesAndAFastOneIsNot) {
 }
 
 TEST_F(TracedFrames, NoFrameIsTracedUnlessAsked) {
-    ASSERT_EQ(driver.RunScript("frames 40\n", "s", errors), 0) << errors.str();
+    ASSERT_EQ(driver.RunScript("frames 40\n", "s", test::LinesInto(errors)), 0) << errors.str();
     EXPECT_TRUE(printed.empty());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "support/LinesInto.h"
 
 namespace halden {
 namespace {
@@ -46,7 +47,7 @@ class MonkeyScene {
 
     int Run(const std::string& script, double frameLimit = Monkey::kFrameLimitMilliseconds) {
         driver_.SetMonkeyFrameLimit(frameLimit);
-        return driver_.RunScript(script, "monkey.txt", errors);
+        return driver_.RunScript(script, "monkey.txt", test::LinesInto(errors));
     }
 
     std::vector<std::string> MonkeyLines() const {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -160,6 +163,87 @@ TEST(PlayerSessionDraw, WithDrawEveryChangedFrameIsDrawn) {
         EXPECT_EQ(session.Renderer().RenderIfChanged(session.Scene()), !draw)
             << (draw ? "drawn already" : "never drawn");
     }
+}
+
+// An error stream that holds a line while it is being written, to see
+// whether a line of another thread is written meanwhile.
+class HoldingBuffer : public std::stringbuf {
+  public:
+    std::atomic<bool> holding = false;
+    std::atomic<bool> overlapped = false;
+
+  protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        const Inside inside(*this);
+        if (std::string_view(text, static_cast<size_t>(count)).find("hold") != std::string::npos) {
+            Hold();
+        }
+        return std::stringbuf::xsputn(text, count);
+    }
+    int_type overflow(int_type c) override {
+        const Inside inside(*this);
+        return std::stringbuf::overflow(c);
+    }
+
+  private:
+    // A writer in the buffer; the buffer's own calls of overflow from inside
+    // xsputn are the same writer.
+    class Inside {
+      public:
+        explicit Inside(HoldingBuffer& buffer) : buffer_(buffer) {
+            if (depth_++ == 0 && ++buffer_.writers_ > 1) {
+                buffer_.overlapped = true;
+            }
+        }
+        ~Inside() {
+            if (--depth_ == 0) {
+                --buffer_.writers_;
+            }
+        }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+
+      private:
+        static inline thread_local int depth_ = 0;
+        HoldingBuffer& buffer_;
+    };
+
+    // Until another writer comes in; a fault shows within microseconds, so
+    // waiting longer only slows the passing run.
+    void Hold() {
+        holding = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (!overlapped && std::chrono::steady_clock::now() < end) {
+            std::this_thread::yield();
+        }
+        while (writers_ > 1) {  // the buffer itself takes one writer at a time
+            std::this_thread::yield();
+        }
+    }
+
+    std::atomic<int> writers_ = 0;
+};
+
+// The driver's own lines go through the same lock as the log's, which
+// writer threads write: a line is never cut by another.
+TEST(PlayerSessionErrors, TheDriversLinesAreNotWrittenInsideAnotherThreadsLine) {
+    test::SessionFolder folder;
+    std::ostringstream out;
+    HoldingBuffer buffer;
+    std::ostream errors(&buffer);
+    PlayerSession session(
+        CommandLine::Parse({"run", "--headless", "--data-dir", folder.Path().string()}), out,
+        errors, [](engine::Scene&) {});
+    std::thread writer([] { engine::Log::Warning("hold"); });
+    while (!buffer.holding) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(session.RunScript("tap name:Nothing\n", "s.txt"), 2);
+    writer.join();
+    EXPECT_FALSE(buffer.overlapped);
+    EXPECT_EQ(buffer.str(),
+              "warning: hold\nhalden: script failed: s.txt:1: no node matches the target "
+              "'name:Nothing'\n");
 }
 
 // --trace-frames-over writes each frame over the bound with its phases:

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/AppLauncher.h"
 #include "app/PlayerSession.h"
@@ -241,6 +242,19 @@ TEST_F(PlayerWindowTest, ShowsTheSceneAndDrawsAgainOnlyWhenItChanges) {
     window->Run(2);
     EXPECT_EQ(window->FramesDrawn(), 2);
     EXPECT_EQ(renderer.CaptureFrame().PixelAt(216, 384), (engine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(ShownPixel(216, 384), 0x0000FFu);
+}
+
+// A share copies the frame at the end of a frame, drawing what changed
+// into the window's renderer; the window then shows it, though its own
+// drawing of that frame finds nothing left to draw.
+TEST_F(PlayerWindowTest, AFrameASharesCopyDrewIsShown) {
+    window->Run(3);
+    fill->SetColor({0, 0, 1, 1});
+    std::vector<std::uint32_t> pixels;
+    renderer.CopyCurrentFrame(scene, pixels);
+    window->Run(1);
+    EXPECT_EQ(pixels[384 * 432 + 216] & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(ShownPixel(216, 384), 0x0000FFu);
 }
 

@@ -2,25 +2,14 @@
 // for by the script's last line is in the file once the player has exited.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "data/NrbfString.h"
 #include "support/EndToEndFixture.h"
 
 namespace halden {
 namespace {
 
-class SaveAtExitEndToEndTest : public test::EndToEndFixture {
-  protected:
-    std::string StoredState() const {
-        std::ifstream in(folder / "data" / "AppSavedData.data", std::ios::binary);
-        const std::string stream{std::istreambuf_iterator<char>(in), {}};
-        const auto text = NrbfString::Decode(stream);
-        return text ? std::string(*text) : std::string();
-    }
-};
+class SaveAtExitEndToEndTest : public test::EndToEndFixture {};
 
 TEST_F(SaveAtExitEndToEndTest, TheSaveOfTheLastLineIsInTheFileAfterTheRun) {
     Run("wait 3\ntap name:ProfileTab\nwait 1.5\ntap name:AcceptTermsButton\n", ContentUrl());

@@ -1,12 +1,16 @@
 // The headless driver on a small hand-built scene: the clock, the target
 // forms, taps, typing, gestures and the back key through the real input
-// routing, the service hooks, network pacing, and failing scripts.
+// routing, the service hooks, network pacing, failing scripts, and a run
+// stopped by a signal.
 #include "app/ScriptDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <sstream>
 
+#include "app/StopSignals.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -17,6 +21,7 @@
 #include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "platform/Http.h"
+#include "support/LinesInto.h"
 
 namespace halden {
 namespace {
@@ -90,7 +95,9 @@ class ScriptDriverTest : public ::testing::Test {
         return button;
     }
 
-    int Run(const std::string& script) { return driver.RunScript(script, "test.txt", errors); }
+    int Run(const std::string& script) {
+        return driver.RunScript(script, "test.txt", test::LinesInto(errors));
+    }
 
     engine::Scene scene;
     engine::InputRouter router{scene};
@@ -234,6 +241,55 @@ TEST_F(ScriptDriverTest, DumpWithoutFileIsPrintedAsOneLine) {
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_TRUE(printed[0].starts_with("{\"t\":")) << printed[0];
     EXPECT_EQ(printed[0].find('\n'), std::string::npos);
+}
+
+// Raises a signal in its frame number `at`, as a Ctrl-C typed then would.
+class SignalInFrame : public engine::Component {
+  public:
+    int signal = SIGINT;
+    int at = 30;
+    int frames = 0;
+
+  protected:
+    void Update() override {
+        if (++frames == at) {
+            std::raise(signal);
+        }
+    }
+};
+
+TEST_F(ScriptDriverTest, AStopSignalEndsTheRunBeforeTheNextFrame) {
+    struct Case {
+        const char* script;
+        int signal;
+        const char* line;
+    };
+    for (const Case& c : {Case{"wait 80000\nwait 1\n", SIGINT, "halden: stopped by SIGINT\n"},
+                          Case{"monkey 100000 7\n", SIGINT, "halden: stopped by SIGINT\n"},
+                          Case{"monkey 100000 7\n", SIGTERM, "halden: stopped by SIGTERM\n"}}) {
+        SCOPED_TRACE(c.script);
+        const StopSignals stopSignals;
+        Node& node = scene.Root().CreateChild("Stopper");
+        auto& stopper = node.AddComponent<SignalInFrame>();
+        stopper.signal = c.signal;
+        errors.str("");
+        EXPECT_EQ(Run(c.script), 128 + c.signal);
+        EXPECT_EQ(stopper.frames, stopper.at) << "no frame after the signal's";
+        EXPECT_EQ(errors.str(), c.line);
+        scene.Destroy(node);
+    }
+    EXPECT_EQ(Run("frames 3\n"), 0) << "the signal is forgotten with its handler";
+}
+
+TEST(StopSignals, ASecondSignalEndsTheProcessAtOnce) {
+    EXPECT_EXIT(
+        {
+            const StopSignals stopSignals;
+            std::raise(SIGINT);
+            std::raise(SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
 }
 
 TEST(ScriptDriverPacing, FramesWaitForTheNetworkOnlyWhileATransferIsInFlight) {

@@ -1,7 +1,8 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
 // redraw of the same scene: scrolls by whole and by fractional pixels, a
-// fading panel, a changed text, a hidden row, a moving mask, items drawn at
-// another depth, a painted graphic, a resize.
+// fading panel (a group of its own inside it, a text changing in it, the
+// panel sliding while faded), a changed text, a hidden row, a moving mask,
+// items drawn at another depth, a painted graphic, a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +69,10 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
         button.AddComponent<Image>().SetSprite(icon);
         Node& panel = Fill(*canvas, "Panel", 100.2f, 500.7f, 880.3f, 600.1f, Color::White());
         panel.AddComponent<CanvasGroup>();
-        Label(panel, "Advice", {30, 30, 800, 300}, "Stay indoors and keep the radio on.");
+        advice = &Label(panel, "Advice", {30, 30, 800, 300}, "Stay indoors and keep the radio on.");
+        Node& badge = Fill(panel, "Badge", 600.3f, 20.2f, 200.4f, 200.6f, {0.9f, 0.2f, 0.2f, 1});
+        badge.AddComponent<CanvasGroup>().SetAlpha(0.7f);
+        Label(badge, "Count", {-50.2f, 60.4f, 300, 80}, "12 new");
         Node& window = Fill(*canvas, "Window", 50.4f, 1500.2f, 300.6f, 200.3f, Color::White());
         window.AddComponent<Mask>();
         Fill(window, "Inside", -40.3f, -30.1f, 250.2f, 300.7f, {0.8f, 0.3f, 0.1f, 1});
@@ -95,6 +99,7 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     void BuildList() {
         Node& view = Fill(*canvas, "View", 0, 200.4f, 1080, 1200.6f, Color::White());
         view.AddComponent<Mask>();
+        view.AddComponent<CanvasGroup>();
         scroll = &view.AddComponent<ScrollRect>();
         scroll->horizontal = false;
         content = &testing::BoxAt(view, "Content", 0, 0, 1080, 40 * 150);
@@ -123,6 +128,7 @@ class RendererDamageTest : public ::testing::TestWithParam<Size> {
     Scene scene;
     Node* canvas = nullptr;
     Text* header = nullptr;
+    Text* advice = nullptr;
     ScrollRect* scroll = nullptr;
     Node* content = nullptr;
     Ring* ring = nullptr;
@@ -133,6 +139,10 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
     Renderer renderer(width, height);
     ASSERT_TRUE(renderer.RenderIfChanged(scene));
     CanvasGroup& panel = *canvas->Find("Panel")->GetComponent<CanvasGroup>();
+    CanvasGroup& badge = *canvas->Find("Panel")->Find("Badge")->GetComponent<CanvasGroup>();
+    const auto slide = [&](Vector2 by) { canvas->Find("Panel")->Rect().anchoredPosition += by; };
+    CanvasGroup& list = *canvas->Find("View")->GetComponent<CanvasGroup>();
+    Mask& viewport = *canvas->Find("View")->GetComponent<Mask>();
     Node& window = *canvas->Find("Window");
     // What each step changes, and whether it draws less than the whole.
     const std::vector<std::tuple<std::string, std::function<void()>, bool>> steps = {
@@ -145,6 +155,37 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
          },
          true},
         {"the panel fades", [&] { panel.SetAlpha(0.6f); }, true},
+        {"the panel fades on", [&] { panel.SetAlpha(0.45f); }, true},
+        {"a text in the faded panel changes", [&] { advice->SetText("Stay indoors."); }, true},
+        {"a group in the faded panel fades", [&] { badge.SetAlpha(0.35f); }, true},
+        {"the faded panel slides",
+         [&] {
+             slide({0, 41.3f});
+         },
+         true},
+        {"the faded panel slides by whole pixels",
+         [&] {
+             slide({-20, 40});
+         },
+         true},
+        {"slides and fades",
+         [&] {
+             slide({0, -81.3f}), panel.SetAlpha(0.6f);
+         },
+         true},
+        {"the list fades", [&] { list.SetAlpha(0.8f); }, false},
+        // The viewport then reaches past the cards, and so past the layer.
+        {"the faded list's ground goes", [&] { viewport.SetShowMaskGraphic(false); }, false},
+        {"the faded list scrolls by whole pixels", [&] { Scroll(38); }, true},
+        {"the faded list scrolls by a fraction", [&] { Scroll(-12.37f); }, true},
+        {"a card of the faded list changes",
+         [&] {
+             content->Find("Card2")->GetComponent<Image>()->SetColor({1, 0.5f, 0.5f, 1});
+         },
+         true},
+        {"the faded list scrolls and fades", [&] { list.SetAlpha(0.7f), Scroll(-20); }, false},
+        {"the list comes back", [&] { list.SetAlpha(1), viewport.SetShowMaskGraphic(true); },
+         false},
         {"fades while the list scrolls", [&] { panel.SetAlpha(0.3f), Scroll(7); }, true},
         {"the panel goes", [&] { panel.SetAlpha(0); }, true},
         {"scroll under the floating button", [&] { Scroll(151); }, true},

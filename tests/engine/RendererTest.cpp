@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/CanvasGroup.h"
 #include "engine/ContentSizeFitter.h"
@@ -276,13 +277,36 @@ TEST_F(RendererTest, TranslucentTextIsBlendedWhole) {
     block.SetFontSize(200);
     const int width = static_cast<int>(block.Measure(-1).x);
     const FrameImage frame = Shoot();
-    // White at half over blue, black at half over that: the same grey-blue
-    // for the span with its own colour and for the one without.
+    // White at half over blue; black on white, at half over blue: the same
+    // dark blue for the span with its own colour and for the one without.
     const Color paper{0.5f, 0.5f, 1, 1};
-    const Color ink{0.25f, 0.25f, 0.5f, 1};
+    const Color ink{0, 0, 0.5f, 1};
     EXPECT_TRUE(Near(frame.PixelAt(1060, 1390), paper));
     EXPECT_TRUE(Near(frame.PixelAt(20 + width / 2, 1150), ink));      // own colour
     EXPECT_TRUE(Near(frame.PixelAt(20 + width * 5 / 2, 1150), ink));  // the text's colour
+}
+
+// A translucent group's items are drawn together, then laid on at its
+// alpha: where they overlap, the one below does not show through, and a
+// group inside it blends inside it.
+TEST_F(RendererTest, ATranslucentGroupIsLaidOnAsOnePicture) {
+    Node& panel = Fill(*canvas, "Panel", 50, 1000, 980, 400, Color::White());
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Fill(panel, "Over", 100, 100, 200, 200, kRed);
+    Fill(panel, "Inner", 500, 100, 200, 200, kGreen).AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    for (const auto& [width, scale] : {std::pair{1080, 1}, {540, 2}}) {
+        const FrameImage frame = Shoot(width, width * 16 / 9);
+        const auto at = [&](int x, int y) { return frame.PixelAt(x / scale, y / scale); };
+        const Color paper{0.5f, 0.5f, 1, 1};
+        EXPECT_TRUE(Near(at(1000, 1350), paper)) << width;
+        EXPECT_TRUE(Near(at(200, 1200), {0.5f, 0, 0.5f, 1})) << width;
+        EXPECT_TRUE(Near(at(650, 1200), {0.25f, 0.5f, 0.75f, 1})) << width;
+        // The layer lies where the panel does.
+        EXPECT_TRUE(Near(at(46, 1200), kBlue)) << width;
+        EXPECT_TRUE(Near(at(54, 1200), paper)) << width;
+        EXPECT_TRUE(Near(at(500, 996), kBlue)) << width;
+        EXPECT_TRUE(Near(at(500, 1004), paper)) << width;
+    }
 }
 
 TEST_F(RendererTest, RedrawsOnlyWhenThePictureWouldChange) {

@@ -99,6 +99,29 @@ TEST_F(SpriteCacheTest, PicturesLeastRecentlyDrawnLeaveWhenOverBudget) {
     EXPECT_EQ(cache.LoadedCount(), 2u);
 }
 
+// A document the app writes for itself is drawn before its file exists,
+// never from what the file holds, and anew when the app holds another.
+TEST_F(SpriteCacheTest, AHeldDocumentIsDrawnWhateverItsFileHolds) {
+    const auto square = [](const std::string& colour) {
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect width='10' height='10' fill='" +
+               colour + "'/></svg>";
+    };
+    const fs::path file = dir / "held.svg";
+    SpriteCache::Hold(file, square("#FF0000"));
+    SpriteCache cache;
+    cache.BeginFrame();
+    EXPECT_EQ(Drawn(cache, file.string()), 0xFF0000u) << "drawn with no file";
+    std::ofstream(file) << square("#0000FF");
+    cache.BeginFrame();
+    EXPECT_EQ(Drawn(cache, file.string()), 0xFF0000u) << "what the file holds is not drawn";
+    SpriteCache::Hold(file, square("#00FF00"));
+    cache.BeginFrame();
+    EXPECT_EQ(Drawn(cache, file.string()), 0x00FF00u);
+    SpriteCache another;
+    EXPECT_EQ(Drawn(another, file.string()), 0x00FF00u) << "held for every cache";
+}
+
 TEST_F(SpriteCacheTest, MissingFilesDrawNothingAndAppearWhenWritten) {
     SpriteCache cache;
     cache.SetAssetRoot(dir);

@@ -191,6 +191,7 @@ TEST_F(SpriteDiskCacheTest, TheFolderIsKeptUnderItsBudgetOldestFirst) {
     Put(rasters / "notes.txt", std::string(5000, 'n'));
 
     SpriteDiskCache cache(rasters, 2500);
+    cache.Flush();  // the folder is trimmed on the cache's thread
     EXPECT_TRUE(fs::exists(rasters / "1.raster"));
     EXPECT_TRUE(fs::exists(rasters / "2.raster"));
     EXPECT_FALSE(fs::exists(rasters / "3.raster"));

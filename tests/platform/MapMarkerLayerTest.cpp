@@ -97,6 +97,15 @@ struct MarkerMap {
         scene.RunFrames(1);
         renderer.Render(scene);
     }
+    // Whether the map wants another frame (tiles on their way, work ahead).
+    bool Asks() const { return scene.NextDueTime() <= scene.Time(); }
+    std::vector<unsigned char> Pixels() {
+        cairo_surface_t* frame = renderer.Surface();
+        cairo_surface_flush(frame);
+        const unsigned char* data = cairo_image_surface_get_data(frame);
+        return {data, data + cairo_image_surface_get_stride(frame) *
+                                 cairo_image_surface_get_height(frame)};
+    }
 
     CurlHttp http;
     ServicesScope services{{.http = &http}};
@@ -141,17 +150,14 @@ class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> 
         layered = std::make_unique<MarkerMap>(true, GetParam().first, GetParam().second, tiles);
         direct = std::make_unique<MarkerMap>(false, GetParam().first, GetParam().second, tiles);
     }
-    // Frames of both until their tiles are in and the layered map asks
-    // for no more.
+    // Frames of both until their tiles are in and neither asks for more.
     void Settle() {
         for (int i = 0; i < 2000; ++i) {
-            const bool busy = layered->map->Tiles()->Busy() || direct->map->Tiles()->Busy();
-            const std::uint64_t before = layered->map->Revision();
-            layered->http.WaitForActivity(0.005);
-            Both([](TileMap&) {});
-            if (!busy && layered->map->Revision() == before) {
+            if (!layered->Asks() && !direct->Asks()) {
                 return;
             }
+            layered->http.WaitForActivity(0.005);
+            Both([](TileMap&) {});
         }
         ADD_FAILURE() << "the maps never settled";
     }
@@ -172,14 +178,15 @@ class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> 
     }
     // Frames with nothing moved: after a scaled one, or a change of
     // markers, the layered map asks for them by itself, a few, until it is
-    // drawn sharp; how many it asked for.
-    int RestFrames(const char* what) {
+    // drawn sharp; how many it asked for, and how many of them it was drawn
+    // anew in.
+    int RestFrames(const char* what, int* drawn = nullptr) {
         int asked = 0;
-        for (; asked < 100; ++asked) {
+        for (; asked < 100 && layered->Asks(); ++asked) {
             const std::uint64_t before = layered->map->Revision();
             layered->Frame();
-            if (layered->map->Revision() == before) {
-                break;
+            if (drawn && layered->map->Revision() != before) {
+                ++*drawn;
             }
         }
         direct->Frame();
@@ -348,6 +355,84 @@ TEST_P(MapMarkerLayerTest, ChangedMarkersMatchOnceDrawnAgain) {
     Both([](TileMap& map) { map.Camera().ZoomAround(14, {300, 700}); });
     Settle();
     ExpectSame("filtered in the middle of a pinch");
+}
+
+// The work after a zoom settles (a sharp set of markers, the picture at the
+// new zoom) and after a kind is filtered (the chunks it changes, the picture
+// over them) is done between frames, a little at each: the map asks to be
+// drawn anew once, when the whole new picture is ready, and until then shows
+// what it showed, even when drawn again for something else.
+TEST_P(MapMarkerLayerTest, WorkAheadIsShownOnceWhole) {
+    Both([](TileMap& map) {
+        for (int m = 0; m < map.Count(); m += 8) {
+            map.At(m).SetScale(0);
+        }
+    });
+    int drawn = 0;
+    EXPECT_GT(RestFrames("a kind filtered off", &drawn), 1) << "spread over frames";
+    EXPECT_EQ(drawn, 1);
+    ExpectSame("a kind filtered off");
+
+    for (int i = 1; i <= 4; ++i) {
+        Both([i](TileMap& map) { map.Camera().ZoomAround(13 + 0.25 * i, {300, 700}); });
+    }
+    const std::vector<unsigned char> scaled = layered->Pixels();
+    drawn = 0;
+    EXPECT_GT(RestFrames("settled on a new zoom", &drawn), 2) << "spread over frames";
+    EXPECT_EQ(drawn, 1);
+    ExpectSame("settled on a new zoom");
+    EXPECT_FALSE(scaled == layered->Pixels()) << "the sharp picture took the scaled one's place";
+
+    // Zoomed in, the scaled picture covers the view.
+    Both([](TileMap& map) { map.Camera().ZoomAround(14.5, {300, 700}); });
+    Both([](TileMap& map) { map.Camera().ZoomAround(15, {300, 700}); });
+    const std::vector<unsigned char> before = layered->Pixels();
+    layered->Frame();
+    layered->map->Redraw();
+    layered->Frame();
+    EXPECT_TRUE(layered->Asks()) << "still working ahead";
+    EXPECT_TRUE(before == layered->Pixels()) << "drawn again, it shows the scaled picture";
+    RestFrames("settled again");
+    ExpectSame("settled again");
+}
+
+// Two thousand markers more on one spot make one chunk that alone costs many
+// frames' budgets: after a zoom it is drawn sharp a budget at a time, over
+// at least as many frames as its markers' pixels take budgets, and then
+// matches the same map whose chunks were drawn at once. (So deep a pile of
+// blended edges strays further from markers drawn one by one than the other
+// cases.)
+TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
+    const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
+    const int crowd = 2000;
+    const auto addCrowd = [&](TileMap& map) {
+        for (int i = 0; i < crowd; ++i) {
+            map.Create(map.Camera().ToPosition({500.0f + i % 7, 900.0f + i % 5}), pin, "",
+                       1000 + i);
+        }
+    };
+    addCrowd(*layered->map);
+    layered->Frame();
+    RestFrames("the crowd added");
+    layered->map->Camera().ZoomAround(13.5, {500, 900});
+    layered->Frame();
+    layered->map->Camera().ZoomAround(14, {500, 900});
+    layered->Frame();
+    const double scale = GetParam().first / 1080.0;
+    const long pixels = std::lround(crowd * 80 * scale * std::lround(96 * scale));
+    EXPECT_GE(RestFrames("settled on a new zoom"), pixels / MapMarkerLayer::kPixelsBetweenFrames);
+
+    // The markers changed while the zoom is not the layer's: drawn at once.
+    MarkerMap fresh(true, GetParam().first, GetParam().second);
+    addCrowd(*fresh.map);
+    fresh.map->Camera().ZoomAround(13.5, {500, 900});
+    fresh.map->Camera().ZoomAround(14, {500, 900});
+    for (int i = 0; i < 100 && (i == 0 || fresh.Asks()); ++i) {
+        fresh.Frame();
+    }
+    const Difference d = Compare(layered->renderer.Surface(), fresh.renderer.Surface());
+    EXPECT_LE(d.largest, 2);
+    EXPECT_LT(d.pixels, total / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,

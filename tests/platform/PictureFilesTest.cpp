@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,6 +52,34 @@ TEST_F(PictureFilesTest, AWriteDoesNotWaitForTheDiskAndIsKnownWhileItWaits) {
     EXPECT_EQ(Read("a.svg"), "<svg>a</svg>");
     EXPECT_EQ(Read("b.svg"), "<svg>b</svg>");
     EXPECT_FALSE(disk_.GaveUp()) << "a write waited for the disk";
+}
+
+// A file written behind holds up no frame; a cache picture holds up the
+// drawing until its write is done, even one a newer write replaced while it
+// waited; a cache file that holds its bytes already is left as it is.
+TEST_F(PictureFilesTest, OnlyCachePicturesTheDrawingReadsHoldItUp) {
+    PictureFiles::Write(File("glyph.svg"), "<svg>g</svg>", "g failed", PictureFiles::Kind::Behind);
+    ASSERT_TRUE(disk_.WaitForAWrite());
+    EXPECT_FALSE(PictureFiles::Waiting());
+    EXPECT_TRUE(PictureFiles::Writing(File("glyph.svg")));
+    PictureFiles::Write(File("b.svg"), "old", "b failed", PictureFiles::Kind::Cache);
+    PictureFiles::Write(File("b.svg"), "new", "b failed", PictureFiles::Kind::Cache);
+    EXPECT_TRUE(PictureFiles::Waiting());
+    disk_.Release();
+    PictureFiles::Flush();
+    EXPECT_FALSE(PictureFiles::Waiting());
+    PictureFiles::Finish();  // a file written behind is waited for at the end
+    EXPECT_EQ(Read("glyph.svg"), "<svg>g</svg>");
+    EXPECT_EQ(Read("b.svg"), "new");
+
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(File("glyph.svg"), anHourAgo);
+    PictureFiles::Write(File("glyph.svg"), "<svg>g</svg>", "g failed", PictureFiles::Kind::Behind);
+    PictureFiles::Finish();
+    EXPECT_EQ(fs::last_write_time(File("glyph.svg")), anHourAgo) << "written again unchanged";
+    PictureFiles::Write(File("glyph.svg"), "<svg>h</svg>", "g failed", PictureFiles::Kind::Behind);
+    PictureFiles::Finish();
+    EXPECT_EQ(Read("glyph.svg"), "<svg>h</svg>");
 }
 
 TEST_F(PictureFilesTest, TheEndOfTheStoragesScopeWaitsForTheLastPicture) {

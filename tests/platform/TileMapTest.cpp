@@ -213,6 +213,14 @@ TEST_F(TileMapTest, ScreenPointsAndMarkerPlacement) {
     marker.SetScale(0);
     scene.RunFrames(1);
     EXPECT_FALSE(marker.InMapView());
+    // Moved, and placed from its new position; a marker removed before it
+    // leaves the others where they stand.
+    far.SetPosition(map->Camera().ToPosition({300, 700}));
+    map->Remove(marker);
+    scene.RunFrames(1);
+    EXPECT_TRUE(far.InMapView());
+    EXPECT_NEAR(far.ScreenRect().x, 300 - far.Width() / 2, 0.1);
+    EXPECT_NEAR(far.ScreenRect().y, 700 - far.Height(), 0.1);
 }
 
 TEST_F(TileMapTest, TapsReachOnlyVisibleMarkersPressedOnTheMap) {

@@ -13,6 +13,7 @@
 
 #include "data/AppSavedData.h"
 #include "data/SessionData.h"
+#include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
@@ -167,9 +168,10 @@ TEST_F(OccasionMenuTest, BuildsAMarkerAndACardPerOccurrenceAndARowPerKind) {
               theme.oddLine);
 
     EXPECT_EQ(Shown(), (std::vector<size_t>{0, 1, 2, 3}));
-    EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
+    EXPECT_TRUE(screen.noEventsObject->ActiveSelf());
     EXPECT_FALSE(screen.noEventsNote->ActiveSelf());
     OpenList();
+    EXPECT_TRUE(screen.noEventsObject->ActiveInHierarchy());
     EXPECT_EQ(screen.eventsListCanvasGroup->Alpha(), 1);
     ASSERT_EQ(screen.eventPrefabs.size(), 4u);
     EXPECT_EQ(screen.eventPrefabs[0]->GetNode().Name(), "EventCard");
@@ -212,6 +214,29 @@ TEST_F(OccasionMenuTest, TwoSelectedKindsShowOnlyTheirsUntilBothAreDeselected) {
     EXPECT_EQ(MarkerScales(), (std::vector<float>{1, 1, 1, 1}));
     EXPECT_EQ(Row("FilterRow_Incêndios").canvasFilter->Alpha(), 0);
     EXPECT_TRUE(session->eventTypesFilter.empty());
+}
+
+TEST_F(OccasionMenuTest, AFilterChangeTouchesOnlyTheMarkersWhoseScaleChanges) {
+    Start();
+    const auto revisions = [this] {
+        std::vector<unsigned long long> seen;
+        for (const platform::MapMarker* marker : Screen().Markers()) {
+            seen.push_back(marker->Revision());
+        }
+        return seen;
+    };
+    const std::vector<unsigned long long> before = revisions();
+    Screen().Press_OpenCloseFilter();
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Acidente"));
+    EXPECT_EQ(MarkerScales(), (std::vector<float>{0, 1, 0, 0}));
+    const std::vector<unsigned long long> narrowed = revisions();
+    for (size_t i : {0u, 2u, 3u}) {
+        EXPECT_NE(narrowed[i], before[i]) << i;
+    }
+    EXPECT_EQ(narrowed[1], before[1]) << "shown before and after";
+    Screen().eventSearchInput->SetText("despiste");
+    EXPECT_EQ(revisions(), narrowed) << "the same markers pass";
 }
 
 TEST_F(OccasionMenuTest, EachKeystrokeNarrowsCardsAndMarkersInAnyLetterCase) {
@@ -346,6 +371,57 @@ TEST_F(OccasionMenuTest, TheOpenListCoversTheMapWhichComesBackAsItFades) {
     scene.RunFrames(1);
     EXPECT_TRUE(map.ActiveInHierarchy());
     EXPECT_EQ(TheMap().map->GetZoom(), 15);
+}
+
+TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {
+    Start();
+    OccasionMenu& screen = Screen();
+    engine::Node& filters = screen.eventsFilterAnimation->GetNode();
+    engine::Node& list = screen.eventsListAnimation->GetNode();
+    engine::Node& detail = screen.eventSelectAnimation->GetNode();
+    for (engine::Node* panel : {&filters, &list, &detail}) {
+        EXPECT_FALSE(panel->ActiveSelf()) << panel->Name();
+    }
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "built with the screen";
+    screen.Press_OpenCloseFilter();
+    EXPECT_TRUE(filters.ActiveSelf()) << "on from the first frame of its fade";
+    scene.RunFor(0.3);
+    Press(Row("FilterRow_Acidente"));
+    scene.RunFor(0.3);
+    screen.Press_OpenCloseFilter();
+    scene.RunFor(0.1);
+    EXPECT_TRUE(filters.ActiveSelf()) << "still fading";
+    scene.RunFor(0.3);
+    EXPECT_FALSE(filters.ActiveSelf());
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size()) << "its rows kept";
+    CurrentHeader().reloadAction();
+    scene.RunFor(0.6);
+    EXPECT_FALSE(filters.ActiveSelf());
+    EXPECT_EQ(Row("FilterRow_Acidente").canvasFilter->Alpha(), 0) << "built again, unselected";
+    EXPECT_EQ(screen.filterPrefabs.size(), theme.eventTypeImages.size());
+
+    OpenList();
+    EXPECT_TRUE(list.ActiveSelf());
+    Press(Card(2));  // hides the list, shows the detail
+    scene.RunFor(0.3);
+    EXPECT_FALSE(list.ActiveSelf());
+    EXPECT_TRUE(detail.ActiveSelf());
+    screen.Close_SelectEvent();
+    scene.RunFor(0.3);
+    EXPECT_FALSE(detail.ActiveSelf());
+    TheMap().GeoPoint_clicked(1);  // a marker's tap shows it again
+    EXPECT_TRUE(detail.ActiveSelf());
+    scene.RunFor(0.3);
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1);
+    EXPECT_EQ(screen.eventPrefabSelect->eventTitle->GetText(), EventTexts::Detail(Sample()[1]));
+
+    // Shown again halfway through its hiding, a panel stays on.
+    screen.Close_SelectEvent();
+    scene.RunFor(0.1);
+    TheMap().GeoPoint_clicked(3);
+    scene.RunFor(0.5);
+    EXPECT_TRUE(detail.ActiveSelf());
+    EXPECT_EQ(screen.eventSelectCanvasGroup->Alpha(), 1);
 }
 
 TEST_F(OccasionMenuTest, WithoutOccurrencesThereAreNoCardsNorMarkers) {

@@ -1,6 +1,7 @@
 // Sharing the screen: the frame drawn at the end of the frame the share was
-// asked in, written as an RGB PNG into the cache folder and handed to the
-// share sheet, whose result is logged.
+// asked in (over the renderer's kept frame, to a screenshot's pixels),
+// written as an RGB PNG into the cache folder and handed to the share sheet,
+// whose result is logged.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -10,13 +11,16 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/FirebaseControler.h"
 #include "engine/Canvas.h"
+#include "engine/FrameImage.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
+#include "engine/RichText.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "platform/Services.h"
@@ -34,6 +38,7 @@ namespace halden {
 namespace {
 
 using engine::Color;
+using engine::Vector2;
 using ShareResult = platform::ShareSheet::Result;
 
 constexpr int kWidth = 432;
@@ -195,6 +200,61 @@ TEST_F(VellNativeShareTest, WithoutTheWindowsRendererTheScreenIsDrawnAtItsPixelS
     EXPECT_EQ(png.height, 384);
     EXPECT_EQ(png.colourType, 2);
     EXPECT_TRUE(Near(png.centre, kRed));
+}
+
+// Every pixel of a PNG file.
+engine::FrameImage ReadPixels(const std::filesystem::path& file) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
+    engine::FrameImage image;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(surface);
+        image = engine::FrameImage::FromXrgb(
+            cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+            cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+// The window's renderer at half the reference size, where a frame drawn in
+// parts is the frame drawn whole, has drawn the last frame; then a square
+// moves and a text changes, and the screen is shared, twice. The capture draws only
+// what changed over the window's kept frame, and the picture is a
+// screenshot's of the same frame to the pixel.
+TEST_F(VellNativeShareTest, TheCaptureDrawsWhatChangedOverTheKeptFrameToTheScreenshotsPixels) {
+    engine::Renderer window(540, 960);
+    share->renderer = &window;
+    engine::Node& canvas = *scene.Root().Find("Canvas");
+    engine::Node& square = canvas.CreateChild("Square");
+    square.Rect().sizeDelta = {200, 200};
+    square.Rect().anchoredPosition = {-200, 300};
+    square.AddComponent<engine::Image>().SetColor(kGreen);
+    engine::Node& label = canvas.CreateChild("Label");
+    label.Rect().sizeDelta = {800, 120};
+    auto& text = label.AddComponent<engine::RichText>();
+    text.SetText("Before");
+    scene.RunFrames(1);
+    window.RenderIfChanged(scene);
+
+    // The second share copies into the buffer the first one left.
+    const std::pair<Vector2, const char*> changes[] = {{{250, -400}, "<b>After</b>, shared"},
+                                                       {{-100, 0}, "Shared again"}};
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(changes[i].second);
+        square.Rect().anchoredPosition = changes[i].first;
+        text.SetText(changes[i].second);
+        share->Share_ScreenShoot();
+        RunUntilShared(i + 1);
+        ASSERT_EQ(shareSheet.shares.size(), i + 1);
+        EXPECT_LT(window.LastDrawn().Area(), 540LL * 960) << "only what changed is drawn";
+        EXPECT_FALSE(window.RenderIfChanged(scene)) << "the window's frame is the shared one";
+        engine::Renderer screenshot(540, 960);
+        screenshot.Render(scene);
+        const engine::FrameImage shared = ReadPixels(shareSheet.shares[i].file);
+        ASSERT_EQ(shared.Width(), 540);
+        ASSERT_EQ(shared.Height(), 960);
+        EXPECT_TRUE(shared.Rgb() == screenshot.CaptureFrame().Rgb());
+    }
 }
 
 TEST_F(VellNativeShareTest, InstanceLivesWithTheObject) {

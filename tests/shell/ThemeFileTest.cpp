@@ -10,18 +10,25 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/FrameImage.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/SpriteCache.h"
 #include "platform/DesktopStorage.h"
+#include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "shell/SkinSheets.h"
+#include "support/RecordingLog.h"
+#include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 
 namespace halden {
@@ -30,6 +37,39 @@ namespace {
 const std::filesystem::path kShippedTheme =
     std::filesystem::path(HALDEN_SOURCE_DIR) / "assets/theme.json";
 
+using CairoSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// How many pixels of an ARGB32 surface are not transparent.
+int OpaquePixels(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int painted = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+            painted += (row[x] >> 24) != 0;
+        }
+    }
+    return painted;
+}
+
+// How many pixels of the sprite the renderer's cache paints at 48 × 48; -1
+// when it draws nothing.
+int PixelsDrawnBySpriteCache(const engine::Sprite& sprite) {
+    CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 48),
+                        cairo_surface_destroy);
+    {
+        engine::SpriteCache sprites;
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(target.get()),
+                                                              cairo_destroy);
+        if (!sprites.Draw(cr.get(), sprite.path, 48, 48)) {
+            return -1;
+        }
+    }
+    return OpaquePixels(target.get());
+}
+
 // How many pixels of the picture, drawn at its own size, are not transparent.
 int PaintedPixels(const engine::Sprite& sprite) {
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
@@ -37,7 +77,7 @@ int PaintedPixels(const engine::Sprite& sprite) {
     if (!handle) {
         return -1;
     }
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+    CairoSurface surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sprite.width, sprite.height),
         cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
@@ -46,34 +86,31 @@ int PaintedPixels(const engine::Sprite& sprite) {
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, nullptr)) {
         return -1;
     }
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    int painted = 0;
-    for (int y = 0; y < sprite.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < sprite.width; ++x) {
-            painted += (row[x] >> 24) != 0;
-        }
-    }
-    return painted;
+    return OpaquePixels(surface.get());
 }
 
 class ShippedThemeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         glyphs = new test::TemporaryFolder;
+        storage = new platform::DesktopStorage(glyphs->Path() / "data", glyphs->Path() / "cache");
+        services = new platform::ServicesScope({.storage = storage});
         theme = new AppImageAndColors;
         skin = new UIData;
         ThemeFile::Read(kShippedTheme, glyphs->Path(), *theme, *skin);
+        platform::PictureFiles::Finish();  // the files written behind too
     }
     static void TearDownTestSuite() {
         delete skin;
         delete theme;
+        delete services;
+        delete storage;
         delete glyphs;
     }
 
     static inline test::TemporaryFolder* glyphs = nullptr;
+    static inline platform::DesktopStorage* storage = nullptr;
+    static inline platform::ServicesScope* services = nullptr;
     static inline AppImageAndColors* theme = nullptr;
     static inline UIData* skin = nullptr;
 };
@@ -186,6 +223,7 @@ TEST(ThemeAtStartTest, AppThemeIsReadWithItsGlyphsInTheCache) {
     AppImageAndColors theme;
     UIData skin;
     ThemeFile::ReadAtStart(theme, skin);
+    platform::PictureFiles::Finish();  // the files written behind too
     const engine::Sprite rain = theme.Get_WarningImage("rain");
     EXPECT_EQ(std::filesystem::path(rain.path).parent_path(), folder / "cache/theme-glyphs");
     EXPECT_TRUE(std::filesystem::is_regular_file(rain.path));
@@ -194,6 +232,12 @@ TEST(ThemeAtStartTest, AppThemeIsReadWithItsGlyphsInTheCache) {
 // A small theme with one row per table, edited by each case.
 class BrokenThemeTest : public ::testing::Test {
   protected:
+    // Read, with the files it writes behind on the disk.
+    void ReadTheme(AppImageAndColors& theme, UIData& skin) {
+        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        platform::PictureFiles::Finish();  // the files written behind too
+    }
+
     void Write(const std::string& json) {
         std::filesystem::create_directories(folder / "art");
         std::ofstream(folder / "art/dot.svg")
@@ -215,6 +259,8 @@ class BrokenThemeTest : public ::testing::Test {
     }
 
     test::TemporaryFolder folder;
+    platform::DesktopStorage storage{folder / "data", folder / "cache"};
+    platform::ServicesScope services{{.storage = &storage}};
 };
 
 TEST_F(BrokenThemeTest, BrokenEntriesAreRefusedByName) {
@@ -336,19 +382,19 @@ TEST_F(BrokenThemeTest, GlyphDocumentsAreWrittenOnlyWhenTheyDiffer) {
     Write(SmallTheme());
     AppImageAndColors theme;
     UIData skin;
-    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    ReadTheme(theme, skin);
     const engine::Sprite icon = skin.spritesheet.at(0);
     const std::string written = FileText(icon.path);
     const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
     std::filesystem::last_write_time(icon.path, anHourAgo);
 
-    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    ReadTheme(theme, skin);
     EXPECT_EQ(std::filesystem::last_write_time(icon.path), anHourAgo);
 
     for (const std::string& changed : {std::string(), written.substr(0, written.size() / 2),
                                        written + "<!-- -->", std::string("not a picture")}) {
         std::ofstream(icon.path, std::ios::binary | std::ios::trunc) << changed;
-        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        ReadTheme(theme, skin);
         EXPECT_EQ(FileText(icon.path), written) << changed;
     }
     // The size given is the document's own, and the picture draws.
@@ -364,8 +410,8 @@ TEST_F(BrokenThemeTest, GlyphDocumentsAreWrittenOnlyWhenTheyDiffer) {
     EXPECT_GT(PaintedPixels(again), 0);
     const auto leftovers = std::ranges::count_if(
         std::filesystem::directory_iterator(folder / "glyphs"),
-        [](const auto& entry) { return entry.path().extension() == ".part"; });
-    EXPECT_EQ(leftovers, 0);
+        [](const auto& entry) { return entry.path().filename().string().starts_with("."); });
+    EXPECT_EQ(leftovers, 0) << "a file written whole beside its place is renamed into it";
 }
 
 // The size of a picture of the assets folder is read with librsvg the first
@@ -376,7 +422,7 @@ TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
     AppImageAndColors theme;
     UIData skin;
     const auto read = [&] {
-        ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+        ReadTheme(theme, skin);
         return theme.Get_WarningImage("rain");
     };
     EXPECT_EQ(read().width, 8);
@@ -406,9 +452,63 @@ TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
             records(), [](const auto& record) { return FileText(record.string()) == "16 12\n"; }),
         1)
         << "a damaged record is written again";
+    for (const auto& record : records()) {
+        if (FileText(record.string()) == "16 12\n") {
+            std::ofstream(record, std::ios::trunc) << "16 1";
+        }
+    }
+    EXPECT_EQ(read().height, 12) << "a record cut short is not taken for a size";
 
     std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
     EXPECT_THROW(read(), std::runtime_error);
+}
+
+// The start hands its glyph documents to the drawing and leaves their files
+// to the writer thread: a slow disk holds up neither the start nor the
+// first frame, which draws the glyphs from memory, and the end of the run
+// waits for the files.
+TEST_F(BrokenThemeTest, TheStartDrawsItsGlyphsBeforeTheDiskHasThem) {
+    Write(SmallTheme());
+    test::SlowDisk disk(folder / "data", folder / "cache");
+    auto slow = std::make_unique<platform::ServicesScope>(platform::ServiceSet{.storage = &disk});
+    AppImageAndColors theme;
+    UIData skin;
+    ThemeFile::Read(folder / "theme.json", folder / "glyphs", theme, skin);
+    ASSERT_TRUE(disk.WaitForAWrite());
+    const engine::Sprite icon = skin.spritesheet.at(0);
+    EXPECT_FALSE(std::filesystem::exists(icon.path));
+    EXPECT_FALSE(platform::PictureFiles::Waiting()) << "the drawing does not wait for the disk";
+    EXPECT_GT(PixelsDrawnBySpriteCache(icon), 0) << "the glyph is drawn from its document";
+    // A share or a screenshot waits for the pictures it reads, not these.
+    auto flushed = std::async(std::launch::async, [] { platform::PictureFiles::Flush(); });
+    EXPECT_EQ(flushed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+    std::thread release([&disk] { disk.Release(); });
+    slow.reset();  // the end of the run
+    release.join();
+    EXPECT_FALSE(disk.GaveUp());
+    std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
+        rsvg_handle_new_from_file(icon.path.c_str(), nullptr), g_object_unref);
+    EXPECT_TRUE(handle) << "the document reached its file";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "glyphs/sizes"));
+}
+
+// The cache folder is only a cache: a start that cannot write it still
+// draws its glyphs, and says why the next start will write them again.
+TEST_F(BrokenThemeTest, AGlyphFolderThatCannotBeWrittenStopsNothing) {
+    Write(SmallTheme());
+    std::ofstream(folder / "glyphs") << "a file where the folder goes";
+    test::RecordingLog log;
+    AppImageAndColors theme;
+    UIData skin;
+    ReadTheme(theme, skin);
+    EXPECT_EQ(theme.Get_WarningImage("rain").width, 8);
+    const engine::Sprite icon = skin.spritesheet.at(0);
+    EXPECT_GT(PixelsDrawnBySpriteCache(icon), 0);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+        return line == "The cache file " + icon.path + " could not be written";
+    })) << "one warning per file";
 }
 
 }  // namespace

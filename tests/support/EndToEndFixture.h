@@ -9,12 +9,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/DevServer.h"
 #include "app/ServeCommand.h"
+#include "data/NrbfString.h"
 #include "platform/Settings.h"
 #include "support/SessionFolder.h"
 
@@ -57,6 +59,13 @@ class EndToEndFixture : public ::testing::Test {
         }
     }
     std::string ContentUrl() const { return server.ContentUrl(); }
+    // The JSON text of the run's stored data file; empty when it is not whole.
+    std::string StoredState() const {
+        std::ifstream in(folder / "data" / "AppSavedData.data", std::ios::binary);
+        const std::string stream{std::istreambuf_iterator<char>(in), {}};
+        const auto text = NrbfString::Decode(stream);
+        return text ? std::string(*text) : std::string();
+    }
     // An address where nothing answers.
     static std::string DeadUrl() { return "http://127.0.0.1:9/app/x/Get_AllData.php"; }
 

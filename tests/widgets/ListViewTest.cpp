@@ -41,6 +41,16 @@ std::string RowText(size_t item) {
     return text;
 }
 
+// A row's column that counts how often the layout places its children.
+class CountedColumn : public engine::VerticalLayoutGroup {
+  public:
+    static inline int placed = 0;
+    void SetLayoutVertical(const engine::ResolvedRect& self) override {
+        ++placed;
+        VerticalLayoutGroup::SetLayoutVertical(self);
+    }
+};
+
 class TestRow : public engine::Component {
   public:
     size_t item = 0;
@@ -49,7 +59,7 @@ class TestRow : public engine::Component {
 
 TestRow& BuildRow(Node& root) {
     root.AddComponent<engine::Image>();
-    auto& layout = root.AddComponent<engine::VerticalLayoutGroup>();
+    auto& layout = root.AddComponent<CountedColumn>();
     layout.padding = {30, 30, 10, 10};
     layout.childForceExpandHeight = false;
     auto& row = root.AddComponent<TestRow>();
@@ -164,6 +174,37 @@ TEST_F(ListViewTest, OnlyTheRowsInViewAreBuiltAndTheContentKeepsTheWholeHeight) 
     // Rows not yet seen count as the average of those measured: the
     // content stands for all of them.
     EXPECT_GT(engine::RectResolver::Size(*list->scroll->content).y, 1000 * 60.0f);
+}
+
+TEST_F(ListViewTest, AListAtRestLaysNothingOutAgainUntilItMoves) {
+    Show(200);
+    scene.RunFrames(2);
+    CountedColumn::placed = 0;
+    const std::vector<size_t> items = list->RowItems();
+    scene.RunFrames(10);
+    EXPECT_EQ(CountedColumn::placed, 0);
+    EXPECT_EQ(list->RowItems(), items);
+    ScrollTo(400);
+    EXPECT_GT(CountedColumn::placed, 0) << "a move lays the rows out again";
+    CountedColumn::placed = 0;
+    scene.RunFrames(10);
+    EXPECT_EQ(CountedColumn::placed, 0);
+
+    // A row that grows at rest is measured again, and the rows stand where
+    // the full column has them once it has left the view.
+    TestRow& grown = *list->Rows<TestRow>()[2];
+    const std::string longer = RowText(grown.item) + RowText(4) + RowText(4);
+    grown.text->SetText(longer);
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());  // as the drawing does
+    CountedColumn::placed = 0;
+    scene.RunFrames(1);
+    EXPECT_GT(CountedColumn::placed, 0) << "the spacers placed for its new height";
+    FullColumn full(200);
+    full.rows[grown.item]->text->SetText(longer);
+    for (int step = 1; step <= 20; ++step) {
+        ScrollTo(400 + 100.0f * static_cast<float>(step));
+    }
+    ExpectRowsWhereTheColumnHasThem(full);
 }
 
 TEST_F(ListViewTest, ScrolledRowsStandWhereTheFullColumnHasThem) {
