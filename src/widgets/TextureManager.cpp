@@ -25,9 +25,10 @@ using Lanes = TextureManager::Lanes;
 using Ints = std::int32_t __attribute__((vector_size(16)));
 using Bytes = std::uint8_t __attribute__((vector_size(4)));
 
-// At most this many result bytes per piece; a piece takes this share of
-// the rows left per core (half: the first share is about as long as the
-// pool's threads take to wake at half size).
+// At most this many result bytes per piece; otherwise a piece is
+// 1 / (kSharesPerCore × cores) of the rows still left, so the first piece
+// of a half-size scaling on 15 cores, 32 rows, lasts about as long as the
+// pool's threads take to wake.
 constexpr size_t kPieceBytes = 256 * 1024;
 constexpr int kSharesPerCore = 2;
 // Source rows asked for ahead of their blending, and the bytes of a cache line.
