@@ -3,6 +3,7 @@
 #include "data/AppSavedData.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,10 @@ class AppSavedDataTest : public ::testing::Test {
     // before it have ended, their saves done.
     AppSavedData& Start() {
         EndRuns();
+        return Begin();
+    }
+    // A start that leaves the runs before it alone.
+    AppSavedData& Begin() {
         scenes_.push_back(std::make_unique<engine::Scene>());
         started_.push_back(
             &scenes_.back()->Root().CreateChild("AppSavedData").AddComponent<AppSavedData>());
@@ -412,9 +417,11 @@ TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(acks[0]);
-            // The parent's writer thread is not in the child: a run of its own
-            // writes, and a save counts as done once it is on disk.
-            AppSavedData& run = Start();
+            // The parent's writer thread is not in the child, and may have held
+            // its lock at the fork: the parent's run is not touched here. A run
+            // of the child's own writes, and a save counts as done once it is on
+            // disk.
+            AppSavedData& run = Begin();
             run.notifications = data.notifications;
             for (long long n = lastSaved + 1;; ++n) {
                 run.userForm.userName = "user-" + std::to_string(n);
@@ -429,7 +436,17 @@ TEST_F(AppSavedDataTest, SavesKilledAtRandomMomentsLeaveAWholeState) {
         close(acks[1]);
         const int waitFor = std::uniform_int_distribution<int>(1, 3)(random);
         long long acked = lastSaved;
-        for (int i = 0; i < waitFor && read(acks[0], &acked, sizeof acked) == sizeof acked; ++i) {
+        for (int i = 0; i < waitFor; ++i) {
+            // A child that stops answering fails the round instead of holding the run.
+            pollfd answer{.fd = acks[0], .events = POLLIN, .revents = 0};
+            if (poll(&answer, 1, 30'000) != 1) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+                FAIL() << "round " << round << ": the child gave no answer for 30 s";
+            }
+            if (read(acks[0], &acked, sizeof acked) != sizeof acked) {
+                break;
+            }
         }
         // A random moment inside the next save.
         const auto until =
