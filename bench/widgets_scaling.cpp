@@ -6,10 +6,12 @@
 // --benchmark_repetitions=11 --benchmark_enable_random_interleaving=true so
 // that the one-thread and the threaded runs see the same load. The CPU
 // column of the scalings is the time of all threads: against one thread's,
-// it shows the work the threads add; against the real time, how many cores
-// the machine gave them. PoolWake is the time until every pool thread has
-// joined a scaling, with the pool asleep (after a pause longer than its
-// watch) and watching (back to back): what the threads cost before any pixel.
+// it shows the work the threads add (and the pool's threads watching for
+// the next scaling while the picture is copied: the scalings come in a
+// burst); against the real time, how many cores the machine gave them.
+// PoolWake is the time until every pool thread has joined a scaling, with
+// the pool asleep (after a pause longer than its longest watch) and
+// watching (back to back): what the threads cost before any pixel.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -80,7 +82,7 @@ void PoolWake(benchmark::State& state) {
     for (auto _ : state) {
         if (state.range(0) == 1) {
             state.PauseTiming();
-            std::this_thread::sleep_for(TextureManagerPool::kWatch * 3);
+            std::this_thread::sleep_for(TextureManagerPool::kBurstWatch * 3);
             state.ResumeTiming();
         }
         arrived = 0;

@@ -25,10 +25,12 @@ using Lanes = TextureManager::Lanes;
 using Ints = std::int32_t __attribute__((vector_size(16)));
 using Bytes = std::uint8_t __attribute__((vector_size(4)));
 
-// At most this many result bytes per piece, and at least this many pieces
-// per core, so a core slowed by other work holds up a small share.
+// At most this many result bytes per piece; otherwise a piece is
+// 1 / (kSharesPerCore × cores) of the rows still left, so the first piece
+// of a half-size scaling on 15 cores, 32 rows, lasts about as long as the
+// pool's threads take to wake.
 constexpr size_t kPieceBytes = 256 * 1024;
-constexpr int kPiecesPerCore = 8;
+constexpr int kSharesPerCore = 2;
 // Source rows asked for ahead of their blending, and the bytes of a cache line.
 constexpr int kRowsAhead = 4;
 constexpr size_t kLine = 64;
@@ -118,7 +120,7 @@ Texture2D& TextureManager::ScaleOn(Texture2D& texture, int width, int height, bo
                  useBilinear ? Columns(texture, width, ratioX) : std::vector<Column>{}};
     const auto scale = useBilinear ? &BilinearScale : &PointScale;
     cores = std::max(1, cores);
-    const std::vector<ThreadData> pieces = Slices(height, PieceCount(width, height, cores));
+    const std::vector<ThreadData> pieces = Pieces(width, height, cores);
     if (pieces.size() == 1) {
         scale(job, pieces.front());
     } else {
@@ -170,26 +172,21 @@ void TextureManager::ScaleJob::AskForRow(int y) const {
     }
 }
 
-std::vector<TextureManager::ThreadData> TextureManager::Slices(int height, int cores) {
-    const int n = std::min(cores, height);
-    const int slice = height / n;
-    std::vector<ThreadData> slices;
-    for (int k = 0; k + 1 < n; ++k) {
-        slices.push_back({k * slice, (k + 1) * slice});
-    }
-    slices.push_back({(n - 1) * slice, height});
-    return slices;
-}
-
-int TextureManager::PieceCount(int width, int height, int cores) {
+std::vector<TextureManager::ThreadData> TextureManager::Pieces(int width, int height, int cores) {
     if (cores <= 1) {
-        return 1;
+        return {{0, height}};
     }
     const size_t rowBytes = Index(width, 0, width) * 4;
-    const size_t rowsForCache = std::max<size_t>(1, kPieceBytes / rowBytes);
-    const size_t forCache = (static_cast<size_t>(height) + rowsForCache - 1) / rowsForCache;
-    const size_t forBalance = static_cast<size_t>(cores) * kPiecesPerCore;
-    return static_cast<int>(std::min(std::max(forCache, forBalance), static_cast<size_t>(height)));
+    const int mostRows = static_cast<int>(
+        std::min<size_t>(std::max<size_t>(1, kPieceBytes / rowBytes), static_cast<size_t>(height)));
+    const int shares = cores * kSharesPerCore;
+    std::vector<ThreadData> pieces;
+    for (int start = 0; start < height;) {
+        const int rows = std::min((height - start + shares - 1) / shares, mostRows);
+        pieces.push_back({start, start + rows});
+        start += rows;
+    }
+    return pieces;
 }
 
 std::vector<TextureManager::Column> TextureManager::Columns(const Texture2D& source, int width,

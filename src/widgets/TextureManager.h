@@ -1,10 +1,13 @@
 // Scaling and quarter-turn rotation of pictures. Scaling uses every
-// processor core: the result rows are cut into pieces small enough that a
-// piece's working rows stay in a core's cache and many enough that a busy
-// core holds up little; the calling thread and the shared pool's threads
-// take pieces until none is left, and the calling thread then waits on a
-// latch for the others. The working data of a scaling belongs to that
-// call, so two scalings may run at the same time on different threads.
+// processor core: the result rows are cut into pieces, largest first, each
+// a share of the rows still left, so that the calling thread starts at once
+// on a piece that lasts about as long as the pool's threads take to wake,
+// and the pieces left when a thread starts late or is slowed by other work
+// are small; no piece's result rows outgrow a core's cache. The calling
+// thread and the shared pool's threads take pieces in order until none is
+// left, and the calling thread then waits on a latch for the others. The
+// working data of a scaling belongs to that call, so two scalings may run
+// at the same time on different threads.
 //
 // Rows are counted from the bottom of the picture in the arithmetic, as
 // the scaling and rotation rules are written that way; the pixels are
@@ -77,10 +80,10 @@ class TextureManager {
     static TextureSprite RotateTexture(const TextureSprite& sprite, float degree);
     static Texture2D DrawTexture(const Texture2D& texture, bool clockwise);
 
-    // The slices of a result `height` rows high on `cores` processors.
-    static std::vector<ThreadData> Slices(int height, int cores);
-    // How many pieces a width × height result is cut into for `cores`.
-    static int PieceCount(int width, int height, int cores);
+    // The pieces a width × height result is cut into for `cores`, in the
+    // order they are taken: one on a single core, one row each for a result
+    // lower than twice the cores.
+    static std::vector<ThreadData> Pieces(int width, int height, int cores);
 
   private:
     static std::vector<Column> Columns(const Texture2D& source, int width, float ratioX);

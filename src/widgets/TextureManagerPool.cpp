@@ -10,6 +10,13 @@
 
 namespace halden {
 
+namespace {
+
+// Tries at the queue's lock before a thread blocks on it.
+constexpr int kLockTries = 64;
+
+}  // namespace
+
 // One scaling. Each thread working on it holds it, so its latch outlives the
 // last count-down even after the calling thread has returned.
 struct TextureManagerPool::Work {
@@ -68,8 +75,10 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
     helpers = std::clamp(helpers, 0, std::min(pieces - 1, static_cast<int>(threads_.size())));
     const auto work = std::make_shared<Work>(pieces, helpers, piece);
     if (helpers > 0) {
+        const auto gap = std::chrono::nanoseconds(Now() - lastEnd_.load(std::memory_order_relaxed));
+        watch_.store(WatchAfter(gap).count(), std::memory_order_relaxed);
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::unique_lock<std::mutex> lock = Lock();
             queue_.push_back(work);
         }
         // Threads beyond the seats find the queue without a seat for them and
@@ -80,19 +89,57 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
     work->Take();
     // Every piece is claimed: threads not yet seated have nothing to join.
     Withdraw(work);
-    work->finished.wait();
+    AwaitPieces(*work);
+    lastEnd_.store(Now(), std::memory_order_relaxed);
     if (work->failure) {
         std::rethrow_exception(work->failure);
     }
 }
 
+std::chrono::nanoseconds TextureManagerPool::WatchAfter(std::chrono::nanoseconds gap) {
+    return gap <= kBurstWatch ? std::chrono::nanoseconds(kBurstWatch)
+                              : std::chrono::nanoseconds(kWatch);
+}
+
+std::int64_t TextureManagerPool::Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::unique_lock<std::mutex> TextureManagerPool::Lock() {
+    // Held for a few copies of a pointer: a thread that finds it taken
+    // gets it sooner by trying again than by sleeping until it is woken.
+    for (int tries = 0; tries < kLockTries; ++tries) {
+        std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            return lock;
+        }
+        std::this_thread::yield();
+    }
+    return std::unique_lock<std::mutex>(mutex_);
+}
+
+void TextureManagerPool::AwaitPieces(Work& work) {
+    // The last pieces end within a piece's time, far sooner than a sleeping
+    // thread wakes: the caller watches for them first.
+    const std::int64_t until = Now() + std::chrono::nanoseconds(kWatch).count();
+    while (!work.finished.try_wait()) {
+        if (Now() >= until) {
+            work.finished.wait();
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
 void TextureManagerPool::Withdraw(const std::shared_ptr<Work>& work) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = Lock();
     std::erase(queue_, work);
 }
 
 std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::unique_lock<std::mutex> lock = Lock();
     if (queue_.empty()) {
         return nullptr;
     }
@@ -104,9 +151,9 @@ std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
 }
 
 void TextureManagerPool::AwaitPost(std::uint32_t seen) {
-    const auto until = std::chrono::steady_clock::now() + kWatch;
+    const std::int64_t until = Now() + watch_.load(std::memory_order_relaxed);
     while (posted_.load(std::memory_order_acquire) == seen) {
-        if (std::chrono::steady_clock::now() >= until) {
+        if (Now() >= until) {
             posted_.wait(seen, std::memory_order_acquire);
             return;
         }

@@ -5,13 +5,18 @@
 // progress even while every pool thread is busy with another.
 //
 // Several pictures are often scaled one after another, and a sleeping
-// thread takes tens of microseconds to wake, a good part of a half-size
-// scaling. So a thread that runs out of work watches for the next
-// scaling for a short while before it sleeps; the watch is bounded, and an
-// idle program uses no processor time; the watching thread yields its core
-// to any other that wants it. All sleeping threads are woken by one call on
-// the count they sleep on, not on a condition's lock that each would have
-// to take in turn on waking.
+// thread takes tens to hundreds of microseconds to wake, a good part of a
+// half-size scaling. So a thread that runs out of work watches for the next
+// scaling for a while before it sleeps: briefly after a lone scaling, and
+// longer while scalings come in a burst (each one posted soon after the
+// last ended), so that a burst finds its threads awake. The watch is
+// bounded either way, so an idle program uses no processor time, and the
+// watching thread yields its core to any other that wants it. All sleeping
+// threads are woken by one call on the count they sleep on, not on a
+// condition's lock that each would have to take in turn on waking; the
+// threads woken together meet on the queue's lock, which they first try
+// for a moment before blocking, since a blocked thread would wait for a
+// wake-up of its own.
 #pragma once
 
 #include <atomic>
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,8 +34,14 @@ namespace halden {
 
 class TextureManagerPool {
   public:
-    // How long a thread out of work watches for more before it sleeps.
+    // How long a thread out of work watches for more before it sleeps, after
+    // a lone scaling and within a burst; a scaling posted at most kBurstWatch
+    // after the last one ended belongs to a burst.
     static constexpr std::chrono::microseconds kWatch{200};
+    static constexpr std::chrono::microseconds kBurstWatch{2000};
+
+    // The watch after a scaling posted `gap` after the previous one ended.
+    static std::chrono::nanoseconds WatchAfter(std::chrono::nanoseconds gap);
 
     // The pool shared by every scaling: one thread per processor core beyond
     // the calling one.
@@ -54,6 +66,11 @@ class TextureManagerPool {
     void Withdraw(const std::shared_ptr<Work>& work);
     // Returns once the count of posted scalings has moved past `seen`.
     void AwaitPost(std::uint32_t seen);
+    // Returns once every piece of `work` has run.
+    static void AwaitPieces(Work& work);
+    std::unique_lock<std::mutex> Lock();
+    // The steady clock's count now, in nanoseconds.
+    static std::int64_t Now();
 
     std::mutex mutex_;  // guards the queue; held only to push, seat or withdraw
     std::deque<std::shared_ptr<Work>> queue_;
@@ -61,6 +78,9 @@ class TextureManagerPool {
     // threads wait on.
     std::atomic<std::uint32_t> posted_{0};
     std::atomic<bool> stopping_{false};
+    // When the last scaling ended, and how long threads out of work watch.
+    std::atomic<std::int64_t> lastEnd_{std::numeric_limits<std::int64_t>::min() / 2};
+    std::atomic<std::int64_t> watch_{std::chrono::nanoseconds(kWatch).count()};
     std::vector<std::thread> threads_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -245,42 +246,35 @@ Texture2D ReferenceScale(const Texture2D& in, int width, int height, bool biline
     return out;
 }
 
-TEST(TextureManagerTest, SlicesCoverEveryRowOncePerCoreOrPerRowWhenFewer) {
+TEST(TextureManagerTest, PiecesCoverEveryRowOnceLargestFirstDownToOneRow) {
     struct Case {
-        int height, cores;
-        std::vector<TextureManager::ThreadData> expected;
+        int width, height, cores;
+        size_t count;
+        int firstRows;
     };
-    using D = TextureManager::ThreadData;
     const Case cases[] = {
-        {10, 4, {D{0, 2}, D{2, 4}, D{4, 6}, D{6, 10}}},
-        {3, 8, {D{0, 1}, D{1, 2}, D{2, 3}}},
-        {1, 8, {D{0, 1}}},
-        {7, 1, {D{0, 7}}},
+        {540, 960, 15, 120, 32},    // a thirtieth of the rows left each time
+        {2160, 3840, 15, 216, 30},  // 30 rows of 8640 bytes fill 256 KiB
+        {2160, 3840, 1, 1, 3840},   // one thread: one piece, no row blended twice
+        {100, 7, 8, 7, 1},          // fewer rows than cores: one row each
+        {4000, 6, 15, 6, 1},        //
+        {70000, 2000, 2, 2000, 1},  // a row above 256 KiB is still a piece
+        {100, 20, 4, 13, 3},        // 3, 3, 2, 2, 2, 2, then single rows
     };
     for (const Case& c : cases) {
-        const auto slices = TextureManager::Slices(c.height, c.cores);
-        ASSERT_EQ(slices.size(), c.expected.size()) << c.height << "/" << c.cores;
-        for (size_t i = 0; i < slices.size(); ++i) {
-            EXPECT_EQ(slices[i].start, c.expected[i].start);
-            EXPECT_EQ(slices[i].end, c.expected[i].end);
+        const auto pieces = TextureManager::Pieces(c.width, c.height, c.cores);
+        ASSERT_EQ(pieces.size(), c.count) << c.width << "x" << c.height << " on " << c.cores;
+        EXPECT_EQ(pieces.front().end - pieces.front().start, c.firstRows);
+        EXPECT_EQ(pieces.back().end - pieces.back().start, c.cores > 1 ? 1 : c.height);
+        int next = 0, last = pieces.front().end - pieces.front().start;
+        for (const TextureManager::ThreadData& piece : pieces) {
+            EXPECT_EQ(piece.start, next);
+            EXPECT_GT(piece.end, piece.start);
+            EXPECT_LE(piece.end - piece.start, last) << "from row " << piece.start;
+            last = piece.end - piece.start;
+            next = piece.end;
         }
-    }
-}
-
-TEST(TextureManagerTest, PiecesAreSmallForTheCacheAndManyPerCoreButNeverBelowARow) {
-    struct Case {
-        int width, height, cores, pieces;
-    };
-    const Case cases[] = {
-        {540, 960, 15, 120},     // eight per core
-        {2160, 3840, 15, 128},   // 30 rows of 8640 bytes fill 256 KiB
-        {2160, 3840, 1, 1},      // one thread: one piece, no row blended twice
-        {4000, 6, 15, 6},        // one row a piece at most
-        {70000, 2000, 2, 2000},  // a row above 256 KiB is still a piece
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TextureManager::PieceCount(c.width, c.height, c.cores), c.pieces)
-            << c.width << "x" << c.height << " on " << c.cores;
+        EXPECT_EQ(next, c.height);
     }
 }
 
@@ -358,6 +352,22 @@ TEST(TextureManagerPoolTest, EveryPieceRunsOnceOnTheAllowedThreadsAndAFailureCom
         pool.Run(none, 3, [&](int) { ran.fetch_add(1); });
     }
     EXPECT_EQ(ran.load(), 0);
+}
+
+TEST(TextureManagerPoolTest, ThreadsWatchLongerOnlyWhileScalingsComeInABurst) {
+    using std::chrono::microseconds;
+    using std::chrono::nanoseconds;
+    const struct {
+        nanoseconds gap, watch;
+    } cases[] = {
+        {microseconds(0), TextureManagerPool::kBurstWatch},
+        {TextureManagerPool::kBurstWatch, TextureManagerPool::kBurstWatch},
+        {TextureManagerPool::kBurstWatch + nanoseconds(1), TextureManagerPool::kWatch},
+        {std::chrono::hours(1), TextureManagerPool::kWatch},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextureManagerPool::WatchAfter(c.gap), c.watch) << c.gap.count() << " ns";
+    }
 }
 
 TEST(TextureManagerTest, ResizeFitsTheBoxAndRotationTurnsByQuarters) {
