@@ -54,7 +54,10 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint6
         return;
     }
     int dx = 0, dy = 0;
-    if (front_.surface && changed.size() <= kMostAreas && Shift(now, dx, dy)) {
+    // Painted with other looks, the picture is only copied: strips painted
+    // over it would show the markers two ways at once.
+    if (front_.surface && changed.size() <= kMostAreas && Shift(now, dx, dy) &&
+        (front_.shown.looks == looks || (dx == 0 && dy == 0 && changed.empty()))) {
         ShiftTo(now, dx, dy, changed, painter);
     } else {
         PaintWhole(front_, now, painter);

@@ -435,6 +435,23 @@ TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
     EXPECT_LT(d.pixels, total / 100);
 }
 
+// A kind filtered off while the map is dragged leaves the view at once in
+// the drag's frames, not only once the map rests again.
+TEST_P(MapMarkerLayerTest, AKindFilteredOffLeavesWhileTheMapIsDragged) {
+    Both([](TileMap& map) {
+        for (int m = 0; m < map.Count(); m += 8) {
+            map.At(m).SetScale(0);
+        }
+    });
+    for (int i = 0; i < 30; ++i) {
+        Both([](TileMap& map) { map.Camera().Pan({-4, 2}); });
+    }
+    // (Thirty small pans alone stray a few units from the direct map.)
+    const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
+    EXPECT_EQ(d.far, 0);
+    EXPECT_LT(d.pixels, total / 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,
                          ::testing::Values(std::pair{1080, 1920}, std::pair{540, 960}));
 

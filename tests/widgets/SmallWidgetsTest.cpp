@@ -259,7 +259,7 @@ TEST(TextureManagerTest, PiecesCoverEveryRowOnceLargestFirstDownToOneRow) {
         {100, 7, 8, 7, 1},          // fewer rows than cores: one row each
         {4000, 6, 15, 6, 1},        //
         {70000, 2000, 2, 2000, 1},  // a row above 256 KiB is still a piece
-        {100, 20, 4, 13, 3},        // 3, 3, 2, 2, 2, 2, then single rows
+        {100, 20, 4, 13, 3},        // 3, 3, 2, 2, 2, then eight single rows
     };
     for (const Case& c : cases) {
         const auto pieces = TextureManager::Pieces(c.width, c.height, c.cores);
