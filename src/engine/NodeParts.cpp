@@ -1,7 +1,10 @@
 // One scan of a node's UI components, cached while a pass runs.
 #include "engine/NodeParts.h"
 
+#include <bitset>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -23,13 +26,97 @@ namespace {
 // Main-thread only, like the whole UI.
 std::unique_ptr<std::unordered_map<const Node*, NodeParts>> cache;
 
+// The slots a component may fill, in the order a scan tries them.
+enum Slot : unsigned {
+    kText,
+    kImage,
+    kPainted,
+    kLayoutGroup,
+    kElement,
+    kFitter,
+    kCanvas,
+    kMask,
+    kInputField,
+    kScroll,
+    kSlots
+};
+
+// What a class of component is to a scan, found by casts once per class:
+// a scan meets every component of every node each frame, and a failed cast
+// compares type names on its way.
+struct Kind {
+    bool graphic = false;
+    bool group = false;
+    std::bitset<kSlots> slots;
+};
+
+template <class T>
+void Mark(Component* component, Slot slot, Kind& kind) {
+    kind.slots[slot] = dynamic_cast<T*>(component) != nullptr;
+}
+
+Kind KindOf(Component* component) {
+    Kind kind;
+    kind.graphic = dynamic_cast<Graphic*>(component) != nullptr;
+    kind.group = !kind.graphic && dynamic_cast<CanvasGroup*>(component) != nullptr;
+    Mark<Text>(component, kText, kind);
+    Mark<Image>(component, kImage, kind);
+    Mark<PaintedGraphic>(component, kPainted, kind);
+    Mark<LayoutGroup>(component, kLayoutGroup, kind);
+    Mark<LayoutElement>(component, kElement, kind);
+    Mark<ContentSizeFitter>(component, kFitter, kind);
+    Mark<Canvas>(component, kCanvas, kind);
+    Mark<Mask>(component, kMask, kind);
+    Mark<InputField>(component, kInputField, kind);
+    Mark<ScrollRect>(component, kScroll, kind);
+    return kind;
+}
+
+const Kind& KindOfClass(Component* component) {
+    static std::unordered_map<const std::type_info*, Kind> kinds;
+    const std::type_info* type = &typeid(*component);
+    auto found = kinds.find(type);
+    if (found == kinds.end()) {
+        found = kinds.emplace(type, KindOf(component)).first;
+    }
+    return found->second;
+}
+
 template <class T>
 bool Take(Component* component, T*& slot) {
     if (slot) {
         return false;
     }
-    slot = dynamic_cast<T*>(component);
-    return slot != nullptr;
+    slot = static_cast<T*>(component);
+    return true;
+}
+
+bool TakeSlot(Component* component, Slot slot, NodeParts& parts) {
+    switch (slot) {
+        case kText:
+            return Take(component, parts.text);
+        case kImage:
+            return Take(component, parts.image);
+        case kPainted:
+            return Take(component, parts.painted);
+        case kLayoutGroup:
+            return Take(component, parts.layoutGroup);
+        case kElement:
+            return Take(component, parts.element);
+        case kFitter:
+            return Take(component, parts.fitter);
+        case kCanvas:
+            return Take(component, parts.canvas);
+        case kMask:
+            return Take(component, parts.mask);
+        case kInputField:
+            return Take(component, parts.inputField);
+        case kScroll:
+            return Take(component, parts.scroll);
+        case kSlots:
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -41,19 +128,23 @@ NodeParts NodeParts::Scan(const Node& node) {
         if (!component->IsEnabled()) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
-            parts.raycastTarget = parts.raycastTarget || graphic->RaycastTarget();
-            Take(graphic, parts.text) || Take(graphic, parts.image) || Take(graphic, parts.painted);
-            continue;
-        }
-        if (dynamic_cast<CanvasGroup*>(component)) {
+        const Kind& kind = KindOfClass(component);
+        if (kind.graphic) {
+            parts.raycastTarget =
+                parts.raycastTarget || static_cast<Graphic*>(component)->RaycastTarget();
+        } else if (kind.group) {
             parts.hasGroup = true;
             continue;
         }
-        Take(component, parts.layoutGroup) || Take(component, parts.element) ||
-            Take(component, parts.fitter) || Take(component, parts.canvas) ||
-            Take(component, parts.mask) || Take(component, parts.inputField) ||
-            Take(component, parts.scroll);
+        // The first of its slots still empty, in the scan's order; a graphic
+        // fills only a graphic's.
+        const unsigned first = kind.graphic ? kText : kLayoutGroup;
+        const unsigned end = kind.graphic ? kLayoutGroup : kSlots;
+        for (unsigned slot = first; slot < end; ++slot) {
+            if (kind.slots[slot] && TakeSlot(component, static_cast<Slot>(slot), parts)) {
+                break;
+            }
+        }
     }
     return parts;
 }
