@@ -73,7 +73,8 @@ Kind KindOf(Component* component) {
 }
 
 const Kind& KindOfClass(Component* component) {
-    static std::unordered_map<const std::type_info*, Kind> kinds;
+    // One table a thread: a scan outside a pass may run on any thread.
+    thread_local std::unordered_map<const std::type_info*, Kind> kinds;
     const std::type_info* type = &typeid(*component);
     auto found = kinds.find(type);
     if (found == kinds.end()) {
