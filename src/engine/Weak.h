@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace halden::engine {
 
@@ -37,5 +38,17 @@ class Weak {
     T* target_ = nullptr;
     std::weak_ptr<const void> alive_;
 };
+
+// A callback that calls `method` on `target` while the object lives and does
+// nothing once it has gone: for a service that outlives the scene object
+// that handed it the callback.
+template <class T, class... Args>
+auto WhileAlive(T* target, void (T::*method)(Args...)) {
+    return [self = Weak<T>(target), method](Args... args) {
+        if (T* alive = self.Get()) {
+            (alive->*method)(std::forward<Args>(args)...);
+        }
+    };
+}
 
 }  // namespace halden::engine

@@ -85,13 +85,9 @@ void SelectDestinationMenu::SearchAddressesByMapCoordenates() {
     }
     SetMenuStatus(Status::LoadingAddressByCoordenates);
     Map& view = WiredMap();
-    view.SearchAddressesByCoordenates(view.GetMapLocationCoordenates(),
-                                      [self = engine::Weak<SelectDestinationMenu>(this)](
-                                          std::optional<std::vector<MapPlace>> places) {
-                                          if (self) {
-                                              self->CoordenateSearchResults(places);
-                                          }
-                                      });
+    view.SearchAddressesByCoordenates(
+        view.GetMapLocationCoordenates(),
+        engine::WhileAlive(this, &SelectDestinationMenu::CoordenateSearchResults));
 }
 
 void SelectDestinationMenu::CoordenateSearchResults(
@@ -119,12 +115,8 @@ void SelectDestinationMenu::SearchAddressesInvoke() {
     if (text.size() < kMinimumTextLength) {
         return;
     }
-    WiredMap().SearchAddresses(text, [self = engine::Weak<SelectDestinationMenu>(this)](
-                                         std::optional<std::vector<MapPlace>> places) {
-        if (self) {
-            self->SearchResults(places);
-        }
-    });
+    WiredMap().SearchAddresses(text,
+                               engine::WhileAlive(this, &SelectDestinationMenu::SearchResults));
 }
 
 void SelectDestinationMenu::SearchResults(
@@ -188,11 +180,7 @@ void SelectDestinationMenu::EditDestination() {
 // The screen may be closed and destroyed before the map answers.
 void SelectDestinationMenu::AskAddressInfo(const std::string& placeId) {
     WiredMap().GetAddressInfo(placeId,
-                              [self = engine::Weak<SelectDestinationMenu>(this)](MapPlace place) {
-                                  if (self) {
-                                      self->AddressInfoResult(place);
-                                  }
-                              });
+                              engine::WhileAlive(this, &SelectDestinationMenu::AddressInfoResult));
 }
 
 void SelectDestinationMenu::ShowRows(size_t count) {

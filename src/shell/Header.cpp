@@ -166,18 +166,8 @@ void Header::Press_LoadOnlineData() {
     }
     // The screen may go before the download ends; its header must not be
     // called back then.
-    engine::Weak<Header> self(this);
-    loader->GetAlldata(
-        [self] {
-            if (self) {
-                self->Correct_Data();
-            }
-        },
-        [self] {
-            if (self) {
-                self->Error_GetData();
-            }
-        });
+    loader->GetAlldata(engine::WhileAlive(this, &Header::Correct_Data),
+                       engine::WhileAlive(this, &Header::Error_GetData));
 }
 
 void Header::Correct_Data() {

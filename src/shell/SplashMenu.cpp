@@ -92,18 +92,8 @@ engine::Routine SplashMenu::Check_OnlineData() {
     // The loader outlives this screen: a main screen opened meanwhile (a
     // notification's, or the stored content chosen while a repeat runs)
     // ends it before the download does.
-    engine::Weak<SplashMenu> self(this);
-    GetOnlineData::Instance->GetAlldata(
-        [self] {
-            if (self) {
-                self->Active_Continue();
-            }
-        },
-        [self] {
-            if (self) {
-                self->Error_GetData();
-            }
-        });
+    GetOnlineData::Instance->GetAlldata(engine::WhileAlive(this, &SplashMenu::Active_Continue),
+                                        engine::WhileAlive(this, &SplashMenu::Error_GetData));
 }
 
 void SplashMenu::Active_Continue() {
@@ -145,12 +135,7 @@ void SplashMenu::OfferRepeat() {
     PopUp& error = OpenMenuOfType<PopUp>(Wired(popUp, "popUp"));
     error.ShowOneButtonPopUp(
         PopUp::Icon::ServerError, "MESSAGE_SERVER_ERROR", "REPEAT", [this] { ReloadMenu(); }, true);
-    engine::Weak<SplashMenu> self(this);
-    error.onClose = [self] {
-        if (self) {
-            self->OfferRepeatOnScreen();
-        }
-    };
+    error.onClose = engine::WhileAlive(this, &SplashMenu::OfferRepeatOnScreen);
 }
 
 void SplashMenu::OfferRepeatOrStoredContent() {
