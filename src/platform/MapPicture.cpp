@@ -68,7 +68,8 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint6
 bool MapPicture::Behind(const MapMarkerLayer::View& view, std::uint64_t looks, bool rough) const {
     const Shown now = ShownFor(view, last_.device, last_.content, looks);
     return front_.surface && SameView(now, last_) && !AheadDone(now) &&
-           (rough || !SameView(front_.shown, now) || front_.shown.looks != looks);
+           (rough || front_.pathsInParts || !SameView(front_.shown, now) ||
+            front_.shown.looks != looks);
 }
 
 bool MapPicture::PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content,
@@ -123,11 +124,13 @@ void MapPicture::ShiftTo(const Shown& now, int dx, int dy, const std::vector<Are
     const std::uint64_t looks = front_.shown.looks;
     front_.shown = now;
     front_.shown.looks = looks;
-    if (dx != 0) {
-        PaintPart(front_, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height);
+    if (dx != 0 &&
+        PaintPart(front_, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height)) {
+        front_.pathsInParts = true;
     }
-    if (dy != 0) {
-        PaintPart(front_, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy));
+    if (dy != 0 &&
+        PaintPart(front_, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy))) {
+        front_.pathsInParts = true;
     }
     for (const Area& area : changed) {
         PaintArea(painter, area);
@@ -277,6 +280,7 @@ void MapPicture::PaintWhole(Kept& picture, const Shown& now, const Painter& pain
     }
     picture.originX = picture.originY = 0;
     picture.shown = now;
+    picture.pathsInParts = false;
     cairo_t* cr = cairo_create(picture.surface.get());
     const cairo_matrix_t matrix = PictureMatrix(now);
     cairo_set_matrix(cr, &matrix);
@@ -294,8 +298,8 @@ void MapPicture::PaintArea(const Painter& painter, const Area& area) {
     const int y = std::max(0, static_cast<int>(std::floor(top)));
     const int width = std::min(now.width, static_cast<int>(std::ceil(right))) - x;
     const int height = std::min(now.height, static_cast<int>(std::ceil(bottom))) - y;
-    if (width > 0 && height > 0) {
-        PaintPart(front_, painter, x, y, width, height);
+    if (width > 0 && height > 0 && PaintPart(front_, painter, x, y, width, height)) {
+        front_.pathsInParts = true;
     }
 }
 
@@ -304,7 +308,7 @@ void MapPicture::PaintArea(const Painter& painter, const Area& area) {
 // The strip is painted a little wider than it is copied: paths cut at the
 // edge of what is painted come out a shade different near the cut, and the
 // cut must lie where the picture's other pixels are kept.
-void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, int width,
+bool MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, int width,
                            int height) {
     const Shown& now = picture.shown;
     const int left = std::max(0, x - kBleed), top = std::max(0, y - kBleed);
@@ -321,7 +325,7 @@ void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, 
     matrix.x0 -= left;
     matrix.y0 -= top;
     cairo_set_matrix(strip, &matrix);
-    painter(strip);
+    const bool paths = painter(strip);
     cairo_destroy(strip);
     cairo_t* cr = cairo_create(picture.surface.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -338,6 +342,7 @@ void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, 
         cairo_fill(cr);
     }
     cairo_destroy(cr);
+    return paths;
 }
 
 // The picture's columns [0, width − originX) lie from originX on, the rest

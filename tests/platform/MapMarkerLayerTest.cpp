@@ -69,7 +69,7 @@ class ColouredTiles {
 // overlapping markers of two pictures, so that their order shows, drawn at
 // `width` × `height`.
 struct MarkerMap {
-    MarkerMap(bool layer, int width, int height, const std::string& tiles = {})
+    MarkerMap(bool layer, int width, int height, const std::string& tiles = {}, int zoom = 13)
         : renderer(width, height) {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
@@ -80,7 +80,7 @@ struct MarkerMap {
         setup.markerLayer = layer;
         map = &TileMap::AttachTo(canvas, setup);
         map->SetZoomRange({9, 18, 1, 20.999f});
-        map->SetZoom(13);
+        map->SetZoom(zoom);
         map->SetPosition({-16.91f, 32.65f});
         scene.RunFrames(1);
         std::mt19937 random(5);
@@ -141,6 +141,15 @@ Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
         }
     }
     return difference;
+}
+
+// Frames of one map until its tiles are in and it asks for no more.
+void SettleMap(MarkerMap& map) {
+    for (int i = 0; i < 2000 && map.Asks(); ++i) {
+        map.http.WaitForActivity(0.005);
+        map.Frame();
+    }
+    EXPECT_FALSE(map.Asks()) << "the map never settled";
 }
 
 class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -450,6 +459,53 @@ TEST_P(MapMarkerLayerTest, AKindFilteredOffLeavesWhileTheMapIsDragged) {
     const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
     EXPECT_EQ(d.far, 0);
     EXPECT_LT(d.pixels, total / 100);
+}
+
+// A series of small pans, of fractions and of whole units, at the zooms the
+// app shows: once at rest, the picture kept and shifted all along is the one
+// a map painted afresh at the same view shows, pixel for pixel. The
+// coastline (no tiles) and a line are paths that strips painted under a clip
+// of their own round a few levels differently along their flatter edges.
+TEST_P(MapMarkerLayerTest, AfterSmallPansTheKeptPictureIsAFreshOne) {
+    ColouredTiles coloured;
+    const auto addLine = [](TileMap& map) {
+        map.AddPolyline({{map.Camera().ToPosition({100, 100}), map.Camera().ToPosition({900, 1700}),
+                          map.Camera().ToPosition({300, 1900})},
+                         {0.1f, 0.3f, 0.9f, 1},
+                         12});
+    };
+    const struct {
+        const char* what;
+        std::string tiles;
+        bool line;
+    } fixtures[] = {{"the outline", {}, false},
+                    {"tiles", coloured.Template(), false},
+                    {"tiles and a line", coloured.Template(), true}};
+    const Vector2 pans[] = {{-4, 2},       {0.3f, -0.7f}, {1.5f, 2.25f},
+                            {-3.1f, 0.6f}, {2, -1},       {0.5f, 0.5f}};
+    const Vector2 middle{540, 960};
+    for (const auto& fixture : fixtures) {
+        for (const int zoom : {9, 13, 15}) {
+            MarkerMap kept(true, GetParam().first, GetParam().second, fixture.tiles, zoom);
+            MarkerMap fresh(true, GetParam().first, GetParam().second, fixture.tiles, zoom);
+            if (fixture.line) {
+                addLine(*kept.map);
+                addLine(*fresh.map);
+            }
+            SettleMap(kept);
+            for (int i = 0; i < 36; ++i) {
+                kept.map->Camera().Pan(pans[i % std::size(pans)]);
+                kept.Frame();
+            }
+            SettleMap(kept);
+            fresh.map->Camera().PlaceUnder(kept.map->Camera().PlaceAt(middle), zoom, middle);
+            fresh.Frame();
+            SettleMap(fresh);
+            const Difference d = Compare(kept.renderer.Surface(), fresh.renderer.Surface());
+            EXPECT_EQ(d.largest, 0)
+                << fixture.what << " at zoom " << zoom << ", " << d.pixels << " pixels differ";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,
