@@ -444,6 +444,41 @@ TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
     EXPECT_LT(d.pixels, total / 100);
 }
 
+// A crowded chunk drawn again a budget at a time, while another marker far
+// from it changes at every other frame (a search typed, a kind filtered): the
+// part of the crowd already drawn is kept through each change, so the crowd
+// is whole soon after the changes stop, not drawn from scratch again.
+TEST_P(MapMarkerLayerTest, ChangesElsewhereKeepAChunkHalfDrawn) {
+    const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
+    const int crowd = 2000, first = layered->map->Count();
+    TileMap& map = *layered->map;
+    const auto placeCrowd = [&](float dx) {
+        for (int i = 0; i < crowd; ++i) {
+            const Vector2 at{500.0f + dx + i % 7, 900.0f + i % 5};
+            if (first + i < map.Count()) {
+                map.At(first + i).SetPosition(map.Camera().ToPosition(at));
+            } else {
+                map.Create(map.Camera().ToPosition(at), pin, "", 1000 + i);
+            }
+        }
+    };
+    placeCrowd(0);
+    layered->Frame();
+    RestFrames("the crowd added");
+    placeCrowd(3);
+    layered->Frame();
+    const int alone = RestFrames("the crowd moved");
+    ASSERT_GT(alone, 8) << "the crowd takes many frames to draw";
+    placeCrowd(6);
+    for (int i = 0; i < 2 * alone + 4; ++i) {
+        if (i % 2 == 0) {
+            map.At(0).SetScale(map.At(0).GetScale() > 0 ? 0 : 1);
+        }
+        layered->Frame();
+    }
+    EXPECT_LT(RestFrames("the changes stopped"), alone / 2);
+}
+
 // A kind filtered off while the map is dragged leaves the view at once in
 // the drag's frames, not only once the map rests again.
 TEST_P(MapMarkerLayerTest, AKindFilteredOffLeavesWhileTheMapIsDragged) {
