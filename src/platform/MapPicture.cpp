@@ -96,8 +96,8 @@ bool MapPicture::PaintAhead(const MapMarkerLayer::View& view, std::uint64_t cont
 }
 
 bool MapPicture::AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
-                          std::uint64_t content) const {
-    return view.zoom == lastZoom_ && AheadDone(ShownFor(view, device, content, ahead_.shown.looks));
+                          std::uint64_t content, std::uint64_t looks) const {
+    return view.zoom == lastZoom_ && AheadDone(ShownFor(view, device, content, looks));
 }
 
 void MapPicture::DropAhead() {

@@ -71,9 +71,9 @@ class MapPicture {
     bool PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content, std::uint64_t looks,
                     const Painter& painter);
     // Whether the next Paint at `view` in device pixels `device` with
-    // `content` shows the picture painted ahead.
+    // `content` and `looks` shows the picture painted ahead.
     bool AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
-                  std::uint64_t content) const;
+                  std::uint64_t content, std::uint64_t looks) const;
     // Forgets what was painted ahead (it was painted from what is gone).
     void DropAhead();
     void Drop();

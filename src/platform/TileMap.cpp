@@ -544,13 +544,18 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     }
     std::vector<TilePicture> pictures = TilePictures();
     const bool kept = KeepsPicture();
-    if (kept && picture_.AheadFor(LayerView(), device, drawings_)) {
-        shownTiles_ = aheadTiles_;
-    }
-    ChooseRoughTiles(pictures, kept);
+    // The markers' layer is readied first: the picture painted ahead is
+    // shown only with the looks the layer has in this frame, and the tiles
+    // it was painted from count as shown only when it is.
     if (kept) {
         markerLayer_.Prepare(LayerView(), markerLooks_, device,
                              [&] { return Stamps(device, &sprites); });
+        if (picture_.AheadFor(LayerView(), device, drawings_, markerLayer_.Revision())) {
+            shownTiles_ = aheadTiles_;
+        }
+    }
+    ChooseRoughTiles(pictures, kept);
+    if (kept) {
         picture_.Paint(cr, LayerView(), drawings_, markerLayer_.Revision(), ChangedTiles(pictures),
                        [&](cairo_t* into) { return PaintMap(into, pictures, true); });
     } else {
@@ -754,17 +759,17 @@ bool TileMap::PaintUser(cairo_t* cr) const {
 
 // A marker's picture at its size in device pixels, drawn once: a thousand
 // markers then cost a thousand copies, not a thousand drawings. A marker
-// without any picture is a plain pin. Without `sprites` (between frames) only
-// pictures made before are had, and another one would be the plain pin: the
-// work between frames waits for markers changed since the last frame, so
-// every picture it needs was made by that frame.
+// without any picture is a plain pin. Without `sprites` (between frames) the
+// picture is one made before: the work between frames waits for markers
+// changed since the last frame, or a new device scale, to be drawn by a
+// frame, whose layer made every picture its markers need.
 cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
                                         double height, engine::SpriteCache* sprites) const {
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
     const auto key = std::make_tuple(texture ? texture->path : std::string(), w, h);
-    if (texture && !sprites && !markerPictures_.contains(key)) {
-        return MarkerPicture(std::nullopt, width, height, nullptr);
+    if (texture && !sprites) {
+        return markerPictures_.at(key).get();
     }
     auto& picture = markerPictures_[key];
     if (!picture) {
