@@ -314,11 +314,17 @@ bool MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, 
     const int left = std::max(0, x - kBleed), top = std::max(0, y - kBleed);
     const int right = std::min(now.width, x + width + kBleed);
     const int bottom = std::min(now.height, y + height + kBleed);
-    if (!strip_ || cairo_image_surface_get_width(strip_.get()) < right - left ||
-        cairo_image_surface_get_height(strip_.get()) < bottom - top) {
-        strip_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
+    // Columns and rows each in a strip of their own, no larger than they
+    // need: the fresh memory of a strip of the view's size would cost the
+    // first pan its first touch, several milliseconds.
+    engine::CairoSurfacePtr& surface = strips_[right - left < bottom - top ? 0 : 1];
+    const int width0 = surface ? cairo_image_surface_get_width(surface.get()) : 0;
+    const int height0 = surface ? cairo_image_surface_get_height(surface.get()) : 0;
+    if (width0 < right - left || height0 < bottom - top) {
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width0, right - left),
+                                                 std::max(height0, bottom - top)));
     }
-    cairo_t* strip = cairo_create(strip_.get());
+    cairo_t* strip = cairo_create(surface.get());
     cairo_rectangle(strip, 0, 0, right - left, bottom - top);
     cairo_clip(strip);
     cairo_matrix_t matrix = PictureMatrix(now);
@@ -337,7 +343,7 @@ bool MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, 
             continue;
         }
         const int offsetX = piece.surfaceX - piece.x, offsetY = piece.surfaceY - piece.y;
-        cairo_set_source_surface(cr, strip_.get(), left + offsetX, top + offsetY);
+        cairo_set_source_surface(cr, surface.get(), left + offsetX, top + offsetY);
         cairo_rectangle(cr, fromX + offsetX, fromY + offsetY, toX - fromX, toY - fromY);
         cairo_fill(cr);
     }

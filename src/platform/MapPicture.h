@@ -127,10 +127,10 @@ class MapPicture {
     // `now`'s user → device matrix for the picture's own pixels.
     static cairo_matrix_t PictureMatrix(const Shown& now);
 
-    Kept front_;  // the picture shown
-    Kept ahead_;  // the picture painted ahead
-    engine::CairoSurfacePtr strip_;
-    Shown last_;  // what the last frame showed
+    Kept front_;                         // the picture shown
+    Kept ahead_;                         // the picture painted ahead
+    engine::CairoSurfacePtr strips_[2];  // where columns and rows are painted
+    Shown last_;                         // what the last frame showed
     double lastZoom_ = -1;
 };
 
