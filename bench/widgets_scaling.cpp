@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "data/Texture2D.h"
+#include "engine/WorkerPool.h"
 #include "widgets/TextureManager.h"
-#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 namespace {
@@ -69,7 +69,7 @@ BENCHMARK(Scale)
 // Argument: 1 lets the pool fall asleep before each run, 0 runs back to back.
 void PoolWake(benchmark::State& state) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    TextureManagerPool& pool = TextureManagerPool::Shared();
+    engine::WorkerPool& pool = engine::WorkerPool::Shared();
     std::atomic<int> arrived{0};
     // One piece per thread, each held until every thread holds one (or a
     // tenth of a second has passed, should a core never come).
@@ -82,7 +82,7 @@ void PoolWake(benchmark::State& state) {
     for (auto _ : state) {
         if (state.range(0) == 1) {
             state.PauseTiming();
-            std::this_thread::sleep_for(TextureManagerPool::kBurstWatch * 3);
+            std::this_thread::sleep_for(engine::WorkerPool::kBurstWatch * 3);
             state.ResumeTiming();
         }
         arrived = 0;

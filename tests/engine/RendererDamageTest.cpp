@@ -1,8 +1,9 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
-// redraw of the same scene: scrolls by whole and by fractional pixels, a
-// fading panel (a group of its own inside it, a text changing in it, the
-// panel sliding while faded), a changed text, a hidden row, a moving mask,
-// items drawn at another depth, a painted graphic, a resize.
+// redraw of the same scene: scrolls by whole and by fractional pixels, down
+// and sideways, a fading panel (a group of its own inside it, a text
+// changing in it, the panel sliding while faded), a changed text, a hidden
+// row, a moving mask, items drawn at another depth, a painted graphic, a
+// resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +150,9 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
         {"scroll by whole pixels", [&] { Scroll(38); }, true},
         {"scroll by a fraction", [&] { Scroll(12.37f); }, true},
         {"scroll back a long way", [&] { Scroll(-45.7f); }, true},
+        // Moved along the rows: shared out in bands of rows.
+        {"scroll sideways", [&] { content->Rect().anchoredPosition.x -= 31; }, true},
+        {"scroll sideways back", [&] { content->Rect().anchoredPosition.x += 31; }, true},
         {"scroll sideways and down",
          [&] {
              content->Rect().anchoredPosition += Vector2{-17, 23};

@@ -1,14 +1,15 @@
-// The threads that scale pictures: started once, on the first scaling, woken
-// for each scaling and joined when the program ends. A scaling is cut into
-// pieces; its calling thread runs pieces too and waits on a latch until
-// every piece has run, so scalings from several threads at once each make
-// progress even while every pool thread is busy with another.
+// The threads that share out large passes over pixels (a picture scaled, a
+// frame's layers laid on): started once, on the first job, woken for each
+// job and joined when the program ends. A job is cut into pieces; its
+// calling thread runs pieces too and waits on a latch until every piece has
+// run, so jobs from several threads at once each make progress even while
+// every pool thread is busy with another.
 //
-// Several pictures are often scaled one after another, and a sleeping
-// thread takes tens to hundreds of microseconds to wake, a good part of a
-// half-size scaling. So a thread that runs out of work watches for the next
-// scaling for a while before it sleeps: briefly after a lone scaling, and
-// longer while scalings come in a burst (each one posted soon after the
+// Jobs often come one after another (several pictures scaled, the passes of
+// one frame), and a sleeping thread takes tens to hundreds of microseconds
+// to wake, a good part of a job. So a thread that runs out of work watches
+// for the next job for a while before it sleeps: briefly after a lone job,
+// and longer while jobs come in a burst (each one posted soon after the
 // last ended), so that a burst finds its threads awake. The watch is
 // bounded either way, so an idle program uses no processor time, and the
 // watching thread yields its core to any other that wants it. All sleeping
@@ -30,27 +31,27 @@
 #include <thread>
 #include <vector>
 
-namespace halden {
+namespace halden::engine {
 
-class TextureManagerPool {
+class WorkerPool {
   public:
     // How long a thread out of work watches for more before it sleeps, after
-    // a lone scaling and within a burst; a scaling posted at most kBurstWatch
-    // after the last one ended belongs to a burst.
+    // a lone job and within a burst; a job posted at most kBurstWatch after
+    // the last one ended belongs to a burst.
     static constexpr std::chrono::microseconds kWatch{200};
     static constexpr std::chrono::microseconds kBurstWatch{2000};
 
-    // The watch after a scaling posted `gap` after the previous one ended.
+    // The watch after a job posted `gap` after the previous one ended.
     static std::chrono::nanoseconds WatchAfter(std::chrono::nanoseconds gap);
 
-    // The pool shared by every scaling: one thread per processor core beyond
-    // the calling one.
-    static TextureManagerPool& Shared();
+    // The pool shared by every job: one thread per processor core beyond the
+    // calling one.
+    static WorkerPool& Shared();
 
-    explicit TextureManagerPool(int threads);
-    ~TextureManagerPool();
-    TextureManagerPool(const TextureManagerPool&) = delete;
-    TextureManagerPool& operator=(const TextureManagerPool&) = delete;
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
 
     // Runs piece(0) … piece(pieces - 1) on the calling thread and on at most
     // `helpers` pool threads; returns once all have run, rethrowing the first
@@ -61,10 +62,10 @@ class TextureManagerPool {
     struct Work;
 
     void Serve();
-    // The oldest scaling that still has a seat, seated; null when none has.
+    // The oldest job that still has a seat, seated; null when none has.
     std::shared_ptr<Work> Seat();
     void Withdraw(const std::shared_ptr<Work>& work);
-    // Returns once the count of posted scalings has moved past `seen`.
+    // Returns once the count of posted jobs has moved past `seen`.
     void AwaitPost(std::uint32_t seen);
     // Returns once every piece of `work` has run.
     static void AwaitPieces(Work& work);
@@ -74,14 +75,14 @@ class TextureManagerPool {
 
     std::mutex mutex_;  // guards the queue; held only to push, seat or withdraw
     std::deque<std::shared_ptr<Work>> queue_;
-    // Bumped for each scaling posted and for the stop: the word the sleeping
+    // Bumped for each job posted and for the stop: the word the sleeping
     // threads wait on.
     std::atomic<std::uint32_t> posted_{0};
     std::atomic<bool> stopping_{false};
-    // When the last scaling ended, and how long threads out of work watch.
+    // When the last job ended, and how long threads out of work watch.
     std::atomic<std::int64_t> lastEnd_{std::numeric_limits<std::int64_t>::min() / 2};
     std::atomic<std::int64_t> watch_{std::chrono::nanoseconds(kWatch).count()};
     std::vector<std::thread> threads_;
 };
 
-}  // namespace halden
+}  // namespace halden::engine
