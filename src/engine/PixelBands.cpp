@@ -2,8 +2,10 @@
 #include "engine/PixelBands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include "engine/WorkerPool.h"
 
@@ -31,6 +33,20 @@ std::vector<PixelBox> PixelBands::Rows(const PixelBox& box, int most) {
     return bands;
 }
 
+// A pool of its own, one thread per band beyond the caller's (on a machine
+// with that many cores), whose threads
+// sleep as soon as they run out of bands: a frame's passes come a few
+// hundred microseconds apart at most, and threads watching for them would
+// cost the process more time than they spare the frame (the picture
+// scaling's pool, watching, made a minute of fades cost the process three
+// to five times as much as one thread drawing alone).
+WorkerPool& PixelBands::Pool() {
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    static WorkerPool pool(std::min(kMostBands, cores) - 1, std::chrono::nanoseconds(0),
+                           std::chrono::nanoseconds(0));
+    return pool;
+}
+
 void PixelBands::Run(const std::vector<PixelBox>& bands,
                      const std::function<void(const PixelBox&)>& pass) {
     if (bands.size() == 1) {
@@ -38,7 +54,7 @@ void PixelBands::Run(const std::vector<PixelBox>& bands,
         return;
     }
     const int count = static_cast<int>(bands.size());
-    WorkerPool::Shared().Run(count, count - 1, [&](int k) { pass(bands[static_cast<size_t>(k)]); });
+    Pool().Run(count, count - 1, [&](int k) { pass(bands[static_cast<size_t>(k)]); });
 }
 
 PixelBox PixelBands::Extents(cairo_surface_t* target) {

@@ -1,9 +1,8 @@
-// Large passes over the pixels of an image surface (a layer laid on, a box
-// of pixels moved, a fill over most of the frame) shared out over the
-// processor's cores: the box is cut into bands of rows, or strips of
-// columns, each run at once on the worker pool, the calling thread running
-// one itself. A band draws through a surface of its own over the target's
-// memory, at the same coordinates, so the pixels are those one pass over
+// Large passes over the pixels of an image surface (a layer laid on, a
+// layer cleared, pixels moved along the rows) shared out over the
+// processor's cores: the box is cut into bands of rows, run at once on a
+// pool of worker threads, the calling thread running one itself. A band draws through a surface of
+// its own over the target's memory, at the same coordinates, so the pixels are those one pass over
 // the whole box gives: each pixel of these passes depends on that pixel
 // alone. Small boxes stay on the calling thread, where waking a thread
 // would cost more than it spares.
@@ -18,6 +17,8 @@
 #include "engine/PixelBox.h"
 
 namespace halden::engine {
+
+class WorkerPool;
 
 class PixelBands {
   public:
@@ -56,6 +57,9 @@ class PixelBands {
     // columns it took longer than one thread's pass over whole rows).
     static void Move(cairo_surface_t* target, const PixelBox& to, int dx, int dy,
                      int most = kMostBands);
+
+  private:
+    static WorkerPool& Pool();
 };
 
 }  // namespace halden::engine

@@ -52,7 +52,8 @@ WorkerPool& WorkerPool::Shared() {
     return pool;
 }
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads, std::chrono::nanoseconds lone, std::chrono::nanoseconds burst)
+    : watch_(lone.count()), loneWatch_(lone), burstWatch_(burst) {
     for (int k = 0; k < threads; ++k) {
         threads_.emplace_back([this] { Serve(); });
     }
@@ -75,7 +76,7 @@ void WorkerPool::Run(int pieces, int helpers, const std::function<void(int)>& pi
     const auto work = std::make_shared<Work>(pieces, helpers, piece);
     if (helpers > 0) {
         const auto gap = std::chrono::nanoseconds(Now() - lastEnd_.load(std::memory_order_relaxed));
-        watch_.store(WatchAfter(gap).count(), std::memory_order_relaxed);
+        watch_.store(WatchAfter(gap, loneWatch_, burstWatch_).count(), std::memory_order_relaxed);
         {
             const std::unique_lock<std::mutex> lock = Lock();
             queue_.push_back(work);
@@ -95,9 +96,10 @@ void WorkerPool::Run(int pieces, int helpers, const std::function<void(int)>& pi
     }
 }
 
-std::chrono::nanoseconds WorkerPool::WatchAfter(std::chrono::nanoseconds gap) {
-    return gap <= kBurstWatch ? std::chrono::nanoseconds(kBurstWatch)
-                              : std::chrono::nanoseconds(kWatch);
+std::chrono::nanoseconds WorkerPool::WatchAfter(std::chrono::nanoseconds gap,
+                                                std::chrono::nanoseconds lone,
+                                                std::chrono::nanoseconds burst) {
+    return gap <= kBurstWatch ? burst : lone;
 }
 
 std::int64_t WorkerPool::Now() {

@@ -41,14 +41,19 @@ class WorkerPool {
     static constexpr std::chrono::microseconds kWatch{200};
     static constexpr std::chrono::microseconds kBurstWatch{2000};
 
-    // The watch after a job posted `gap` after the previous one ended.
-    static std::chrono::nanoseconds WatchAfter(std::chrono::nanoseconds gap);
+    // The watch after a job posted `gap` after the previous one ended, for
+    // a pool that watches `lone` after a lone job and `burst` within a burst.
+    static std::chrono::nanoseconds WatchAfter(std::chrono::nanoseconds gap,
+                                               std::chrono::nanoseconds lone = kWatch,
+                                               std::chrono::nanoseconds burst = kBurstWatch);
 
     // The pool shared by every job: one thread per processor core beyond the
     // calling one.
     static WorkerPool& Shared();
 
-    explicit WorkerPool(int threads);
+    // A pool whose threads watch for other work as long as WatchAfter says.
+    explicit WorkerPool(int threads, std::chrono::nanoseconds lone = kWatch,
+                        std::chrono::nanoseconds burst = kBurstWatch);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -81,7 +86,9 @@ class WorkerPool {
     std::atomic<bool> stopping_{false};
     // When the last job ended, and how long threads out of work watch.
     std::atomic<std::int64_t> lastEnd_{std::numeric_limits<std::int64_t>::min() / 2};
-    std::atomic<std::int64_t> watch_{std::chrono::nanoseconds(kWatch).count()};
+    std::atomic<std::int64_t> watch_;
+    const std::chrono::nanoseconds loneWatch_;
+    const std::chrono::nanoseconds burstWatch_;
     std::vector<std::thread> threads_;
 };
 

@@ -65,6 +65,17 @@ TEST(WorkerPoolTest, ThreadsWatchLongerOnlyWhileJobsComeInABurst) {
     for (const auto& c : cases) {
         EXPECT_EQ(WorkerPool::WatchAfter(c.gap), c.watch) << c.gap.count() << " ns";
     }
+    // A pool that watches for other times: the same bursts.
+    const nanoseconds lone(50), burst(700);
+    EXPECT_EQ(WorkerPool::WatchAfter(microseconds(10), lone, burst), burst);
+    EXPECT_EQ(WorkerPool::WatchAfter(std::chrono::hours(1), lone, burst), lone);
+    // Threads that never watch still take every piece.
+    WorkerPool sleepy(3, nanoseconds(0), nanoseconds(0));
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> ran{0};
+        sleepy.Run(8, 3, [&](int) { ran.fetch_add(1); });
+        ASSERT_EQ(ran.load(), 8) << round;
+    }
 }
 
 }  // namespace
