@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "shell/MenuManager.h"
 #include "support/SessionFolder.h"
+#include "support/SignalInFrame.h"
 #include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
 #include "support/VirtualDisplay.h"
@@ -272,23 +273,11 @@ TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {
     EXPECT_LT(frames, 600) << "the quit ends the loop";
 }
 
-// Raises a signal in its frame number `at`, as a session logging out would.
-class SignalInFrame : public engine::Component {
-  public:
-    int at = 3;
-    int frames = 0;
-
-  protected:
-    void Update() override {
-        if (++frames == at) {
-            std::raise(SIGTERM);
-        }
-    }
-};
-
 TEST_F(PlayerWindowTest, AStopSignalEndsTheLoopBeforeTheNextFrame) {
     const StopSignals stopSignals;
-    auto& stopper = scene.Root().CreateChild("Stopper").AddComponent<SignalInFrame>();
+    auto& stopper = scene.Root().CreateChild("Stopper").AddComponent<test::SignalInFrame>();
+    stopper.signal = SIGTERM;  // a session logging out
+    stopper.at = 3;
     window->Run(600);
     EXPECT_EQ(stopper.frames, stopper.at) << "no frame after the signal's";
 }
