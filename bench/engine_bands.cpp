@@ -1,11 +1,12 @@
 // Cost of the frame's large pixel passes at 1080 x 1920, in one band and
-// shared out over 2, 4 and 8: a screen-sized layer laid on at half alpha
-// (a cross-fade's), a list's viewport moved down and sideways, a layer
-// cleared for drawing again. The real time is the frame's wait for the
-// pass; the CPU column (every thread's) is the work the bands add. The
-// pool's threads are kept watching by passes coming back to back, as in a
-// fade's frames; `asleep:1` lets them fall asleep before each pass first,
-// as after a frame that needed none.
+// shared out over 2, 4 and 8 on the frame's own pool: a screen-sized layer
+// laid on at half alpha (a cross-fade's), a layer cleared for drawing
+// again, a list's viewport moved down (on one thread whatever the bands)
+// and sideways. The real time is the frame's wait for the pass; the CPU
+// column (every thread's) is the work the bands add. `asleep:1` pauses
+// longer than any watch before each pass, as between two frames of the
+// window, so the pixels are no longer in the caches; `asleep:0` runs the
+// passes back to back, as within one frame.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
