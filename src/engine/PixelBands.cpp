@@ -34,12 +34,12 @@ std::vector<PixelBox> PixelBands::Rows(const PixelBox& box, int most) {
 }
 
 // A pool of its own, one thread per band beyond the caller's (on a machine
-// with that many cores), whose threads
-// sleep as soon as they run out of bands: a frame's passes come a few
-// hundred microseconds apart at most, and threads watching for them would
-// cost the process more time than they spare the frame (the picture
-// scaling's pool, watching, made a minute of fades cost the process three
-// to five times as much as one thread drawing alone).
+// with that many cores), whose threads sleep as soon as they run out of
+// bands: a frame's passes come a few hundred microseconds apart at most,
+// and threads watching for them would cost the process more time than they
+// spare the frame (the picture scaling's pool, watching, made a minute of
+// fades cost the process three to five times as much as one thread drawing
+// alone).
 WorkerPool& PixelBands::Pool() {
     static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     static WorkerPool pool(std::min(kMostBands, cores) - 1, std::chrono::nanoseconds(0),

@@ -1,11 +1,12 @@
 // Large passes over the pixels of an image surface (a layer laid on, a
 // layer cleared, pixels moved along the rows) shared out over the
 // processor's cores: the box is cut into bands of rows, run at once on a
-// pool of worker threads, the calling thread running one itself. A band draws through a surface of
-// its own over the target's memory, at the same coordinates, so the pixels are those one pass over
-// the whole box gives: each pixel of these passes depends on that pixel
-// alone. Small boxes stay on the calling thread, where waking a thread
-// would cost more than it spares.
+// pool of worker threads, the calling thread running one itself. A band
+// draws through a surface of its own over the target's memory, at the same
+// coordinates, so the pixels are those one pass over the whole box gives:
+// each pixel of these passes depends on that pixel alone. Small boxes stay
+// on the calling thread, where waking a thread would cost more than it
+// spares.
 #pragma once
 
 #include <cairo.h>
