@@ -159,6 +159,8 @@ bool Renderer::RenderIfChanged(Scene& scene) {
 }
 
 bool Renderer::RenderScene(Scene& scene, bool whole) {
+    // The layout and the draw list share one scan of each node's components.
+    const NodeParts::Scope scan;
     LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
     UpdateScale();
     if (Screen::RootSize() != rootSize_) {
@@ -573,7 +575,8 @@ std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame,
 }
 
 // An item's look, and the pixels it may touch: kept from the last frame
-// while its look holds. In a layer, the layer's alpha is part of its look.
+// while its look holds, apart from its layer's alpha. In a layer, the
+// layer's alpha is part of its look.
 FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64_t& own) {
     const DrawItem& item = frame.items[index];
     const Placed& placed = frame.placed[index];
@@ -592,12 +595,14 @@ FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64
     // Within its layer, an item placed from the layer's origin looks the
     // same wherever the layer lies.
     own = placed.snapped && !item.scrolled ? shape : mark.look;
+    mark.placing = mark.look;
     mark.look = item.layer ? Mix(mark.look, {item.layerAlpha}) : mark.look;
     if (item.parts.text) {
         texts_->Hold(*item.parts.text);
     }
+    // A fading layer keeps its items' boxes.
     const FrameDamage::Mark* old = damage_.Previous(item.node);
-    if (old && old->look == mark.look && !old->stale) {
+    if (old && old->placing == mark.placing && !old->stale) {
         mark.box = old->box;
         mark.flat = old->flat;
         return mark;
