@@ -61,6 +61,20 @@ struct FontDescriptionFree {
     }
 };
 
+// Glyphs are laid out at their size in the view box, whatever the scale
+// they are drawn at: unhinted, the outline is the same, and the font is
+// opened once for every size of raster. Pango's objects belong to one
+// thread, so each drawing thread has its own.
+PangoContext* GlyphContext() {
+    thread_local const engine::GObjectPtr<PangoContext> context = [] {
+        engine::GObjectPtr<PangoContext> made(
+            pango_font_map_create_context(pango_cairo_font_map_get_default()));
+        engine::TextLayout::Configure(made.get());
+        return made;
+    }();
+    return context.get();
+}
+
 }  // namespace
 
 GlyphPicture::GlyphPicture(std::string family, char32_t codePoint, int viewHeight, int size,
@@ -128,9 +142,7 @@ void GlyphPicture::PaintPin(cairo_t* cr) const {
 }
 
 void GlyphPicture::PaintGlyph(cairo_t* cr) const {
-    const engine::GObjectPtr<PangoLayout> layout(pango_cairo_create_layout(cr));
-    engine::TextLayout::Configure(pango_layout_get_context(layout.get()));
-    pango_layout_context_changed(layout.get());
+    const engine::GObjectPtr<PangoLayout> layout(pango_layout_new(GlyphContext()));
     const std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(
         pango_font_description_new());
     pango_font_description_set_family(font.get(), family_.c_str());

@@ -99,7 +99,7 @@ TEST_P(GlyphPictureTest, DrawsWhatLibrsvgDrawsFromItsDocument) {
     // The same shape in the same place: the edges may round apart by a
     // level or two, an outline drawn elsewhere or at another size by far more.
     EXPECT_LE(difference.largest, 40) << c.what;
-    EXPECT_LE(difference.pixels, c.width * c.height / 40) << c.what;
+    EXPECT_LE(difference.pixels, c.width * c.height / 100) << c.what;
     EXPECT_NEAR(static_cast<double>(difference.inkB), static_cast<double>(difference.inkA),
                 difference.inkA * 0.01)
         << c.what;
