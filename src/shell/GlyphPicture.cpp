@@ -55,12 +55,6 @@ void SetSource(cairo_t* cr, const engine::Color& color) {
     cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
 }
 
-struct FontDescriptionFree {
-    void operator()(PangoFontDescription* description) const {
-        pango_font_description_free(description);
-    }
-};
-
 // Glyphs are laid out at their size in the view box, whatever the scale
 // they are drawn at: unhinted, the outline is the same, and the font is
 // opened once for every size of raster. Pango's objects belong to one
@@ -143,8 +137,7 @@ void GlyphPicture::PaintPin(cairo_t* cr) const {
 
 void GlyphPicture::PaintGlyph(cairo_t* cr) const {
     const engine::GObjectPtr<PangoLayout> layout(pango_layout_new(GlyphContext()));
-    const std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(
-        pango_font_description_new());
+    const engine::FontDescriptionPtr font(pango_font_description_new());
     pango_font_description_set_family(font.get(), family_.c_str());
     pango_font_description_set_absolute_size(font.get(), size_ * double{PANGO_SCALE});
     pango_layout_set_font_description(layout.get(), font.get());
