@@ -23,7 +23,9 @@ bool Find(void* library, const char* name, Function& into, std::string& error) {
 
 std::optional<SdlLibrary> Opened(std::string& error) {
     // Kept for the process: SDL's own threads and exit handlers live in it.
-    void* library = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, so only what the window and SDL's chosen drivers call is
+    // looked up; the functions the window needs are checked below.
+    void* library = ::dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char* reason = ::dlerror();
         error = reason ? reason : std::string(kLibrary) + " cannot be loaded";
