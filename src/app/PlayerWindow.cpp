@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/StopSignals.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -122,13 +123,13 @@ void PlayerWindow::Loop(const std::function<bool(long long frames)>& more, doubl
     idle_ = false;
     double next = Seconds();
     lastStep_ = next - kFrameLength;
-    for (long long frames = 0; running_ && more(frames); ++frames) {
+    for (long long frames = 0; KeepsRunning() && more(frames); ++frames) {
         WaitForFrame(next, until);
         SDL_Event event;
         while (sdl_->PollEvent(&event)) {
             Handle(event);
         }
-        if (!running_) {
+        if (!KeepsRunning()) {
             break;
         }
         const double now = Seconds();
@@ -142,6 +143,12 @@ void PlayerWindow::Loop(const std::function<bool(long long frames)>& more, doubl
             next = now + kFrameLength;
         }
     }
+}
+
+// Closed, or a stop signal came (the player then ends the run as a closed
+// window does).
+bool PlayerWindow::KeepsRunning() const {
+    return running_ && StopSignals::Received() == 0;
 }
 
 // Busy, it sleeps to the next frame and takes the events that came meanwhile

@@ -9,6 +9,8 @@
 // the next input event, the next due delayed call or timed routine, or at
 // most kLongestSleep, and steps the scene by the real time that passed, so
 // an idle screen costs next to no processor time and timers stay on time.
+// A stop signal (StopSignals) ends the loop before the next frame, which an
+// idle window reaches once its sleep is over.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -62,6 +64,7 @@ class PlayerWindow {
     // Steps frames while `more` holds and the window is open; `until` is the
     // real time past which it does not sleep.
     void Loop(const std::function<bool(long long frames)>& more, double until);
+    bool KeepsRunning() const;
     void WaitForFrame(double next, double until);
     void Step(double deltaTime);
     bool Present();
