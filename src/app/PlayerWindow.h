@@ -30,6 +30,8 @@ class Scene;
 
 namespace halden {
 
+struct SdlLibrary;
+
 class PlayerWindow {
   public:
     static constexpr double kFrameLength = 1.0 / 60;
@@ -45,7 +47,8 @@ class PlayerWindow {
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
-    // False, with SDL's reason, where no display can be opened.
+    // False, with SDL's reason, where no display can be opened (or SDL
+    // cannot be loaded).
     bool Open(WindowSize size, std::string& error);
     // Until the window is closed, or `maxFrames` frames when positive.
     void Run(long long maxFrames = 0);
@@ -77,6 +80,7 @@ class PlayerWindow {
     engine::Scene& scene_;
     engine::Renderer& renderer_;
     std::function<void()> afterFrame_;
+    const SdlLibrary* sdl_ = nullptr;  // once Open found it
     SDL_Window* window_ = nullptr;
     bool running_ = false;
     bool needsPresent_ = true;
