@@ -216,9 +216,10 @@ bool PastStartUp(halden::engine::Scene& scene) {
     return top && !dynamic_cast<const halden::SplashMenu*>(top);
 }
 
-// From an empty data folder, as a first start: the scene built, the content
-// downloaded from the in-process dev server, the working screen opened and
-// its cover faded out (kHandOver after the screen opened).
+// From an empty data folder, as a first start: the scene built, the window
+// opened (SDL loaded with it), the content downloaded from the in-process
+// dev server, the working screen opened and its cover faded out (kHandOver
+// after the screen opened).
 void BM_StartUp(benchmark::State& state) {
     constexpr double kHandOver = 0.6;
     constexpr double kStep = 0.01;

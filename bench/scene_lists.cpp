@@ -2,7 +2,9 @@
 // occurrences, 200 warnings, 500 contacts, 100 notifications) served by the
 // dev server on loopback: the screen opened, or the contacts of the largest
 // kind shown, and one frame run (goal: at most 16.7 ms of the frame loop's
-// processor time, the CPU column).
+// processor time, the CPU column); and what a frame of the contacts at rest
+// costs before any drawing (the layout, the draw list, every item's mark),
+// which every frame pays, changed or not.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +22,9 @@
 #include "app/ServeCommand.h"
 #include "data/AppSavedData.h"
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "platform/Assets.h"
 #include "platform/Settings.h"
 #include "scene/AppScene.h"
 #include "scene/SceneAssets.h"
@@ -149,6 +153,27 @@ void ContactsOfTheLargestKind(benchmark::State& state) {
         [&screen] { screen->Press_FirstContact(LargestKind(*screen)); });
 }
 
+// Drawn as the window draws it at 1080 × 1920: once the picture is up, a
+// frame finds nothing changed and draws nothing.
+void ContactsFrameAtRest(benchmark::State& state) {
+    LoadedApp& app = App();
+    if (!app.Loaded()) {
+        state.SkipWithError("the dev server's document did not load");
+        return;
+    }
+    auto& screen = dynamic_cast<ContactsMenu&>(app.Open(&Linkers::contactsMenu));
+    app.Scene().RunFor(1);
+    screen.Press_FirstContact(LargestKind(screen));
+    app.Scene().RunFor(2);
+    engine::Renderer renderer(1080, 1920);
+    renderer.SetAssetRoot(platform::Assets::Folder());
+    renderer.RenderIfChanged(app.Scene());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(renderer.RenderIfChanged(app.Scene()));
+    }
+    app.Close();
+}
+
 BENCHMARK(OccurrencesList)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
@@ -159,6 +184,10 @@ BENCHMARK(NotificationsList)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);
 BENCHMARK(ContactsOfTheLargestKind)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ContactsFrameAtRest)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(11)
     ->ReportAggregatesOnly(true);

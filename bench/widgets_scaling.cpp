@@ -12,6 +12,9 @@
 // PoolWake is the time until every pool thread has joined a scaling, with
 // the pool asleep (after a pause longer than its longest watch) and
 // watching (back to back): what the threads cost before any pixel.
+// ScaleSeries is a series of scalings a fixed pause apart (from the end of
+// one to the start of the next): under the pool's burst gap its threads are
+// still watching for work, over it they are asleep and must be woken.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -23,8 +26,8 @@
 #include <vector>
 
 #include "data/Texture2D.h"
+#include "engine/WorkerPool.h"
 #include "widgets/TextureManager.h"
-#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 namespace {
@@ -66,10 +69,36 @@ BENCHMARK(Scale)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// Arguments: result size in percent of the source; the pause between two
+// scalings, in microseconds (every core).
+void ScaleSeries(benchmark::State& state) {
+    const Texture2D source = Picture();
+    const int width = kWidth * static_cast<int>(state.range(0)) / 100;
+    const int height = kHeight * static_cast<int>(state.range(0)) / 100;
+    const auto pause = std::chrono::microseconds(state.range(1));
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    Texture2D picture;
+    auto lastEnd = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture = source;
+        std::this_thread::sleep_until(lastEnd + pause);
+        state.ResumeTiming();
+        TextureManager::ScaleOn(picture, width, height, true, cores);
+        lastEnd = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+}
+BENCHMARK(ScaleSeries)
+    ->ArgsProduct({{50, 200}, {1000, 3000}})
+    ->ArgNames({"percent", "pause_us"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Argument: 1 lets the pool fall asleep before each run, 0 runs back to back.
 void PoolWake(benchmark::State& state) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    TextureManagerPool& pool = TextureManagerPool::Shared();
+    engine::WorkerPool& pool = engine::WorkerPool::Shared();
     std::atomic<int> arrived{0};
     // One piece per thread, each held until every thread holds one (or a
     // tenth of a second has passed, should a core never come).
@@ -82,7 +111,7 @@ void PoolWake(benchmark::State& state) {
     for (auto _ : state) {
         if (state.range(0) == 1) {
             state.PauseTiming();
-            std::this_thread::sleep_for(TextureManagerPool::kBurstWatch * 3);
+            std::this_thread::sleep_for(engine::WorkerPool::kBurstWatch * 3);
             state.ResumeTiming();
         }
         arrived = 0;

@@ -37,7 +37,6 @@ PlayerSession::PlayerSession(const CommandLine& line, std::ostream& out, std::os
                                        kRasterFolder);
     if (line.headless) {
         events_.FollowLog();
-        stopSignals_.emplace();
     }
     router_.Install();
     services_.AttachTo(*scene_);
@@ -110,6 +109,16 @@ std::vector<std::string> PlayerSession::TourSteps(const std::filesystem::path& f
                         shot(static_cast<int>(steps.size()) + 1, tab));
     }
     return steps;
+}
+
+int PlayerSession::WindowExitStatus() {
+    const int signal = StopSignals::Received();
+    if (signal == 0) {
+        return 0;
+    }
+    const RunStopped stop(signal);
+    ErrorLine(std::string("halden: ") + stop.what());
+    return stop.ExitStatus();
 }
 
 int PlayerSession::RunTour(const std::filesystem::path& folder) {

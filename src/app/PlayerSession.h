@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -57,6 +56,10 @@ class PlayerSession {
     int RunTour(const std::filesystem::path& folder);
     // Each step of the tour as script lines.
     static std::vector<std::string> TourSteps(const std::filesystem::path& folder);
+    // Once the window's loop has ended: 0 when the window was closed, 128
+    // plus the signal's number when a stop signal ended it (said on the
+    // error stream).
+    int WindowExitStatus();
 
     engine::Scene& Scene() { return *scene_; }
     engine::Renderer& Renderer() { return renderer_; }
@@ -79,9 +82,9 @@ class PlayerSession {
 
     std::ostream& errors_;
     std::mutex errorsMutex_;
-    // A headless run's; the last to go, so a stop signal during the end
-    // (the writers' last files) is only noted.
-    std::optional<StopSignals> stopSignals_;
+    // The last to go, so a stop signal during the end (the writers' last
+    // files) is only noted.
+    StopSignals stopSignals_;
     const std::thread::id frameThread_ = std::this_thread::get_id();
     std::atomic<double> frameTime_ = 0;
     bool stats_;

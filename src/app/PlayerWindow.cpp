@@ -1,4 +1,8 @@
+// The player's window: the scene shown in SDL2, the mouse and keyboard as touches and
+// keys.
 #include "app/PlayerWindow.h"
+
+#include "app/SdlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/StopSignals.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -46,14 +51,14 @@ std::optional<engine::Key> KeyFor(SDL_Keycode code) {
 // SDL falls back to drivers that draw nowhere when no display is reachable;
 // they count only when asked for by name (SDL_VIDEODRIVER, as a benchmark
 // does).
-bool ShowsOnADisplay() {
-    const std::string driver = SDL_GetCurrentVideoDriver();
+bool ShowsOnADisplay(const SdlLibrary& sdl) {
+    const std::string driver = sdl.GetCurrentVideoDriver();
     return std::getenv("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy");
 }
 
 double Seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
@@ -64,8 +69,8 @@ PlayerWindow::PlayerWindow(engine::Scene& scene, engine::Renderer& renderer,
 
 PlayerWindow::~PlayerWindow() {
     if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl_->DestroyWindow(window_);
+        sdl_->QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
@@ -76,24 +81,29 @@ bool PlayerWindow::Open(WindowSize size, std::string& error) {
     // display, a machine without a graphics driver) it costs more than the
     // drawing, and its start more than the app's. SDL_FRAMEBUFFER_ACCELERATION
     // set in the environment still chooses.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    sdl_ = SdlLibrary::Load(error);
+    if (!sdl_) {
         return false;
     }
-    if (!ShowsOnADisplay()) {
-        error = std::string("SDL found only its '") + SDL_GetCurrentVideoDriver() +
+    sdl_->SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl_->GetError();
+        return false;
+    }
+    if (!ShowsOnADisplay(*sdl_)) {
+        error = std::string("SDL found only its '") + sdl_->GetCurrentVideoDriver() +
                 "' video driver, which shows nothing";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl_->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    window_ = SDL_CreateWindow("Halden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                               size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_ || !SDL_GetWindowSurface(window_)) {
-        error = SDL_GetError();
+    window_ =
+        sdl_->CreateWindow("Halden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                           size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_ || !sdl_->GetWindowSurface(window_)) {
+        error = sdl_->GetError();
         return false;
     }
-    SDL_StartTextInput();
+    sdl_->StartTextInput();
     Resize();
     return true;
 }
@@ -113,13 +123,13 @@ void PlayerWindow::Loop(const std::function<bool(long long frames)>& more, doubl
     idle_ = false;
     double next = Seconds();
     lastStep_ = next - kFrameLength;
-    for (long long frames = 0; running_ && more(frames); ++frames) {
+    for (long long frames = 0; KeepsRunning() && more(frames); ++frames) {
         WaitForFrame(next, until);
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (sdl_->PollEvent(&event)) {
             Handle(event);
         }
-        if (!running_) {
+        if (!KeepsRunning()) {
             break;
         }
         const double now = Seconds();
@@ -133,6 +143,12 @@ void PlayerWindow::Loop(const std::function<bool(long long frames)>& more, doubl
             next = now + kFrameLength;
         }
     }
+}
+
+// Closed, or a stop signal came (the player then ends the run as a closed
+// window does).
+bool PlayerWindow::KeepsRunning() const {
+    return running_ && StopSignals::Received() == 0;
 }
 
 // Busy, it sleeps to the next frame and takes the events that came meanwhile
@@ -153,7 +169,7 @@ void PlayerWindow::WaitForFrame(double next, double until) {
     }
     SDL_Event event;
     const int milliseconds = static_cast<int>(std::ceil((wake - now) * 1000));
-    if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+    if (sdl_->WaitEventTimeout(&event, milliseconds) == 1) {
         Handle(event);
     }
 }
@@ -199,11 +215,11 @@ bool PlayerWindow::Present() {
     // window's own were lost (opened, resized, uncovered).
     cairo_surface_t* frame = renderer_.Surface();
     cairo_surface_flush(frame);
-    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* shown = sdl_->CreateRGBSurfaceWithFormatFrom(
         cairo_image_surface_get_data(frame), cairo_image_surface_get_width(frame),
         cairo_image_surface_get_height(frame), 32, cairo_image_surface_get_stride(frame),
         SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* window = sdl_->GetWindowSurface(window_);
     if (shown && window) {
         const engine::PixelBox box = renderer_.LastDrawn();
         SDL_Rect changed{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
@@ -211,14 +227,14 @@ bool PlayerWindow::Present() {
             changed = {0, 0, shown->w, shown->h};
         }
         SDL_Rect into = changed;
-        SDL_BlitSurface(shown, &changed, window, &into);
-        SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+        sdl_->UpperBlit(shown, &changed, window, &into);
+        sdl_->UpdateWindowSurfaceRects(window_, &changed, 1);
         needsPresent_ = false;
     } else {
         // The next call shows the whole frame, with what this one drew.
         needsPresent_ = true;
     }
-    SDL_FreeSurface(shown);
+    sdl_->FreeSurface(shown);
     framesDrawn_ += drew ? 1 : 0;
     return drew;
 }
@@ -245,7 +261,7 @@ void PlayerWindow::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: {
             int x = 0;
             int y = 0;
-            SDL_GetMouseState(&x, &y);
+            sdl_->GetMouseState(&x, &y);
             scene_.GetInput().QueueScroll(ToReference(x, y), static_cast<float>(event.wheel.y));
             break;
         }
@@ -268,7 +284,7 @@ void PlayerWindow::HandleButton(const SDL_MouseButtonEvent& button, bool down) {
     const engine::Vector2 mouse = ToReference(button.x, button.y);
     if (down) {
         pressed_ = true;
-        pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+        pinching_ = (sdl_->GetModState() & KMOD_CTRL) != 0;
         pressPoint_ = mouse;
         QueueFingers(engine::PointerPhase::Down, mouse);
     } else {
@@ -310,7 +326,7 @@ void PlayerWindow::HandleKey(const SDL_KeyboardEvent& key, bool down) {
 
 void PlayerWindow::Resize() {
     // The window's pixels, made anew at the new size.
-    const SDL_Surface* window = SDL_GetWindowSurface(window_);
+    const SDL_Surface* window = sdl_->GetWindowSurface(window_);
     const int width = std::max(window ? window->w : 0, 1);
     const int height = std::max(window ? window->h : 0, 1);
     engine::Screen::SetPixelSize(width, height);
@@ -322,7 +338,7 @@ void PlayerWindow::Resize() {
 engine::Vector2 PlayerWindow::ToReference(int windowX, int windowY) const {
     int windowWidth = 1;
     int windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    sdl_->GetWindowSize(window_, &windowWidth, &windowHeight);
     return renderer_.SurfaceToScreen(
         {static_cast<float>(windowX) * static_cast<float>(renderer_.Width()) /
              static_cast<float>(std::max(windowWidth, 1)),

@@ -9,6 +9,8 @@
 // the next input event, the next due delayed call or timed routine, or at
 // most kLongestSleep, and steps the scene by the real time that passed, so
 // an idle screen costs next to no processor time and timers stay on time.
+// A stop signal (StopSignals) ends the loop before the next frame, which an
+// idle window reaches once its sleep is over.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -28,6 +30,8 @@ class Scene;
 
 namespace halden {
 
+struct SdlLibrary;
+
 class PlayerWindow {
   public:
     static constexpr double kFrameLength = 1.0 / 60;
@@ -43,7 +47,8 @@ class PlayerWindow {
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
-    // False, with SDL's reason, where no display can be opened.
+    // False, with SDL's reason, where no display can be opened (or SDL
+    // cannot be loaded).
     bool Open(WindowSize size, std::string& error);
     // Until the window is closed, or `maxFrames` frames when positive.
     void Run(long long maxFrames = 0);
@@ -59,6 +64,7 @@ class PlayerWindow {
     // Steps frames while `more` holds and the window is open; `until` is the
     // real time past which it does not sleep.
     void Loop(const std::function<bool(long long frames)>& more, double until);
+    bool KeepsRunning() const;
     void WaitForFrame(double next, double until);
     void Step(double deltaTime);
     bool Present();
@@ -74,6 +80,7 @@ class PlayerWindow {
     engine::Scene& scene_;
     engine::Renderer& renderer_;
     std::function<void()> afterFrame_;
+    const SdlLibrary* sdl_ = nullptr;  // once Open found it
     SDL_Window* window_ = nullptr;
     bool running_ = false;
     bool needsPresent_ = true;

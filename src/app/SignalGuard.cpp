@@ -3,7 +3,7 @@
 
 namespace halden {
 
-SignalGuard::SignalGuard(std::initializer_list<int> signals, void (*handler)(int), int flags) {
+SignalGuard::SignalGuard(const std::vector<int>& signals, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;

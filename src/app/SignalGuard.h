@@ -3,7 +3,6 @@
 #pragma once
 
 #include <csignal>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -12,7 +11,7 @@ namespace halden {
 class SignalGuard {
   public:
     // `flags` as sigaction takes them (SA_RESTART, SA_RESETHAND…).
-    SignalGuard(std::initializer_list<int> signals, void (*handler)(int), int flags);
+    SignalGuard(const std::vector<int>& signals, void (*handler)(int), int flags);
     ~SignalGuard();
     SignalGuard(const SignalGuard&) = delete;
     SignalGuard& operator=(const SignalGuard&) = delete;

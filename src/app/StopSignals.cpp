@@ -1,8 +1,9 @@
-// Notes the first stop signal for the driver to act on.
+// Notes the first stop signal for the driver or the window to act on.
 #include "app/StopSignals.h"
 
 #include <atomic>
 #include <csignal>
+#include <vector>
 
 namespace halden {
 
@@ -13,14 +14,27 @@ namespace {
 std::atomic<int> received = 0;
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only use it lock-free");
 
+// The first signal is kept: a session logging out sends SIGTERM and SIGHUP
+// together, and the run ends as the first asked.
 extern "C" void NoteStop(int signal) {
-    received = signal;
+    int none = 0;
+    received.compare_exchange_strong(none, signal);
+}
+
+// Whoever started the run under nohup asked for it to outlive the terminal.
+std::vector<int> Caught() {
+    std::vector<int> signals = {SIGINT, SIGTERM};
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+        signals.push_back(SIGHUP);
+    }
+    return signals;
 }
 
 }  // namespace
 
 // SA_RESETHAND puts the default action back for the next signal.
-StopSignals::StopSignals() : guard_({SIGINT, SIGTERM}, NoteStop, SA_RESTART | SA_RESETHAND) {
+StopSignals::StopSignals() : guard_(Caught(), NoteStop, SA_RESTART | SA_RESETHAND) {
     received = 0;
 }
 

@@ -43,7 +43,7 @@ int Run(const CommandLine& line) {
         return session.RunTour(PlayerSession::kTourFolder);
     }
     window.Run();
-    return 0;
+    return session.WindowExitStatus();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// 2-D affine maps: rotation, composition and inversion.
+// 2-D affine maps: rotation and inversion.
 #include "engine/Affine2D.h"
 
 #include <cmath>
@@ -11,11 +11,6 @@ Affine2D Affine2D::Rotation(float degrees) {
     const auto c = static_cast<float>(std::cos(radians));
     const auto s = static_cast<float>(std::sin(radians));
     return {c, s, -s, c, 0, 0};
-}
-
-Affine2D Affine2D::operator*(const Affine2D& in) const {
-    return {xx * in.xx + xy * in.yx, yx * in.xx + yy * in.yx,      xx * in.xy + xy * in.yy,
-            yx * in.xy + yy * in.yy, xx * in.x0 + xy * in.y0 + x0, yx * in.x0 + yy * in.y0 + y0};
 }
 
 bool Affine2D::Invert(Affine2D& inverse) const {

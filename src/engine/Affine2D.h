@@ -14,8 +14,13 @@ struct Affine2D {
     static Affine2D Rotation(float degrees);
 
     Vector2 Apply(Vector2 p) const { return {xx * p.x + xy * p.y + x0, yx * p.x + yy * p.y + y0}; }
-    // This map after `inner`: (this * inner)(p) = this(inner(p)).
-    Affine2D operator*(const Affine2D& inner) const;
+    // This map after `inner`: (this * inner)(p) = this(inner(p)). Inline:
+    // every node's place is one product, several times a frame.
+    Affine2D operator*(const Affine2D& in) const {
+        return {xx * in.xx + xy * in.yx,      yx * in.xx + yy * in.yx,
+                xx * in.xy + xy * in.yy,      yx * in.xy + yy * in.yy,
+                xx * in.x0 + xy * in.y0 + x0, yx * in.x0 + yy * in.y0 + y0};
+    }
     // False when the map squashes the plane (a scale of zero).
     bool Invert(Affine2D& inverse) const;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/NodeParts.h"
 #include "engine/Scene.h"
 
 namespace halden::engine {
@@ -20,6 +21,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (node_) {
+        NodeParts::Refresh(*node_);
+    }
     if (!node_ || !node_->ActiveInHierarchy()) {
         return;
     }
@@ -28,10 +32,6 @@ void Component::SetEnabled(bool enabled) {
     } else {
         GetScene().Deactivate(*this);
     }
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && node_ && node_->ActiveInHierarchy();
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -86,6 +86,11 @@ class Component : public Object {
 
 namespace halden::engine {
 
+// Inline: the scene asks it of every component at every frame.
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled_ && node_ && node_->ActiveInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return node_->GetComponent<T>();

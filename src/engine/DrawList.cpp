@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -25,6 +26,9 @@ struct DrawList::Slot {
 };
 
 std::vector<DrawItem> DrawList::Build(Node& root) {
+    // The last list's length: a list grown item by item copies its items
+    // over and over, at every frame.
+    thread_local size_t lastSize = 0;
     const NodeParts::Scope scan;
     std::vector<Slot> slots;
     CollectCanvases(root, false, slots);
@@ -32,9 +36,11 @@ std::vector<DrawItem> DrawList::Build(Node& root) {
         return std::tie(a.sortingOrder, a.creation) < std::tie(b.sortingOrder, b.creation);
     });
     std::vector<DrawItem> items;
+    items.reserve(lastSize);
     for (const Slot& slot : slots) {
-        AddTree(*slot.node, ContextAbove(*slot.node), nullptr, items);
+        AddTree(*slot.node, NodeParts::Of(*slot.node), ContextAbove(*slot.node), nullptr, items);
     }
+    lastSize = items.size();
     return items;
 }
 
@@ -91,12 +97,13 @@ bool HoldsAGroupOfItsOwn(const Node& node) {
 
 }  // namespace
 
-DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
+DrawItem DrawList::ItemFor(Node& node, const NodeParts& parts, const DrawItem& parent) {
     DrawItem item;
     item.node = &node;
-    item.parts = NodeParts::Of(node);
-    item.rect = RectResolver::FillsScreen(node) ? RectResolver::FullScreen(node)
-                                                : RectResolver::Child(parent.rect, node);
+    item.parts = parts;
+    item.rect = RectResolver::FillsScreen(node, parts.canvas)
+                    ? RectResolver::FullScreen(node)
+                    : RectResolver::Child(parent.rect, node);
     item.group = item.parts.hasGroup ? CanvasGroup::Combine(node, parent.group) : parent.group;
     item.clip = parent.clip;
     item.scrolled = parent.scrolled;
@@ -112,9 +119,9 @@ DrawItem DrawList::ItemFor(Node& node, const DrawItem& parent) {
     return item;
 }
 
-void DrawList::AddTree(Node& node, const DrawItem& parent, const Node* content,
-                       std::vector<DrawItem>& items) {
-    DrawItem item = ItemFor(node, parent);
+void DrawList::AddTree(Node& node, const NodeParts& parts, const DrawItem& parent,
+                       const Node* content, std::vector<DrawItem>& items) {
+    DrawItem item = ItemFor(node, parts, parent);
     if (&node == content) {
         item.scrolled = &node;
     }
@@ -130,16 +137,19 @@ void DrawList::AddTree(Node& node, const DrawItem& parent, const Node* content,
         if (!child->ActiveInHierarchy()) {
             continue;
         }
-        const Canvas* canvas = NodeParts::Of(*child).canvas;
-        if (!(canvas && canvas->OverrideSorting())) {
-            AddTree(*child, item, content, items);
+        const NodeParts childParts = NodeParts::Of(*child);
+        if (!(childParts.canvas && childParts.canvas->OverrideSorting())) {
+            AddTree(*child, childParts, item, content, items);
         }
     }
 }
 
 namespace {
 
-// FNV-1a over the bytes of values and strings.
+// Mixes values in eight bytes at a time, each step a bijection of the state
+// for a given word and of the word for a given state: two fingerprints of
+// the same fields that differ in one word always differ. A byte at a time
+// cost an item hundreds of dependent multiplies, at every frame.
 class Hasher {
   public:
     template <class T>
@@ -155,18 +165,27 @@ class Hasher {
   private:
     void AddBytes(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, sizeof word);
+            Mix(word);
+            bytes += sizeof word;
         }
+        if (size > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes, size);
+            Mix(word);
+        }
+    }
+    void Mix(std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9e3779b97f4a7c15ull;
+        hash_ ^= hash_ >> 32;
     }
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
 void AddColor(Hasher& hash, const Color& c) {
-    hash.Add(c.r);
-    hash.Add(c.g);
-    hash.Add(c.b);
-    hash.Add(c.a);
+    hash.Add(std::array{c.r, c.g, c.b, c.a});
 }
 
 void AddImage(Hasher& hash, const Image& image) {

@@ -26,9 +26,9 @@ class DrawList {
     struct Slot;
     static void CollectCanvases(Node& node, bool insideCanvas, std::vector<Slot>& slots);
     // `content`: that of the innermost scroll view above the node.
-    static void AddTree(Node& node, const DrawItem& parent, const Node* content,
-                        std::vector<DrawItem>& items);
-    static DrawItem ItemFor(Node& node, const DrawItem& parent);
+    static void AddTree(Node& node, const NodeParts& parts, const DrawItem& parent,
+                        const Node* content, std::vector<DrawItem>& items);
+    static DrawItem ItemFor(Node& node, const NodeParts& parts, const DrawItem& parent);
     static DrawItem ContextAbove(const Node& node);
 };
 

@@ -11,9 +11,9 @@ void FrameDamage::Keep(std::vector<Mark> marks, std::vector<Content> contents,
     marks_ = std::move(marks);
     contents_ = std::move(contents);
     surface_ = surface;
-    index_.clear();
+    index_.Clear();
     for (size_t i = 0; i < marks_.size(); ++i) {
-        index_[marks_[i].node] = i;
+        index_.Insert(marks_[i].node).first = i;
     }
     kept_ = true;
 }
@@ -22,12 +22,12 @@ void FrameDamage::Forget() {
     kept_ = false;
     marks_.clear();
     contents_.clear();
-    index_.clear();
+    index_.Clear();
 }
 
 const FrameDamage::Mark* FrameDamage::Previous(const Node* node) const {
-    const auto it = index_.find(node);
-    return it == index_.end() ? nullptr : &marks_[it->second];
+    const size_t* at = index_.Find(node);
+    return at ? &marks_[*at] : nullptr;
 }
 
 FrameDamage::Plan FrameDamage::Next(const std::vector<Mark>& marks,
@@ -40,8 +40,8 @@ FrameDamage::Plan FrameDamage::Next(const std::vector<Mark>& marks,
     const Scroll scroll = ChooseScroll(contents);
     std::vector<size_t> previous(marks.size(), kNone);
     for (size_t i = 0; i < marks.size(); ++i) {
-        if (const auto it = index_.find(marks[i].node); it != index_.end()) {
-            previous[i] = it->second;
+        if (const size_t* at = index_.Find(marks[i].node)) {
+            previous[i] = *at;
         }
     }
     const std::vector<bool> kept = KeptOrder(previous);

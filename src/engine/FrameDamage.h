@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/NodeTable.h"
 #include "engine/PixelBox.h"
 #include "engine/PixelRegion.h"
 
@@ -36,6 +36,8 @@ class FrameDamage {
         bool hidden = false;
         // Drawn as a stand-in of its final picture: drawn again next frame.
         bool stale = false;
+        // Its look apart from its layer's alpha: what decides its box.
+        std::uint64_t placing = 0;
     };
     // Where a scroll content lies in a frame: its origin's whole device
     // pixel, and the pixels its viewport's clip touches and covers in full.
@@ -87,7 +89,7 @@ class FrameDamage {
     PixelBox surface_;
     std::vector<Mark> marks_;
     std::vector<Content> contents_;
-    std::unordered_map<const Node*, size_t> index_;
+    NodeTable<size_t> index_;
 };
 
 }  // namespace halden::engine

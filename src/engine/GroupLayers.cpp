@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/PixelBands.h"
+
 namespace halden::engine {
 
 GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box, std::uint64_t signature,
@@ -27,12 +29,14 @@ GroupLayers::Use GroupLayers::Take(const Node* group, const PixelBox& box, std::
     if (!layer.surface || cairo_image_surface_get_width(layer.surface.get()) != width ||
         cairo_image_surface_get_height(layer.surface.get()) != height) {
         layer.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        cairo_surface_set_device_offset(layer.surface.get(), -box.x0, -box.y0);
     } else {
-        CairoPtr cr(cairo_create(layer.surface.get()));
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr.get());
+        cairo_surface_set_device_offset(layer.surface.get(), -box.x0, -box.y0);
+        PixelBands::Draw(layer.surface.get(), box, [](cairo_t* cr, const PixelBox&) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+        });
     }
-    cairo_surface_set_device_offset(layer.surface.get(), -box.x0, -box.y0);
     layer.box = box;
     layer.signature = signature;
     layer.spoilt = false;

@@ -28,19 +28,21 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(Node& node) {
     }
 }
 
-ResolvedRect LayoutRebuilder::Place(const Node& node, const ResolvedRect& parent) {
-    return RectResolver::FillsScreen(node) ? RectResolver::FullScreen(node)
-                                           : RectResolver::Child(parent, node);
+ResolvedRect LayoutRebuilder::Place(const Node& node, const NodeParts& parts,
+                                    const ResolvedRect& parent) {
+    return RectResolver::FillsScreen(node, parts.canvas) ? RectResolver::FullScreen(node)
+                                                         : RectResolver::Child(parent, node);
 }
 
 void LayoutRebuilder::CalculatePass(Node& node, const ResolvedRect& parent, int axis) {
-    const ResolvedRect self = Place(node, parent);
+    const NodeParts parts = NodeParts::Of(node);
+    const ResolvedRect self = Place(node, parts, parent);
     for (const auto& child : node.Children()) {
         if (child->ActiveSelf()) {
             CalculatePass(*child, self, axis);
         }
     }
-    if (LayoutGroup* group = NodeParts::Of(node).layoutGroup) {
+    if (LayoutGroup* group = parts.layoutGroup) {
         if (axis == 0) {
             group->CalculateLayoutInputHorizontal(self);
         } else {
@@ -52,9 +54,9 @@ void LayoutRebuilder::CalculatePass(Node& node, const ResolvedRect& parent, int 
 void LayoutRebuilder::SetPass(Node& node, const ResolvedRect& parent, int axis) {
     const NodeParts parts = NodeParts::Of(node);
     if (parts.fitter) {
-        parts.fitter->SetLayoutAlongAxis(axis, Place(node, parent).size, parent.size);
+        parts.fitter->SetLayoutAlongAxis(axis, Place(node, parts, parent).size, parent.size);
     }
-    const ResolvedRect self = Place(node, parent);
+    const ResolvedRect self = Place(node, parts, parent);
     if (parts.layoutGroup) {
         if (axis == 0) {
             parts.layoutGroup->SetLayoutHorizontal(self);

@@ -12,6 +12,7 @@ namespace halden::engine {
 
 class Node;
 class RectTransform;
+struct NodeParts;
 
 class LayoutRebuilder {
   public:
@@ -19,7 +20,7 @@ class LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
 
   private:
-    static ResolvedRect Place(const Node& node, const ResolvedRect& parent);
+    static ResolvedRect Place(const Node& node, const NodeParts& parts, const ResolvedRect& parent);
     static void CalculatePass(Node& node, const ResolvedRect& parent, int axis);
     static void SetPass(Node& node, const ResolvedRect& parent, int axis);
 };

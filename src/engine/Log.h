@@ -27,6 +27,17 @@ class Log {
     // Once this returns the subscriber is never called again: a call under
     // way on another thread is waited for (one under way on this thread, the
     // subscriber unsubscribing from inside its own call, is not).
+    //
+    // Since it waits, two rules keep it from waiting for ever:
+    // - a subscriber's call never unsubscribes another subscriber, nor waits
+    //   for a thread that may be doing so: two calls on two threads that
+    //   each ended the other's subscription would each wait for the other;
+    // - no thread unsubscribes while it holds a lock that a subscriber's
+    //   call takes: the call, stopped on that lock, would never end.
+    // The app's subscribers (the player's error stream, the event stream,
+    // the monkey's watch for errors, the debug pop-ups) each only hand the
+    // line to a stream or a list under a lock of their own, which no
+    // unsubscribe is made under, and end only their own subscription.
     static void Unsubscribe(int id);
 };
 

@@ -2,9 +2,10 @@
 #include "engine/NodeParts.h"
 
 #include <bitset>
-#include <memory>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -15,6 +16,7 @@
 #include "engine/LayoutGroup.h"
 #include "engine/Mask.h"
 #include "engine/Node.h"
+#include "engine/NodeTable.h"
 #include "engine/PaintedGraphic.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
@@ -23,8 +25,12 @@ namespace halden::engine {
 
 namespace {
 
-// Main-thread only, like the whole UI.
-std::unique_ptr<std::unordered_map<const Node*, NodeParts>> cache;
+// The scans of the pass under way on this thread, in the order the nodes
+// were first met (as the passes walk the tree), and where each node's is;
+// the memory is kept from one pass to the next.
+thread_local std::vector<NodeParts> scans;
+thread_local NodeTable<std::uint32_t> scanOf;
+thread_local bool caching = false;
 
 // The slots a component may fill, in the order a scan tries them.
 enum Slot : unsigned {
@@ -151,25 +157,34 @@ NodeParts NodeParts::Scan(const Node& node) {
 }
 
 NodeParts NodeParts::Of(const Node& node) {
-    if (!cache) {
+    if (!caching) {
         return Scan(node);
     }
-    auto [it, inserted] = cache->try_emplace(&node);
-    if (inserted) {
-        it->second = Scan(node);
+    auto [index, added] = scanOf.Insert(&node);
+    if (added) {
+        index = static_cast<std::uint32_t>(scans.size());
+        scans.push_back(Scan(node));
     }
-    return it->second;
+    return scans[index];
 }
 
-NodeParts::Scope::Scope() : outermost_(cache == nullptr) {
+void NodeParts::Refresh(const Node& node) {
+    if (const std::uint32_t* index = caching ? scanOf.Find(&node) : nullptr) {
+        scans[*index] = Scan(node);
+    }
+}
+
+NodeParts::Scope::Scope() : outermost_(!caching) {
     if (outermost_) {
-        cache = std::make_unique<std::unordered_map<const Node*, NodeParts>>();
+        scans.clear();
+        scanOf.Clear();
+        caching = true;
     }
 }
 
 NodeParts::Scope::~Scope() {
     if (outermost_) {
-        cache.reset();
+        caching = false;
     }
 }
 

@@ -4,8 +4,6 @@
 // node is scanned once.
 #pragma once
 
-#include <unordered_map>
-
 namespace halden::engine {
 
 class Canvas;
@@ -38,6 +36,9 @@ struct NodeParts {
     static NodeParts Scan(const Node& node);
     // The cached scan inside a Scope, a fresh one outside.
     static NodeParts Of(const Node& node);
+    // Scans the node again if a Scope holds its parts: one of its
+    // components was switched on or off.
+    static void Refresh(const Node& node);
 
     class Scope {
       public:

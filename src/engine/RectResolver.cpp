@@ -9,11 +9,11 @@
 namespace halden::engine {
 
 bool RectResolver::FillsScreen(const Node& node) {
-    if (!node.Parent()) {
-        return true;
-    }
-    const Canvas* canvas = NodeParts::Of(node).canvas;
-    return canvas && canvas->IsRootCanvas();
+    return !node.Parent() || FillsScreen(node, NodeParts::Of(node).canvas);
+}
+
+bool RectResolver::FillsScreen(const Node& node, const Canvas* canvas) {
+    return !node.Parent() || (canvas && canvas->IsRootCanvas());
 }
 
 ResolvedRect RectResolver::FullScreen(const Node& node) {

@@ -14,6 +14,7 @@
 
 namespace halden::engine {
 
+class Canvas;
 class Node;
 
 class RectResolver {
@@ -22,6 +23,8 @@ class RectResolver {
     static ResolvedRect Child(const ResolvedRect& parent, const Node& child);
     static ResolvedRect FullScreen(const Node& node);
     static bool FillsScreen(const Node& node);
+    // The same, for a node whose enabled canvas (or none) is known.
+    static bool FillsScreen(const Node& node, const Canvas* canvas);
 
     static Vector2 Size(const Node& node) { return Resolve(node).size; }
     static ScreenRect ScreenRectOf(const Node& node) { return Resolve(node).ScreenBounds(); }

@@ -17,6 +17,7 @@
 #include "engine/Mask.h"
 #include "engine/Node.h"
 #include "engine/PaintedGraphic.h"
+#include "engine/PixelBands.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
@@ -158,6 +159,8 @@ bool Renderer::RenderIfChanged(Scene& scene) {
 }
 
 bool Renderer::RenderScene(Scene& scene, bool whole) {
+    // The layout and the draw list share one scan of each node's components.
+    const NodeParts::Scope scan;
     LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
     UpdateScale();
     if (Screen::RootSize() != rootSize_) {
@@ -191,7 +194,7 @@ bool Renderer::RenderScene(Scene& scene, bool whole) {
         texts_->Sweep();
         lastDrawn_ = surface;
     } else {
-        MovePixels(plan.moved, plan.dx, plan.dy);
+        PixelBands::Move(surface_.get(), plan.moved, plan.dx, plan.dy);
         DrawDamage(frame, plan.damage);
         plan.damage.Add(plan.moved);
         lastDrawn_ = plan.damage.Extents();
@@ -233,9 +236,10 @@ Vector2 Renderer::SurfaceToScreen(Vector2 pixel) const {
             static_cast<float>((pixel.y - offsetY_) / scale_)};
 }
 
-// Each box of the damage is drawn whole, from the clear up, into a surface
-// of its own, then copied in: a clip would blend the edges of shapes under
-// it through other paths, a step of colour off the whole redraw's.
+// Each box of the damage is drawn whole, from the clear up, through a
+// surface of its own over the frame's pixels of that box: a clip would
+// blend the edges of shapes under it through other paths, a step of colour
+// off the whole redraw's.
 void Renderer::DrawDamage(const Frame& frame, const PixelRegion& damage) {
     constexpr int kMostBoxes = 8;
     std::vector<PixelBox> boxes;
@@ -254,27 +258,17 @@ void Renderer::DrawDamage(const Frame& frame, const PixelRegion& damage) {
         }
     }
     cairo_surface_flush(surface_.get());
-    unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const ptrdiff_t stride = cairo_image_surface_get_stride(surface_.get());
-    constexpr int kBytes = 4;
-    for (const PixelBox& box : boxes) {
-        const int width = box.x1 - box.x0, height = box.y1 - box.y0;
-        const int boxStride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
-        scratch_.resize(std::max(scratch_.size(), static_cast<size_t>(boxStride) * height));
-        CairoSurfacePtr target(cairo_image_surface_create_for_data(
-            scratch_.data(), CAIRO_FORMAT_RGB24, width, height, boxStride));
-        cairo_surface_set_device_offset(target.get(), -box.x0, -box.y0);
+    const PixelBox surface{0, 0, width_, height_};
+    for (const PixelBox& each : boxes) {
+        const PixelBox box = each.Intersect(surface);
+        if (box.Empty()) {
+            continue;
+        }
+        const CairoSurfacePtr target = PixelBands::Alias(surface_.get(), box);
         CairoPtr cr(cairo_create(target.get()));
         std::swap(cr_, cr);
         DrawFrame(frame, &box);
         std::swap(cr_, cr);
-        cr.reset();
-        cairo_surface_flush(target.get());
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(data + (box.y0 + y) * stride + box.x0 * kBytes,
-                        scratch_.data() + static_cast<ptrdiff_t>(y) * boxStride,
-                        static_cast<size_t>(width) * kBytes);
-        }
     }
     cairo_surface_mark_dirty(surface_.get());
     texts_->Sweep();
@@ -324,9 +318,9 @@ void Renderer::DrawShown(const Frame& frame, size_t index) {
     }
 }
 
-// The layer is laid on through a clip of whole pixels, which blends
-// nothing at its edges: the same pixels whether the frame is drawn whole or
-// in parts.
+// The layer is laid on over whole pixels, which blends nothing at its
+// edges: the same pixels whether the frame is drawn whole or in parts, in
+// one pass or in bands.
 void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
     const Node* group = frame.items[layer.begin].layer;
     const GroupLayers::Use use = layers_.Take(group, layer.box, layer.signature, ExactScale());
@@ -345,42 +339,12 @@ void Renderer::DrawLayer(const Frame& frame, const Layer& layer) {
             layers_.Spoil(group);
         }
     }
-    cairo_t* cr = cr_.get();
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    const PixelBox& box = layer.box;
-    cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, use.surface, 0, 0);
-    cairo_paint_with_alpha(cr, layer.alpha);
-    cairo_restore(cr);
-}
-
-// Rows copied in the order that reads each source row before it is
-// overwritten.
-void Renderer::MovePixels(const PixelBox& to, int dx, int dy) {
-    if (to.Empty()) {
-        return;
-    }
-    cairo_surface_flush(surface_.get());
-    unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const ptrdiff_t stride = cairo_image_surface_get_stride(surface_.get());
-    constexpr int kBytes = 4;
-    const size_t length = static_cast<size_t>(to.x1 - to.x0) * kBytes;
-    const auto move = [&](int y) {
-        std::memmove(data + y * stride + to.x0 * kBytes,
-                     data + (y - dy) * stride + (to.x0 - dx) * kBytes, length);
-    };
-    if (dy > 0) {
-        for (int y = to.y1 - 1; y >= to.y0; --y) {
-            move(y);
-        }
-    } else {
-        for (int y = to.y0; y < to.y1; ++y) {
-            move(y);
-        }
-    }
-    cairo_surface_mark_dirty_rectangle(surface_.get(), to.x0, to.y0, to.x1 - to.x0, to.y1 - to.y0);
+    PixelBands::Draw(cairo_get_target(cr_.get()), layer.box,
+                     [&](cairo_t* cr, const PixelBox& band) {
+                         const CairoSurfacePtr source = PixelBands::Alias(use.surface, band);
+                         cairo_set_source_surface(cr, source.get(), 0, 0);
+                         cairo_paint_with_alpha(cr, layer.alpha);
+                     });
 }
 
 std::optional<PixelRegion> Renderer::Uncovered(const PixelBox& box,
@@ -611,7 +575,8 @@ std::vector<FrameDamage::Mark> Renderer::Marks(const Frame& frame,
 }
 
 // An item's look, and the pixels it may touch: kept from the last frame
-// while its look holds. In a layer, the layer's alpha is part of its look.
+// while its look holds, apart from its layer's alpha. In a layer, the
+// layer's alpha is part of its look.
 FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64_t& own) {
     const DrawItem& item = frame.items[index];
     const Placed& placed = frame.placed[index];
@@ -630,12 +595,14 @@ FrameDamage::Mark Renderer::MarkOf(const Frame& frame, size_t index, std::uint64
     // Within its layer, an item placed from the layer's origin looks the
     // same wherever the layer lies.
     own = placed.snapped && !item.scrolled ? shape : mark.look;
+    mark.placing = mark.look;
     mark.look = item.layer ? Mix(mark.look, {item.layerAlpha}) : mark.look;
     if (item.parts.text) {
         texts_->Hold(*item.parts.text);
     }
+    // A fading layer keeps its items' boxes.
     const FrameDamage::Mark* old = damage_.Previous(item.node);
-    if (old && old->look == mark.look && !old->stale) {
+    if (old && old->placing == mark.placing && !old->stale) {
         mark.box = old->box;
         mark.flat = old->flat;
         return mark;

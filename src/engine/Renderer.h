@@ -144,8 +144,6 @@ class Renderer {
     // lays it on at its alpha.
     void DrawLayer(const Frame& frame, const Layer& layer);
     void DrawDamage(const Frame& frame, const PixelRegion& damage);
-    // Moves the pixels landing in `to` by (dx, dy) within the surface.
-    void MovePixels(const PixelBox& to, int dx, int dy);
     void DrawFillPieces(const DrawItem& item, const PixelRegion& region);
     // The pixels a rectangle of the screen covers in full, or touches.
     PixelBox DevicePixels(const ScreenRect& rect, bool inner) const;
@@ -186,8 +184,6 @@ class Renderer {
     FrameDamage damage_;
     Vector2 rootSize_;
     PixelBox lastDrawn_;
-    // The pixels of the box of the damage being drawn.
-    std::vector<unsigned char> scratch_;
     // Where the item being drawn is snapped to, if it is.
     std::optional<Placed> place_;
     bool covered_ = false;

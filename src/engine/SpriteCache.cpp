@@ -41,13 +41,16 @@ struct SpriteCache::HeldDocuments {
     }
 };
 
-void SpriteCache::Hold(const std::filesystem::path& file, std::string svg) {
+void SpriteCache::Hold(const std::filesystem::path& file, std::string svg, Painter painter) {
     HeldDocuments& held = HeldDocuments::Of();
     const std::lock_guard lock(held.mutex);
     std::shared_ptr<const Held>& entry = held.byFile[file.string()];
-    // The same document again keeps its number: the rasters drawn from it stay.
-    if (!entry || entry->svg != svg) {
-        entry = std::make_shared<const Held>(Held{++held.holds, std::move(svg)});
+    // The same document drawn the same way keeps its number: the rasters
+    // drawn from it stay.
+    if (!entry || entry->svg != svg || entry->painter.way != painter.way ||
+        !entry->painter.paint != !painter.paint) {
+        entry =
+            std::make_shared<const Held>(Held{++held.holds, std::move(svg), std::move(painter)});
     }
 }
 
@@ -69,15 +72,22 @@ void SpriteCache::WaitForKeptRasters() {
 }
 
 SpriteCache::Artwork SpriteCache::FromSvg(const std::string& file, const Stamp& stamp,
-                                          std::string svg) {
+                                          std::string svg, Painter painter) {
     Artwork artwork;
     artwork.file = file;
     artwork.stamp = stamp;
     artwork.isSvg = true;
-    artwork.content.contentHash = SpriteDiskCache::Hash(svg);
+    // A painter's rasters are kept under its way of drawing as well.
+    artwork.content.contentHash =
+        painter.paint ? SpriteDiskCache::Hash(svg, SpriteDiskCache::Hash(painter.way))
+                      : SpriteDiskCache::Hash(svg);
     artwork.content.contentBytes = svg.size();
     artwork.bytes = svg.size();
-    artwork.source = std::move(svg);
+    if (painter.paint) {
+        artwork.painter = std::move(painter);
+    } else {
+        artwork.source = std::move(svg);
+    }
     return artwork;
 }
 
@@ -142,8 +152,8 @@ SpriteCache::Artwork& SpriteCache::Load(const std::string& path) {
         if (it != loaded_.end()) {
             bytes_ -= it->second.bytes;
         }
-        Artwork artwork =
-            held ? FromSvg(file.string(), stamp, held->svg) : Read(file.string(), stamp);
+        Artwork artwork = held ? FromSvg(file.string(), stamp, held->svg, held->painter)
+                               : Read(file.string(), stamp);
         bytes_ += artwork.bytes;
         it = loaded_.insert_or_assign(path, std::move(artwork)).first;
         KeepWithinBudget(path);
@@ -241,21 +251,30 @@ void SpriteCache::PaintTinted(cairo_t* cr, const std::function<void(cairo_t*)>& 
     cairo_pattern_destroy(sprite);
 }
 
+bool SpriteCache::PaintArtwork(Artwork& artwork, cairo_t* cr, double width, double height) {
+    if (artwork.painter.paint) {
+        artwork.painter.paint(cr, width, height);
+        return true;
+    }
+    if (!artwork.isSvg) {
+        PaintScaled(cr, artwork.png.get(), width, height);
+        return true;
+    }
+    RsvgHandle* vectors = Vectors(artwork);
+    if (vectors) {
+        const RsvgRectangle viewport{0, 0, width, height};
+        rsvg_handle_render_document(vectors, cr, &viewport, nullptr);
+    }
+    return vectors != nullptr;
+}
+
 CairoSurfacePtr SpriteCache::Rasterize(Artwork& artwork, const RasterKey& key) const {
     const auto [width, height, r, g, b] = key;
-    RsvgHandle* vectors = artwork.isSvg ? Vectors(artwork) : nullptr;
-    if (artwork.isSvg && !vectors) {
-        return nullptr;
-    }
     CairoSurfacePtr plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     {
         CairoPtr cr(cairo_create(plain.get()));
-        if (vectors) {
-            const RsvgRectangle viewport{0, 0, static_cast<double>(width),
-                                         static_cast<double>(height)};
-            rsvg_handle_render_document(vectors, cr.get(), &viewport, nullptr);
-        } else {
-            PaintScaled(cr.get(), artwork.png.get(), width, height);
+        if (!PaintArtwork(artwork, cr.get(), width, height)) {
+            return nullptr;
         }
     }
     const Color tint{r, g, b, 1};
@@ -367,17 +386,10 @@ bool SpriteCache::Draw(cairo_t* cr, const std::string& path, double width, doubl
                       pixelHeight <= kLargestRaster;
     if (!kept || (white && !artwork.isSvg)) {
         // Drawn from the artwork itself each time.
-        if (artwork.isSvg && !Vectors(artwork)) {
+        if (artwork.isSvg && !artwork.painter.paint && !Vectors(artwork)) {
             return false;
         }
-        const auto paint = [&](cairo_t* into) {
-            if (artwork.svg) {
-                const RsvgRectangle viewport{0, 0, width, height};
-                rsvg_handle_render_document(artwork.svg.get(), into, &viewport, nullptr);
-            } else {
-                PaintScaled(into, artwork.png.get(), width, height);
-            }
-        };
+        const auto paint = [&](cairo_t* into) { PaintArtwork(artwork, into, width, height); };
         if (white && alpha >= 1) {
             paint(cr);
         } else {

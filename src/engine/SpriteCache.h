@@ -11,7 +11,8 @@
 // them: with a folder to keep rasters in (KeepRastersIn), a raster drawn in
 // an earlier run for the same content, size and tint is read from there.
 // An SVG document the app writes for itself (Hold) is drawn from the bytes
-// it is made of, so a frame never waits for its file to reach the disk.
+// it is made of, so a frame never waits for its file to reach the disk, or
+// by the app's own drawing of the same picture when it comes with one.
 #pragma once
 
 #include <cairo.h>
@@ -51,10 +52,21 @@ class SpriteCache {
     // Returns once the rasters handed to the folder so far are written.
     static void WaitForKeptRasters();
 
+    // The app's own drawing of a document's picture into (0, 0, width,
+    // height) of the current user space, in place of librsvg's. `way` names
+    // it, and changes whenever it would draw other pixels: it enters the key
+    // of the rasters kept from it, so they are never mixed with another
+    // way's.
+    struct Painter {
+        std::string way;
+        std::function<void(cairo_t*, double width, double height)> paint;
+    };
+
     // Every cache of the process draws `file` from this SVG document from
-    // now on, without looking at the file: the app writes the document into
-    // it behind the drawing, and no one else writes there.
-    static void Hold(const std::filesystem::path& file, std::string svg);
+    // now on, without looking at the file (with `painter`, when given): the
+    // app writes the document into it behind the drawing, and no one else
+    // writes there.
+    static void Hold(const std::filesystem::path& file, std::string svg, Painter painter = {});
 
     // A picture keeps rasters of this many sizes and tints at most.
     static constexpr size_t kRastersPerPicture = 8;
@@ -95,6 +107,7 @@ class SpriteCache {
     struct Held {
         std::uint64_t number = 0;
         std::string svg;
+        Painter painter;
     };
     struct HeldDocuments;
     // Device pixels a side, and the tint's channels (white: none).
@@ -114,6 +127,7 @@ class SpriteCache {
         SpriteDiskCache::Key content;
         std::string source;
         GObjectPtr<RsvgHandle> svg;
+        Painter painter;  // draws it in place of its vectors, when set
         CairoSurfacePtr png;
         // Drawn once at each size in device pixels and tint it is shown at:
         // librsvg takes far longer to draw a picture, and a tint to be
@@ -135,7 +149,11 @@ class SpriteCache {
     static RsvgHandle* Vectors(Artwork& artwork);
     void Forget(Artwork& artwork, std::map<RasterKey, Raster>::iterator raster);
     Artwork Read(const std::string& file, const Stamp& stamp) const;
-    static Artwork FromSvg(const std::string& file, const Stamp& stamp, std::string svg);
+    static Artwork FromSvg(const std::string& file, const Stamp& stamp, std::string svg,
+                           Painter painter = {});
+    // Draws the picture from its vectors or its painter; false when it has
+    // neither.
+    static bool PaintArtwork(Artwork& artwork, cairo_t* cr, double width, double height);
     static std::shared_ptr<const Held> HeldFor(const std::filesystem::path& file);
     static Stamp StampOf(const std::filesystem::path& file, const Held* held);
     void KeepWithinBudget(const std::string& keep);

@@ -11,12 +11,6 @@ namespace halden::engine {
 
 namespace {
 
-struct FontDescriptionFree {
-    void operator()(PangoFontDescription* description) const {
-        pango_font_description_free(description);
-    }
-};
-
 PangoAlignment AlignmentOf(TextAnchor anchor) {
     const float fraction = HorizontalFraction(anchor);
     if (fraction == 0) {
@@ -26,7 +20,7 @@ PangoAlignment AlignmentOf(TextAnchor anchor) {
 }
 
 void SetFont(PangoLayout* layout, const Text& text) {
-    std::unique_ptr<PangoFontDescription, FontDescriptionFree> font(pango_font_description_new());
+    FontDescriptionPtr font(pango_font_description_new());
     pango_font_description_set_family(font.get(), text.FontFamily().c_str());
     const FontStyle style = text.Style();
     const bool bold = style == FontStyle::Bold || style == FontStyle::BoldItalic;

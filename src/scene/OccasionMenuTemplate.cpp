@@ -149,8 +149,11 @@ void BuildToolbar(Node& area, OccasionMenu& screen, const Palette& palette,
     share.onClick.AddListener([&screen] { screen.Press_Share(); });
 }
 
+// The list's own background, the page's colour, covers its whole box: the
+// find-place button under it must not show through the gaps between cards,
+// and the map fades out beneath it as it fades in.
 void BuildList(Node& area, OccasionMenu& screen, const Palette& palette) {
-    const Panel panel = FadingPanel(area, "EventsList", engine::Color::Clear(),
+    const Panel panel = FadingPanel(area, "EventsList", palette.Page(),
                                     {"ShowNoEvent", "HideNoEvent", "CoverMap", "UncoverMap"});
     UiFactory::Fill(*panel.node, 0, OccasionMenuTemplate::kToolbarHeight, 0, 0);
     engine::Text& note = TranslatedLabel(*panel.node, "NoEvents", "OCCASION_MENU_NOEVENTS", 38,

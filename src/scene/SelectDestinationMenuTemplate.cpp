@@ -3,6 +3,7 @@
 
 #include "engine/Animation.h"
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/LayoutElement.h"
@@ -177,6 +178,7 @@ DestinationFinder& SelectDestinationMenuTemplate::AddFindPlaceButton(engine::Nod
         UiFactory::Icon(padded.face.GetNode(), "Icon", kMagnify, 64, engine::Color::White())
             .GetNode());
     auto& finder = button.GetNode().AddComponent<DestinationFinder>();
+    finder.buttonGroup = &button.GetNode().AddComponent<engine::CanvasGroup>();
     finder.screen = &screen;
     finder.selectDestinationMenu = &context.linkers.selectDestinationMenu;
     finder.markerPicture = context.theme.iconChosenPlace;

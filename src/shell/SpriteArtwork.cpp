@@ -15,6 +15,7 @@
 #include "engine/SpriteCache.h"
 #include "engine/SpriteDiskCache.h"
 #include "platform/PictureFiles.h"
+#include "shell/GlyphPicture.h"
 
 namespace halden {
 namespace {
@@ -26,20 +27,10 @@ struct ErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
 
-// The icon font's glyphs sit on a baseline at 7/8 of their em box.
-constexpr int BaselineOf(int top, int size) {
-    return top + size * 7 / 8;
-}
-
 // The pixel sizes of the glyph documents.
 constexpr int kIconSize = 96;
 constexpr int kMarkerWidth = 96;
 constexpr int kMarkerHeight = 128;
-
-std::string SvgStart(int width, int height, const char* viewBox) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
-           "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + viewBox + "\">";
-}
 
 // A character XML allows in a document.
 bool IsXmlCharacter(char32_t c) {
@@ -53,14 +44,6 @@ void CheckFamily(const std::string& family) {
         throw std::invalid_argument("icon font family \"" + family +
                                     "\" holds a character of XML's");
     }
-}
-
-std::string HexOf(const engine::Color& color) {
-    auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(color.r), channel(color.g),
-                  channel(color.b));
-    return hex;
 }
 
 // Names become file names: keep them to letters, digits and underscores.
@@ -133,26 +116,16 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
 }
 
 engine::Sprite SpriteArtwork::Icon(const std::string& name, std::string_view glyph) const {
-    return Written(name,
-                   SvgStart(kIconSize, kIconSize, "0 0 24 24") +
-                       GlyphText(glyph, 12, BaselineOf(0, 24), 24) + "</svg>\n",
-                   kIconSize, kIconSize);
+    return Written(name, GlyphPicture::Icon(iconFamily_, CodePointOf(glyph)), kIconSize, kIconSize);
 }
 
 engine::Sprite SpriteArtwork::Marker(const std::string& name, std::string_view glyph,
                                      const engine::Color& pinColor) const {
-    // A pin whose point is the bottom centre, the glyph in its head.
-    return Written(name,
-                   SvgStart(kMarkerWidth, kMarkerHeight, "0 0 24 32") +
-                       "<path d=\"M 12 0.5 C 5.6 0.5 0.5 5.6 0.5 12 "
-                       "C 0.5 20.5 12 31.5 12 31.5 C 12 31.5 23.5 20.5 23.5 12 "
-                       "C 23.5 5.6 18.4 0.5 12 0.5 Z\" fill=\"" +
-                       HexOf(pinColor) + "\" stroke=\"#FFFFFF\" stroke-width=\"1\"/>" +
-                       GlyphText(glyph, 12, BaselineOf(4, 16), 16) + "</svg>\n",
+    return Written(name, GlyphPicture::Marker(iconFamily_, CodePointOf(glyph), pinColor),
                    kMarkerWidth, kMarkerHeight);
 }
 
-std::string SpriteArtwork::GlyphText(std::string_view glyph, int x, int baseline, int size) const {
+char32_t SpriteArtwork::CodePointOf(std::string_view glyph) const {
     auto found = glyphs_.find(glyph);
     if (found == glyphs_.end()) {
         throw std::invalid_argument("icon " + std::string(glyph) + " is not in the glyph table");
@@ -160,21 +133,21 @@ std::string SpriteArtwork::GlyphText(std::string_view glyph, int x, int baseline
     if (!IsXmlCharacter(found->second)) {
         throw std::invalid_argument("icon " + std::string(glyph) + " is no character");
     }
-    // Whole numbers only: a locale's decimal comma cannot slip in. White, so
-    // an image's colour tints it.
-    char codePoint[16];
-    std::snprintf(codePoint, sizeof codePoint, "&#x%X;", static_cast<unsigned>(found->second));
-    return "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
-           "\" font-family=\"" + iconFamily_ + "\" font-size=\"" + std::to_string(size) +
-           "\" text-anchor=\"middle\" fill=\"#FFFFFF\">" + codePoint + "</text>";
+    return found->second;
 }
 
-engine::Sprite SpriteArtwork::Written(const std::string& name, const std::string& document,
+// The drawing has the picture from the start, drawn by the app's own text
+// path; the file, for what reads the sprite from disk, follows behind.
+engine::Sprite SpriteArtwork::Written(const std::string& name, const GlyphPicture& picture,
                                       int width, int height) const {
     CheckFileName(name);
     const auto path = glyphFolder_ / (name + ".svg");
-    engine::SpriteCache::Hold(path, document);
-    WriteBehind(path, document);
+    std::string document = picture.Svg(width, height);
+    engine::SpriteCache::Hold(path, document,
+                              {GlyphPicture::kDrawing, [picture](cairo_t* cr, double w, double h) {
+                                   picture.Paint(cr, w, h);
+                               }});
+    WriteBehind(path, std::move(document));
     return {name, path.string(), width, height};
 }
 

@@ -2,7 +2,8 @@
 // an SVG file of the assets folder, an icon-font glyph, or a glyph on a map
 // pin. Glyphs become small SVG documents (a text element in the icon font),
 // written into a cache folder, so every sprite is one SVG file. The drawing
-// has each document in memory from the start, and its file is written on
+// has each picture in memory from the start, drawn by the app's own text
+// path rather than by librsvg (GlyphPicture), and its file is written on
 // the picture files' writer thread, behind the start: one the folder
 // already holds, byte for byte, is left as it is, so a start then writes
 // nothing; one that differs (cut short, edited, older) is replaced whole.
@@ -21,6 +22,7 @@
 
 #include "engine/Color.h"
 #include "engine/Sprite.h"
+#include "shell/GlyphPicture.h"
 
 namespace halden {
 
@@ -39,8 +41,8 @@ class SpriteArtwork {
 
   private:
     engine::Sprite MeasuredOnce(const std::string& name, const std::filesystem::path& path) const;
-    std::string GlyphText(std::string_view glyph, int x, int baseline, int size) const;
-    engine::Sprite Written(const std::string& name, const std::string& document, int width,
+    char32_t CodePointOf(std::string_view glyph) const;
+    engine::Sprite Written(const std::string& name, const GlyphPicture& picture, int width,
                            int height) const;
 
     std::filesystem::path assetsFolder_;

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "widgets/TextureManagerPool.h"
+#include "engine/WorkerPool.h"
 
 namespace halden {
 
@@ -124,7 +124,7 @@ Texture2D& TextureManager::ScaleOn(Texture2D& texture, int width, int height, bo
     if (pieces.size() == 1) {
         scale(job, pieces.front());
     } else {
-        TextureManagerPool::Shared().Run(static_cast<int>(pieces.size()), cores - 1, [&](int k) {
+        engine::WorkerPool::Shared().Run(static_cast<int>(pieces.size()), cores - 1, [&](int k) {
             scale(job, pieces[static_cast<size_t>(k)]);
         });
     }

@@ -4,12 +4,8 @@
 #include "app/PlayerWindow.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +15,7 @@
 
 #include "app/AppLauncher.h"
 #include "app/PlayerSession.h"
+#include "app/StopSignals.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -30,74 +27,17 @@
 #include "platform/Services.h"
 #include "shell/MenuManager.h"
 #include "support/SessionFolder.h"
+#include "support/SignalInFrame.h"
 #include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
+#include "support/VirtualDisplay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-extern char** environ;
-
 namespace halden {
 namespace {
-
-// Xvfb on a display of its own for the test program's lifetime: the server
-// picks a free display number and writes it to a pipe (-displayfd) once it
-// accepts connections, so test programs running side by side never meet.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        std::string program = "Xvfb";
-        std::string displayfd = "-displayfd";
-        std::string fd = std::to_string(fds[1]);
-        std::string screen = "-screen";
-        std::string index = "0";
-        std::string geometry = "800x1000x24";
-        std::string nolisten = "-nolisten";
-        std::string tcp = "tcp";
-        // Without a reset when the last client leaves, the next window can
-        // connect at once.
-        std::string noreset = "-noreset";
-        char* argv[] = {program.data(),  displayfd.data(), fd.data(),  screen.data(),  index.data(),
-                        geometry.data(), nolisten.data(),  tcp.data(), noreset.data(), nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
-            pid_ = 0;
-        }
-        close(fds[1]);
-        ready_ = pid_ > 0 && ReadDisplayNumber(fds[0]);
-        close(fds[0]);
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Ready() const { return ready_; }
-    const std::string& Name() const { return name_; }
-
-  private:
-    // Waits for the server to be listening, not for a timed behaviour.
-    bool ReadDisplayNumber(int fd) {
-        pollfd ready{fd, POLLIN, 0};
-        std::string digits;
-        char c = 0;
-        while (poll(&ready, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') {
-            digits += c;
-        }
-        name_ = ":" + digits;
-        return !digits.empty();
-    }
-
-    pid_t pid_ = 0;
-    bool ready_ = false;
-    std::string name_;
-};
 
 // Counts what the scene's input saw.
 class InputRecorder : public engine::Component {
@@ -122,17 +62,13 @@ class InputRecorder : public engine::Component {
     }
 };
 
-VirtualDisplay& Display() {
-    static VirtualDisplay display;
-    return display;
-}
-
 // Points SDL at the virtual display; false when there is none.
 bool UseVirtualDisplay() {
-    if (!Display().Ready()) {
+    const test::VirtualDisplay& display = test::VirtualDisplay::Shared();
+    if (!display.Ready()) {
         return false;
     }
-    setenv("DISPLAY", Display().Name().c_str(), 1);
+    setenv("DISPLAY", display.Name().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
 #if defined(__SANITIZE_ADDRESS__)
     // The X, D-Bus and GL client libraries keep some of what they allocate
@@ -335,6 +271,15 @@ TEST_F(PlayerWindowTest, ClosesCleanlyWhenAskedToQuit) {
     SDL_PushEvent(&quit);
     window->Run(600);
     EXPECT_LT(frames, 600) << "the quit ends the loop";
+}
+
+TEST_F(PlayerWindowTest, AStopSignalEndsTheLoopBeforeTheNextFrame) {
+    const StopSignals stopSignals;
+    auto& stopper = scene.Root().CreateChild("Stopper").AddComponent<test::SignalInFrame>();
+    stopper.signal = SIGTERM;  // a session logging out
+    stopper.at = 3;
+    window->Run(600);
+    EXPECT_EQ(stopper.frames, stopper.at) << "no frame after the signal's";
 }
 
 TEST(PlayerWindowApp, OpensOnTheStartUpScreenAndClosesCleanly) {

@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "platform/Http.h"
 #include "support/LinesInto.h"
+#include "support/SignalInFrame.h"
 
 namespace halden {
 namespace {
@@ -243,21 +244,6 @@ TEST_F(ScriptDriverTest, DumpWithoutFileIsPrintedAsOneLine) {
     EXPECT_EQ(printed[0].find('\n'), std::string::npos);
 }
 
-// Raises a signal in its frame number `at`, as a Ctrl-C typed then would.
-class SignalInFrame : public engine::Component {
-  public:
-    int signal = SIGINT;
-    int at = 30;
-    int frames = 0;
-
-  protected:
-    void Update() override {
-        if (++frames == at) {
-            std::raise(signal);
-        }
-    }
-};
-
 TEST_F(ScriptDriverTest, AStopSignalEndsTheRunBeforeTheNextFrame) {
     struct Case {
         const char* script;
@@ -270,7 +256,7 @@ TEST_F(ScriptDriverTest, AStopSignalEndsTheRunBeforeTheNextFrame) {
         SCOPED_TRACE(c.script);
         const StopSignals stopSignals;
         Node& node = scene.Root().CreateChild("Stopper");
-        auto& stopper = node.AddComponent<SignalInFrame>();
+        auto& stopper = node.AddComponent<test::SignalInFrame>();
         stopper.signal = c.signal;
         errors.str("");
         EXPECT_EQ(Run(c.script), 128 + c.signal);

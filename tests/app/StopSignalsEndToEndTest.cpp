@@ -1,92 +1,22 @@
-// A headless run stopped by hand: SIGINT (Ctrl-C) or SIGTERM, inside a
-// monkey line or a wait, ends the run by its ordinary way out, at once: the
+// A headless run stopped by hand: SIGINT (Ctrl-C), SIGTERM or SIGHUP, inside
+// a monkey line or a wait, ends the run by its ordinary way out, at once: the
 // exit status a shell gives a process the signal ended, the closing
 // statistics as the stream's last line, the stored state whole. A SIGINT the
 // parent shell ignores (a job started in the background) stops it too.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "support/EndToEndFixture.h"
+#include "support/PlayerProcess.h"
 
 namespace halden {
 namespace {
-
-// The player started through a shell (`exec`, so the signal reaches the
-// player itself), its standard output read line by line.
-class Player {
-  public:
-    explicit Player(const std::string& command) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        stream_ = fdopen(out[0], "r");
-    }
-    ~Player() {
-        if (stream_) {
-            std::fclose(stream_);
-        }
-    }
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
-
-    bool Started() const { return pid_ > 0 && stream_; }
-    // Reads up to the first line holding `piece`; false at the end of the stream.
-    bool ReadUpTo(const std::string& piece) {
-        std::string line;
-        while (ReadLine(line)) {
-            if (line.find(piece) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void Send(int signal) const { kill(pid_, signal); }
-    // Reads the rest of the stream and waits for the end: the wait status.
-    int Finish() {
-        std::string line;
-        while (ReadLine(line)) {
-        }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        return status;
-    }
-    const std::string& LastLine() const { return last_; }
-
-  private:
-    bool ReadLine(std::string& line) {
-        char* text = nullptr;
-        size_t capacity = 0;
-        const ssize_t length = getline(&text, &capacity, stream_);
-        if (length > 0) {
-            line.assign(text, static_cast<size_t>(length));
-            last_ = line;
-        }
-        std::free(text);
-        return length > 0;
-    }
-
-    pid_t pid_ = -1;
-    FILE* stream_ = nullptr;
-    std::string last_;
-};
 
 class StopSignalsEndToEndTest : public test::EndToEndFixture {
   protected:
@@ -120,11 +50,13 @@ TEST_F(StopSignalsEndToEndTest, AStopSignalEndsTheRunByItsOrdinaryWayOut) {
         {"Ctrl-C in a wait", "wait 3\ndump\nwait 80000\n", "\"stack\":", SIGINT, false},
         {"SIGTERM in a monkey line", "wait 3\nmonkey 100000 7\n", "\"kind\":\"monkey\"", SIGTERM,
          false},
+        {"SIGHUP (a closed terminal) in a monkey line", "wait 3\nmonkey 100000 7\n",
+         "\"kind\":\"monkey\"", SIGHUP, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder / "data");
-        Player player(Command(c.script, c.interruptIgnored));
+        test::PlayerProcess player(Command(c.script, c.interruptIgnored));
         ASSERT_TRUE(player.Started());
         ASSERT_TRUE(player.ReadUpTo(c.reached)) << Errors();
         player.Send(c.signal);

@@ -3,6 +3,7 @@
 // nodes above a canvas leave to it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,68 @@ TEST_F(DrawListTest, FingerprintFollowsWhatTheItemsShow) {
     image.GetNode().Rect().anchoredPosition.y -= 7;
     EXPECT_NE(print(), withText);
     EXPECT_EQ(print(false), unplaced);
+}
+
+// Each change of what decides an item's pixels changes its fingerprint,
+// whatever word of the hashed fields it falls in (a long text changed in its
+// last character only, past its first eight bytes, or by its length alone).
+TEST_F(DrawListTest, FingerprintSeesEveryChangeOfLook) {
+    Node& root = testing::AddCanvas(scene, "Root").GetNode();
+    Node& box = testing::BoxAt(root, "Box", 0, 0, 100, 100);
+    auto& image = box.AddComponent<Image>();
+    auto& mask = box.AddComponent<Mask>();
+    auto& text = testing::BoxAt(box, "Text", 0, 0, 100, 100).AddComponent<Text>();
+    text.SetText("A contact's address, longer than a word of the hash");
+    const auto print = [&] {
+        std::vector<std::uint64_t> prints;
+        for (const DrawItem& item : DrawList::Build(scene.Root())) {
+            prints.push_back(DrawList::Fingerprint(item));
+        }
+        return prints;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"size", [&] { box.Rect().sizeDelta.x += 1; }},
+        {"pivot", [&] { box.Rect().pivot.y = 0.25f; }},
+        {"rotation", [&] { box.Rect().rotation = 90; }},
+        {"scale", [&] { box.Rect().scale.x = -1; }},
+        {"place", [&] { box.Rect().anchoredPosition.x += 0.5f; }},
+        {"alpha", [&] { box.AddComponent<CanvasGroup>().SetAlpha(0.999f); }},
+        {"mask graphic", [&] { mask.SetShowMaskGraphic(!mask.ShowMaskGraphic()); }},
+        {"colour",
+         [&] {
+             image.SetColor({1, 1, 1, 0.5f});
+         }},
+        {"aspect", [&] { image.SetPreserveAspect(!image.PreserveAspect()); }},
+        {"sprite",
+         [&] {
+             image.SetSprite(Sprite{"a", "icons/a.svg", 24, 24});
+         }},
+        {"sprite file",
+         [&] {
+             image.SetSprite(Sprite{"a", "icons/b.svg", 24, 24});
+         }},
+        {"sprite size",
+         [&] {
+             image.SetSprite(Sprite{"a", "icons/b.svg", 24, 25});
+         }},
+        {"last character", [&] { text.SetText(text.GetText().substr(0, 50) + "X"); }},
+        {"ninth character", [&] { text.SetText("A contacT" + text.GetText().substr(9)); }},
+        {"length", [&] { text.SetText(text.GetText() + std::string(1, '\0')); }},
+        {"font", [&] { text.SetFontFamily("Roboto Condensed"); }},
+        {"font size", [&] { text.SetFontSize(text.FontSize() + 1); }},
+        {"style", [&] { text.SetStyle(FontStyle::Italic); }},
+        {"alignment", [&] { text.SetAlignment(TextAnchor::LowerRight); }},
+        {"wrap", [&] { text.SetWrap(TextWrap::Overflow); }},
+        {"text colour",
+         [&] {
+             text.SetColor({0, 0, 0.01f, 1});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const auto before = print();
+        change();
+        EXPECT_NE(print(), before) << what;
+    }
 }
 
 }  // namespace

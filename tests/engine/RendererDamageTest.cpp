@@ -1,8 +1,9 @@
 // Frames drawn from what changed, compared pixel for pixel with a whole
-// redraw of the same scene: scrolls by whole and by fractional pixels, a
-// fading panel (a group of its own inside it, a text changing in it, the
-// panel sliding while faded), a changed text, a hidden row, a moving mask,
-// items drawn at another depth, a painted graphic, a resize.
+// redraw of the same scene: scrolls by whole and by fractional pixels, down
+// and sideways, a fading panel (a group of its own inside it, a text
+// changing in it, also while it fades, the panel sliding while faded), a
+// changed text, a hidden row, a moving mask, items drawn at another depth, a
+// painted graphic, a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +150,9 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
         {"scroll by whole pixels", [&] { Scroll(38); }, true},
         {"scroll by a fraction", [&] { Scroll(12.37f); }, true},
         {"scroll back a long way", [&] { Scroll(-45.7f); }, true},
+        // Moved along the rows: shared out in bands of rows.
+        {"scroll sideways", [&] { content->Rect().anchoredPosition.x -= 31; }, true},
+        {"scroll sideways back", [&] { content->Rect().anchoredPosition.x += 31; }, true},
         {"scroll sideways and down",
          [&] {
              content->Rect().anchoredPosition += Vector2{-17, 23};
@@ -158,6 +162,14 @@ TEST_P(RendererDamageTest, EveryFrameIsTheWholeRedrawsPicture) {
         {"the panel fades on", [&] { panel.SetAlpha(0.45f); }, true},
         {"a text in the faded panel changes", [&] { advice->SetText("Stay indoors."); }, true},
         {"a group in the faded panel fades", [&] { badge.SetAlpha(0.35f); }, true},
+        // Its items keep their boxes while only the layer's alpha changes.
+        {"the panel fades on while its text grows",
+         [&] {
+             panel.SetAlpha(0.5f), advice->SetText(
+                                       "Stay indoors, keep the radio on and the "
+                                       "windows shut until the all-clear.");
+         },
+         true},
         {"the faded panel slides",
          [&] {
              slide({0, 41.3f});

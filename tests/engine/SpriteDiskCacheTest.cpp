@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +214,48 @@ TEST_F(SpriteDiskCacheTest, RastersWrittenDuringARunStayWithinTheBudget) {
     }
     EXPECT_EQ(Kept().size(), 2u);
     EXPECT_LE(total, 2 * one + one / 2);
+}
+
+// A held document with a painter is drawn by the painter, and its rasters
+// are kept under its way of drawing: never taken for the document's own
+// rasters drawn by librsvg, nor for those of another way.
+TEST_F(SpriteDiskCacheTest, APaintersRastersAreKeptUnderItsWayOfDrawing) {
+    const fs::path held = folder / "held.svg";
+    const std::string square =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect width='10' height='10' fill='#FF0000'/></svg>";
+    int paints = 0;
+    const auto painter = [&paints](std::string way, double r, double g, double b) {
+        return SpriteCache::Painter{std::move(way),
+                                    [&paints, r, g, b](cairo_t* cr, double w, double h) {
+                                        ++paints;
+                                        cairo_rectangle(cr, 0, 0, w, h);
+                                        cairo_set_source_rgb(cr, r, g, b);
+                                        cairo_fill(cr);
+                                    }};
+    };
+    const auto drawn = [&held] {
+        CairoSurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide));
+        CairoPtr cr(cairo_create(target.get()));
+        SpriteCache cache;
+        EXPECT_TRUE(cache.Draw(cr.get(), held.string(), kSide, kSide));
+        SpriteCache::WaitForKeptRasters();
+        cairo_surface_flush(target.get());
+        return *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(target.get())) &
+               0xFFFFFFu;
+    };
+    SpriteCache::KeepRastersIn(folder / "rasters");
+    SpriteCache::Hold(held, square);
+    EXPECT_EQ(drawn(), 0xFF0000u) << "by librsvg";
+    SpriteCache::Hold(held, square, painter("blue-1", 0, 0, 1));
+    EXPECT_EQ(drawn(), 0x0000FFu) << "by the painter, not from librsvg's raster";
+    EXPECT_EQ(paints, 1);
+    SpriteCache::Hold(held, square, painter("green-2", 0, 1, 0));
+    EXPECT_EQ(drawn(), 0x00FF00u) << "another way, not the first way's raster";
+    SpriteCache::Hold(held, square, painter("blue-1", 0, 0, 1));
+    EXPECT_EQ(drawn(), 0x0000FFu);
+    EXPECT_EQ(paints, 2) << "the first way's raster read back, not painted again";
+    EXPECT_EQ(Kept().size(), 3u);
 }
 
 }  // namespace

@@ -18,20 +18,27 @@
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/LayoutRebuilder.h"
 #include "engine/Node.h"
+#include "engine/RectResolver.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "map/DestinationFinder.h"
 #include "map/EventPrefab.h"
 #include "map/EventTexts.h"
 #include "map/FilterPrefab.h"
 #include "map/Map.h"
+#include "map/SelectDestinationMenu.h"
 #include "platform/CurlHttp.h"
 #include "platform/MapMarker.h"
 #include "platform/MapMarkerManager.h"
 #include "platform/MapView.h"
 #include "platform/Services.h"
+#include "scene/SelectDestinationMenuTemplate.h"
 #include "shell/Header.h"
 #include "shell/ThemeFile.h"
 #include "support/MainScreenFixture.h"
+#include "support/PointProbe.h"
 #include "text/EnumNames.h"
 #include "text/Translate.h"
 #include "widgets/ListView.h"
@@ -83,6 +90,15 @@ class OccasionMenuTest : public test::MainScreenFixture {
             AppTemplate<OccasionMenu>("OccasionMenu", &OccasionMenuTemplate::Make));
     }
 
+    // The map cancels its pending lookups on `http`, which goes before the
+    // scene.
+    ~OccasionMenuTest() override {
+        if (Map* map = Map::Instance.Get()) {
+            scene.Destroy(map->GetNode());
+            scene.RunFrames(1);
+        }
+    }
+
     platform::ServiceSet WithHttp() {
         platform::ServiceSet set = platform::Services::Current();
         set.http = &http;
@@ -128,6 +144,11 @@ class OccasionMenuTest : public test::MainScreenFixture {
     void OpenList() {
         Screen().Press_SetList();
         scene.RunFor(0.3);
+    }
+    // Laid out as the next frame would draw it.
+    engine::ScreenRect ScreenRectOf(const Node& node) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(scene.Root());
+        return engine::RectResolver::ScreenRectOf(node);
     }
 };
 
@@ -371,6 +392,62 @@ TEST_F(OccasionMenuTest, TheOpenListCoversTheMapWhichComesBackAsItFades) {
     scene.RunFrames(1);
     EXPECT_TRUE(map.ActiveInHierarchy());
     EXPECT_EQ(TheMap().map->GetZoom(), 15);
+}
+
+// Enough cards to scroll, so a gap between two can be brought over the
+// find-place button that lies under the list.
+TEST_F(OccasionMenuTest, TheFindPlaceButtonDoesNotShowThroughTheGapsBetweenTheCards) {
+    std::vector<API::MapEvents> many;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const API::MapEvents& event : Sample()) {
+            many.push_back(event);
+        }
+    }
+    Start(many);
+    OpenList();
+    Node& button = *Screen().areaMenu->Find("FindPlaceButton");
+    const engine::ScreenRect face = ScreenRectOf(*button.Find("Face"));
+    std::vector<engine::ScreenRect> cards;
+    for (const EventPrefab* card : Screen().eventsContent->Rows<EventPrefab>()) {
+        cards.push_back(ScreenRectOf(card->GetNode()));
+    }
+    std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    ASSERT_GE(cards.size(), 2u);
+    const float gap = cards[0].y + cards[0].height;
+    ASSERT_LT(gap, cards[1].y);
+    // Scrolled up by as much as the gap lies below the face's middle.
+    Screen().eventsContent->scroll->content->Rect().anchoredPosition.y += gap - face.Center().y + 1;
+    const engine::Vector2 point{face.Center().x, face.Center().y};
+    const engine::ScreenRect moved =
+        ScreenRectOf(Screen().eventsContent->Rows<EventPrefab>()[0]->GetNode());
+    ASSERT_FALSE(moved.Contains(point)) << "the point lies in the gap";
+    EXPECT_FALSE(test::PointProbe::PaintedOnTop(scene.Root(), point, button));
+    EXPECT_FALSE(test::PointProbe::Reaches(scene.Root(), point, button));
+}
+
+// The search's bar lies over the button; the button's touch area reaches past
+// its face into the margin beside the bar.
+TEST_F(OccasionMenuTest, WhileTheSearchIsOpenItsButtonIsHiddenAndATapBesideTheBarMissesIt) {
+    linkers.selectDestinationMenu.Constructor(AppTemplate<SelectDestinationMenu>(
+        "SelectDestinationMenu", &SelectDestinationMenuTemplate::Make));
+    Start();
+    Node& button = *Screen().areaMenu->Find("FindPlaceButton");
+    const engine::ScreenRect touch = ScreenRectOf(button);
+    const engine::Vector2 corner{touch.x + touch.width - 2, touch.y + 2};
+    scene.RunFor(1);  // the cover has gone
+    ASSERT_TRUE(test::PointProbe::Reaches(scene.Root(), corner, button));
+    Press(*button.GetComponent<DestinationFinder>());
+    scene.RunFor(0.5);
+    auto& search = Current<SelectDestinationMenu>();
+    ASSERT_FALSE(ScreenRectOf(*search.GetNode().Find("MapFrame/SearchBar")).Contains(corner));
+    EXPECT_FALSE(test::PointProbe::Reaches(scene.Root(), corner, button));
+    EXPECT_FALSE(
+        test::PointProbe::PaintedOnTop(scene.Root(), ScreenRectOf(button).Center(), button));
+    search.Close();
+    scene.RunFor(0.5);
+    EXPECT_TRUE(test::PointProbe::Reaches(scene.Root(), corner, button)) << "back once it closed";
+    EXPECT_TRUE(
+        test::PointProbe::PaintedOnTop(scene.Root(), ScreenRectOf(button).Center(), button));
 }
 
 TEST_F(OccasionMenuTest, AHiddenPanelIsSwitchedOffAndComesBackWhenShown) {

@@ -15,7 +15,6 @@
 
 #include "engine/Animation.h"
 #include "engine/Button.h"
-#include "engine/DrawList.h"
 #include "engine/InputField.h"
 #include "engine/InputRouter.h"
 #include "engine/LayoutRebuilder.h"
@@ -32,6 +31,7 @@
 #include "shell/AppImageAndColors.h"
 #include "shell/MenuManager.h"
 #include "support/AppSceneFixture.h"
+#include "support/PointProbe.h"
 #include "support/RecordingMap.h"
 #include "text/Translate.h"
 #include "widgets/ListView.h"
@@ -309,18 +309,6 @@ TEST_F(SelectDestinationMenuTest, TheFindPlaceButtonMarksTheChosenPlaceInAPictur
     }
 }
 
-// The node a touch at `point` reaches is `node` or one of its children.
-bool Reaches(engine::Node& root, engine::Vector2 point, const engine::Node& node) {
-    for (const engine::Node* hit =
-             engine::InputRouter::Raycast(engine::DrawList::Build(root), point);
-         hit; hit = hit->Parent()) {
-        if (hit == &node) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(SelectDestinationMenuTest, OnlyTheSuggestionRowsTakeTouchesNotTheEmptyPartOfTheirBox) {
     SettleOnHarbourton();
     screen->inputField->SetText("Porto");
@@ -334,8 +322,8 @@ TEST_F(SelectDestinationMenuTest, OnlyTheSuggestionRowsTakeTouchesNotTheEmptyPar
     const engine::Vector2 onRow{middle, row.y + row.height / 2};
     const engine::Vector2 belowRows{middle, (row.y + row.height + box.y + box.height) / 2};
     ASSERT_TRUE(box.Contains(belowRows));
-    EXPECT_TRUE(Reaches(scene.Root(), onRow, Row(1).GetNode()));
-    EXPECT_FALSE(Reaches(scene.Root(), belowRows, list));
+    EXPECT_TRUE(test::PointProbe::Reaches(scene.Root(), onRow, Row(1).GetNode()));
+    EXPECT_FALSE(test::PointProbe::Reaches(scene.Root(), belowRows, list));
 
     // Through the router: a drag from the empty part leaves the list where
     // it is, one from a row drags it.

@@ -1,15 +1,11 @@
 // The object pool's copies and its refusal of a count below 1, swipes read
 // from the frame's touches at and just past the minimum distance, and the
-// picture tools: slices, the scaling threads, quarter turns, and threaded scaling compared pixel
-// for pixel with a plain single-threaded scaling written here.
+// picture tools: slices, quarter turns, and threaded scaling compared pixel for
+// pixel with a plain single-threaded scaling written here.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -21,7 +17,6 @@
 #include "widgets/ObjectPool.h"
 #include "widgets/SwipeControls.h"
 #include "widgets/TextureManager.h"
-#include "widgets/TextureManagerPool.h"
 
 namespace halden {
 namespace {
@@ -316,57 +311,6 @@ TEST(TextureManagerTest, TwoScalingsAtOnceOnTwoThreadsBothGiveTheirOwnResult) {
         other.join();
         ASSERT_TRUE(gotA.rgba == expectA.rgba) << round;
         ASSERT_TRUE(gotB.rgba == expectB.rgba) << round;
-    }
-}
-
-TEST(TextureManagerPoolTest, EveryPieceRunsOnceOnTheAllowedThreadsAndAFailureComesBack) {
-    TextureManagerPool pool(4);
-    std::vector<std::atomic<int>> runs(50);
-    std::mutex mutex;
-    std::set<std::thread::id> threads;
-    pool.Run(50, 2, [&](int k) {
-        runs[static_cast<size_t>(k)].fetch_add(1);
-        const std::lock_guard<std::mutex> lock(mutex);
-        threads.insert(std::this_thread::get_id());
-    });
-    for (const std::atomic<int>& count : runs) {
-        EXPECT_EQ(count.load(), 1);
-    }
-    EXPECT_LE(threads.size(), 3u);  // the caller and two helpers
-
-    std::atomic<int> ran{0};
-    EXPECT_THROW(pool.Run(20, 3,
-                          [&](int k) {
-                              ran.fetch_add(1);
-                              if (k == 7) {
-                                  throw std::runtime_error("piece 7");
-                              }
-                          }),
-                 std::runtime_error);
-    EXPECT_EQ(ran.load(), 20);  // the others still ran before the call returned
-    ran = 0;
-    pool.Run(9, 3, [&](int) { ran.fetch_add(1); });
-    EXPECT_EQ(ran.load(), 9);
-    ran = 0;
-    for (const int none : {0, -1}) {
-        pool.Run(none, 3, [&](int) { ran.fetch_add(1); });
-    }
-    EXPECT_EQ(ran.load(), 0);
-}
-
-TEST(TextureManagerPoolTest, ThreadsWatchLongerOnlyWhileScalingsComeInABurst) {
-    using std::chrono::microseconds;
-    using std::chrono::nanoseconds;
-    const struct {
-        nanoseconds gap, watch;
-    } cases[] = {
-        {microseconds(0), TextureManagerPool::kBurstWatch},
-        {TextureManagerPool::kBurstWatch, TextureManagerPool::kBurstWatch},
-        {TextureManagerPool::kBurstWatch + nanoseconds(1), TextureManagerPool::kWatch},
-        {std::chrono::hours(1), TextureManagerPool::kWatch},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TextureManagerPool::WatchAfter(c.gap), c.watch) << c.gap.count() << " ns";
     }
 }
 

@@ -1,6 +1,6 @@
-// The scaling threads: the queue of scalings waiting for helpers, and the
+// The worker threads: the queue of jobs waiting for helpers, and the
 // claiming of their pieces.
-#include "widgets/TextureManagerPool.h"
+#include "engine/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <latch>
 #include <thread>
 
-namespace halden {
+namespace halden::engine {
 
 namespace {
 
@@ -17,9 +17,9 @@ constexpr int kLockTries = 64;
 
 }  // namespace
 
-// One scaling. Each thread working on it holds it, so its latch outlives the
+// One job. Each thread working on it holds it, so its latch outlives the
 // last count-down even after the calling thread has returned.
-struct TextureManagerPool::Work {
+struct WorkerPool::Work {
     Work(int count, int helpers, const std::function<void(int)>& run)
         : piece(run), pieces(count), seats(helpers), finished(count) {}
 
@@ -47,19 +47,19 @@ struct TextureManagerPool::Work {
     std::exception_ptr failure;
 };
 
-TextureManagerPool& TextureManagerPool::Shared() {
-    static TextureManagerPool pool(
-        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) - 1);
+WorkerPool& WorkerPool::Shared() {
+    static WorkerPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) - 1);
     return pool;
 }
 
-TextureManagerPool::TextureManagerPool(int threads) {
+WorkerPool::WorkerPool(int threads, std::chrono::nanoseconds lone, std::chrono::nanoseconds burst)
+    : watch_(lone.count()), loneWatch_(lone), burstWatch_(burst) {
     for (int k = 0; k < threads; ++k) {
         threads_.emplace_back([this] { Serve(); });
     }
 }
 
-TextureManagerPool::~TextureManagerPool() {
+WorkerPool::~WorkerPool() {
     stopping_ = true;
     posted_.fetch_add(1, std::memory_order_release);
     posted_.notify_all();
@@ -68,7 +68,7 @@ TextureManagerPool::~TextureManagerPool() {
     }
 }
 
-void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(int)>& piece) {
+void WorkerPool::Run(int pieces, int helpers, const std::function<void(int)>& piece) {
     if (pieces <= 0) {
         return;  // nothing to run, and no room for a helper
     }
@@ -76,7 +76,7 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
     const auto work = std::make_shared<Work>(pieces, helpers, piece);
     if (helpers > 0) {
         const auto gap = std::chrono::nanoseconds(Now() - lastEnd_.load(std::memory_order_relaxed));
-        watch_.store(WatchAfter(gap).count(), std::memory_order_relaxed);
+        watch_.store(WatchAfter(gap, loneWatch_, burstWatch_).count(), std::memory_order_relaxed);
         {
             const std::unique_lock<std::mutex> lock = Lock();
             queue_.push_back(work);
@@ -96,18 +96,19 @@ void TextureManagerPool::Run(int pieces, int helpers, const std::function<void(i
     }
 }
 
-std::chrono::nanoseconds TextureManagerPool::WatchAfter(std::chrono::nanoseconds gap) {
-    return gap <= kBurstWatch ? std::chrono::nanoseconds(kBurstWatch)
-                              : std::chrono::nanoseconds(kWatch);
+std::chrono::nanoseconds WorkerPool::WatchAfter(std::chrono::nanoseconds gap,
+                                                std::chrono::nanoseconds lone,
+                                                std::chrono::nanoseconds burst) {
+    return gap <= kBurstWatch ? burst : lone;
 }
 
-std::int64_t TextureManagerPool::Now() {
+std::int64_t WorkerPool::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-std::unique_lock<std::mutex> TextureManagerPool::Lock() {
+std::unique_lock<std::mutex> WorkerPool::Lock() {
     // Held for a few copies of a pointer: a thread that finds it taken
     // gets it sooner by trying again than by sleeping until it is woken.
     for (int tries = 0; tries < kLockTries; ++tries) {
@@ -120,7 +121,7 @@ std::unique_lock<std::mutex> TextureManagerPool::Lock() {
     return std::unique_lock<std::mutex>(mutex_);
 }
 
-void TextureManagerPool::AwaitPieces(Work& work) {
+void WorkerPool::AwaitPieces(Work& work) {
     // The last pieces end within a piece's time, far sooner than a sleeping
     // thread wakes: the caller watches for them first.
     const std::int64_t until = Now() + std::chrono::nanoseconds(kWatch).count();
@@ -133,12 +134,12 @@ void TextureManagerPool::AwaitPieces(Work& work) {
     }
 }
 
-void TextureManagerPool::Withdraw(const std::shared_ptr<Work>& work) {
+void WorkerPool::Withdraw(const std::shared_ptr<Work>& work) {
     const std::unique_lock<std::mutex> lock = Lock();
     std::erase(queue_, work);
 }
 
-std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
+std::shared_ptr<WorkerPool::Work> WorkerPool::Seat() {
     const std::unique_lock<std::mutex> lock = Lock();
     if (queue_.empty()) {
         return nullptr;
@@ -150,7 +151,7 @@ std::shared_ptr<TextureManagerPool::Work> TextureManagerPool::Seat() {
     return work;
 }
 
-void TextureManagerPool::AwaitPost(std::uint32_t seen) {
+void WorkerPool::AwaitPost(std::uint32_t seen) {
     const std::int64_t until = Now() + watch_.load(std::memory_order_relaxed);
     while (posted_.load(std::memory_order_acquire) == seen) {
         if (Now() >= until) {
@@ -163,9 +164,9 @@ void TextureManagerPool::AwaitPost(std::uint32_t seen) {
     }
 }
 
-void TextureManagerPool::Serve() {
+void WorkerPool::Serve() {
     for (;;) {
-        // Read before the queue is looked at, so a scaling posted in between
+        // Read before the queue is looked at, so a job posted in between
         // moves the count and is not slept through.
         const std::uint32_t seen = posted_.load(std::memory_order_acquire);
         if (stopping_) {
@@ -178,4 +179,4 @@ void TextureManagerPool::Serve() {
     }
 }
 
-}  // namespace halden
+}  // namespace halden::engine
