@@ -21,6 +21,9 @@ extern "C" void NoteStop(int signal) {
     received.compare_exchange_strong(none, signal);
 }
 
+// A handler rather than SIG_IGN, which a program the app starts would inherit.
+extern "C" void IgnoreBrokenPipe(int) {}
+
 // Whoever started the run under nohup asked for it to outlive the terminal.
 std::vector<int> Caught() {
     std::vector<int> signals = {SIGINT, SIGTERM};
@@ -34,7 +37,9 @@ std::vector<int> Caught() {
 }  // namespace
 
 // SA_RESETHAND puts the default action back for the next signal.
-StopSignals::StopSignals() : guard_(Caught(), NoteStop, SA_RESTART | SA_RESETHAND) {
+StopSignals::StopSignals()
+    : guard_(Caught(), NoteStop, SA_RESTART | SA_RESETHAND),
+      brokenPipe_({SIGPIPE}, IgnoreBrokenPipe, SA_RESTART) {
     received = 0;
 }
 

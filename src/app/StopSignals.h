@@ -8,7 +8,9 @@
 // process at once; another of them meanwhile changes nothing. A SIGINT the
 // parent had ignored (a job a shell started in the background) stops the
 // run all the same: nothing else sends it to the player. An ignored SIGHUP
-// (a run under nohup) stays ignored.
+// (a run under nohup) stays ignored. A write to a pipe whose reader has gone
+// (the reader of the event stream, stopped by the same Ctrl-C or hang-up)
+// fails instead of ending the process before its last save.
 #pragma once
 
 #include "app/SignalGuard.h"
@@ -27,6 +29,7 @@ class StopSignals {
 
   private:
     SignalGuard guard_;
+    SignalGuard brokenPipe_;
 };
 
 }  // namespace halden

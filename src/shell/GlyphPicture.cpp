@@ -41,18 +41,21 @@ std::string PinPath() {
     return path + " Z";
 }
 
+long Channel(float value) {
+    return std::lround(value * 255);
+}
+
 std::string HexOf(const engine::Color& color) {
-    auto channel = [](float value) { return static_cast<int>(std::lround(value * 255)); };
     char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", channel(color.r), channel(color.g),
-                  channel(color.b));
+    std::snprintf(hex, sizeof hex, "#%02lX%02lX%02lX", Channel(color.r), Channel(color.g),
+                  Channel(color.b));
     return hex;
 }
 
 // The colour as the document says it, to the same 8 bits a channel.
 void SetSource(cairo_t* cr, const engine::Color& color) {
-    auto channel = [](float value) { return std::lround(value * 255) / 255.0; };
-    cairo_set_source_rgb(cr, channel(color.r), channel(color.g), channel(color.b));
+    cairo_set_source_rgb(cr, Channel(color.r) / 255.0, Channel(color.g) / 255.0,
+                         Channel(color.b) / 255.0);
 }
 
 // Glyphs are laid out at their size in the view box, whatever the scale

@@ -2,7 +2,8 @@
 // a monkey line or a wait, ends the run by its ordinary way out, at once: the
 // exit status a shell gives a process the signal ended, the closing
 // statistics as the stream's last line, the stored state whole. A SIGINT the
-// parent shell ignores (a job started in the background) stops it too.
+// parent shell ignores (a job started in the background) stops it too, and
+// so does one whose event stream's reader went with the same Ctrl-C.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -41,6 +42,7 @@ TEST_F(StopSignalsEndToEndTest, AStopSignalEndsTheRunByItsOrdinaryWayOut) {
         const char* reached;  // a piece of the line printed once the long line runs
         int signal;
         bool interruptIgnored;
+        bool readerGone = false;
     };
     const Case cases[] = {
         {"Ctrl-C in a monkey line", "wait 3\nmonkey 100000 7\n", "\"kind\":\"monkey\"", SIGINT,
@@ -52,6 +54,10 @@ TEST_F(StopSignalsEndToEndTest, AStopSignalEndsTheRunByItsOrdinaryWayOut) {
          false},
         {"SIGHUP (a closed terminal) in a monkey line", "wait 3\nmonkey 100000 7\n",
          "\"kind\":\"monkey\"", SIGHUP, false},
+        {"Ctrl-C that also stopped the stream's reader", "wait 3\nmonkey 100000 7\n",
+         "\"kind\":\"monkey\"", SIGINT, false, true},
+        {"a closed terminal that also stopped the stream's reader", "wait 3\nmonkey 100000 7\n",
+         "\"kind\":\"monkey\"", SIGHUP, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,12 +65,17 @@ TEST_F(StopSignalsEndToEndTest, AStopSignalEndsTheRunByItsOrdinaryWayOut) {
         test::PlayerProcess player(Command(c.script, c.interruptIgnored));
         ASSERT_TRUE(player.Started());
         ASSERT_TRUE(player.ReadUpTo(c.reached)) << Errors();
+        if (c.readerGone) {
+            player.CloseOutput();
+        }
         player.Send(c.signal);
         const int status = player.Finish();
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal);
-        EXPECT_NE(player.LastLine().find("\"kind\":\"stats\""), std::string::npos)
-            << "the closing statistics end the stream: " << player.LastLine();
+        if (!c.readerGone) {
+            EXPECT_NE(player.LastLine().find("\"kind\":\"stats\""), std::string::npos)
+                << "the closing statistics end the stream: " << player.LastLine();
+        }
         EXPECT_NE(Errors().find(std::string("halden: stopped by SIG") + sigabbrev_np(c.signal)),
                   std::string::npos)
             << Errors();

@@ -13,9 +13,10 @@ TEST(StopSignalsTest, TheFirstSignalIsKeptWhenAnotherFollows) {
     {
         const StopSignals stop;
         ASSERT_EQ(StopSignals::Received(), 0);
-        // A session logging out sends both.
+        // A session logging out sends SIGTERM and SIGHUP together; SIGINT
+        // stands in for the second, which a run under nohup would not catch.
         raise(SIGTERM);
-        raise(SIGHUP);
+        raise(SIGINT);
         EXPECT_EQ(StopSignals::Received(), SIGTERM);
     }
     EXPECT_EQ(StopSignals::Received(), 0) << "nothing is noted once the object is gone";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace halden::test {
 
@@ -18,6 +19,9 @@ PlayerProcess::PlayerProcess(const std::string& command) {
     }
     pid_ = fork();
     if (pid_ == 0) {
+        // As a terminal's shell starts it: the test program's server ignores
+        // broken pipes, which the player would inherit.
+        signal(SIGPIPE, SIG_DFL);
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
@@ -28,15 +32,19 @@ PlayerProcess::PlayerProcess(const std::string& command) {
     out_ = out[0];
 }
 
+// A test that failed before Finish leaves no player running.
 PlayerProcess::~PlayerProcess() {
-    if (out_ >= 0) {
-        close(out_);
+    CloseOutput();
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
     }
 }
 
-bool PlayerProcess::ReadUpTo(const std::string& piece) {
+bool PlayerProcess::ReadUpTo(const std::string& piece, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::string line;
-    while (ReadLine(line, std::chrono::steady_clock::time_point::max())) {
+    while (ReadLine(line, deadline)) {
         if (line.find(piece) != std::string::npos) {
             return true;
         }
@@ -48,26 +56,43 @@ void PlayerProcess::Send(int signal) const {
     kill(pid_, signal);
 }
 
+void PlayerProcess::CloseOutput() {
+    if (out_ >= 0) {
+        close(out_);
+        out_ = -1;
+    }
+}
+
 int PlayerProcess::Finish(std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::string line;
-    while (ReadLine(line, deadline)) {
+    while (out_ >= 0 && ReadLine(line, deadline)) {
     }
+    return Reap(deadline);
+}
+
+int PlayerProcess::Reap(std::chrono::steady_clock::time_point deadline) {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
     return status;
 }
 
 bool PlayerProcess::ReadLine(std::string& line, std::chrono::steady_clock::time_point deadline) {
-    const bool bounded = deadline != std::chrono::steady_clock::time_point::max();
     bool killed = false;
     bool ended = false;
     while (!ended && pending_.find('\n') == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd ready{out_, POLLIN, 0};
-        const int timeout =
-            bounded && !killed ? static_cast<int>(std::max<long long>(left.count(), 0)) : -1;
+        const int timeout = killed ? -1 : static_cast<int>(std::max<long long>(left.count(), 0));
         const int polled = poll(&ready, 1, timeout);
         if (polled == 0) {
             kill(pid_, SIGKILL);
