@@ -29,7 +29,7 @@ class PixelBands {
     static constexpr int kMostBands = 8;
 
     // `box` cut into at most `most` bands of whole rows, as even as can be,
-    // each of at least kLeastBandPixels (one band for a smaller box, none
+    // each of about kLeastBandPixels or more (one band for a smaller box, none
     // for an empty one); they cover the box exactly once, top to bottom.
     static std::vector<PixelBox> Rows(const PixelBox& box, int most = kMostBands);
 
@@ -51,7 +51,8 @@ class PixelBands {
     static void Draw(cairo_surface_t* target, const PixelBox& box,
                      const std::function<void(cairo_t*, const PixelBox&)>& pass,
                      int most = kMostBands);
-    // Moves the pixels of `target` landing in `to` by (dx, dy), rows in the
+    // Moves the pixels of `target` (a surface with no device offset) landing
+    // in `to` by (dx, dy), rows in the
     // order that reads each before it is overwritten. A move along the rows
     // is shared out in bands of rows, as no band reads a row another writes;
     // one across them runs whole on the calling thread (in strips of

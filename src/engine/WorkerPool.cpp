@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <latch>
+#include <system_error>
 #include <thread>
 
 namespace halden::engine {
@@ -54,8 +55,13 @@ WorkerPool& WorkerPool::Shared() {
 
 WorkerPool::WorkerPool(int threads, std::chrono::nanoseconds lone, std::chrono::nanoseconds burst)
     : watch_(lone.count()), loneWatch_(lone), burstWatch_(burst) {
+    threads_.reserve(static_cast<size_t>(std::max(0, threads)));
     for (int k = 0; k < threads; ++k) {
-        threads_.emplace_back([this] { Serve(); });
+        try {
+            threads_.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: the callers run the pieces left
+        }
     }
 }
 

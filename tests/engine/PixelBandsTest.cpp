@@ -151,3 +151,38 @@ TEST(PixelBandsTest, MovesReadEveryPixelBeforeItIsOverwritten) {
 
 }  // namespace
 }  // namespace halden::engine
+
+namespace halden::engine {
+namespace {
+
+// The banded pass against the same pass drawn by cairo alone over the whole
+// frame: an offset error of an alias shows, even one every band shares.
+TEST(PixelBandsTest, ABandedPassThroughABoxGivesThePixelsOfAPlainPass) {
+    const CairoSurfacePtr layer = Numbered(CAIRO_FORMAT_ARGB32);
+    cairo_surface_set_device_offset(layer.get(), -40, -150);
+    const PixelBox box{40, 150, 1060, 1800}, view{0, 300, kWidth, 1600};
+    const CairoSurfacePtr plain = Numbered(CAIRO_FORMAT_RGB24);
+    {
+        const CairoPtr cr(cairo_create(plain.get()));
+        cairo_rectangle(cr.get(), box.x0, view.y0, box.x1 - box.x0, view.y1 - view.y0);
+        cairo_clip(cr.get());
+        cairo_set_source_surface(cr.get(), layer.get(), 0, 0);
+        cairo_paint_with_alpha(cr.get(), 0.37);
+    }
+    for (const int most : {1, 8}) {
+        const CairoSurfacePtr frame = Numbered(CAIRO_FORMAT_RGB24);
+        const CairoSurfacePtr alias = PixelBands::Alias(frame.get(), view);
+        PixelBands::Draw(
+            alias.get(), box,
+            [&](cairo_t* cr, const PixelBox& band) {
+                const CairoSurfacePtr source = PixelBands::Alias(layer.get(), band);
+                cairo_set_source_surface(cr, source.get(), 0, 0);
+                cairo_paint_with_alpha(cr, 0.37);
+            },
+            most);
+        EXPECT_TRUE(Pixels(frame.get()) == Pixels(plain.get())) << most << " bands";
+    }
+}
+
+}  // namespace
+}  // namespace halden::engine

@@ -80,3 +80,32 @@ TEST(WorkerPoolTest, ThreadsWatchLongerOnlyWhileJobsComeInABurst) {
 
 }  // namespace
 }  // namespace halden::engine
+
+namespace halden::engine {
+namespace {
+
+// Each piece holds on until every piece is under way (or a second has
+// passed): they meet only if the helpers really run them, side by side,
+// also when the threads sleep between jobs.
+TEST(WorkerPoolTest, HelpersRunPiecesBesideTheCaller) {
+    for (const std::chrono::nanoseconds watch :
+         {std::chrono::nanoseconds(0), std::chrono::nanoseconds(WorkerPool::kWatch)}) {
+        WorkerPool pool(3, watch, watch);
+        for (int round = 0; round < 5; ++round) {
+            std::atomic<int> arrived{0};
+            std::atomic<int> met{0};
+            pool.Run(4, 3, [&](int) {
+                arrived.fetch_add(1);
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (arrived.load() < 4 && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::yield();
+                }
+                met.fetch_add(arrived.load() == 4);
+            });
+            EXPECT_EQ(met.load(), 4) << watch.count() << " ns, round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace halden::engine
