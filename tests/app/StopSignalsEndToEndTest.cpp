@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/EndToEndFixture.h"
@@ -28,10 +27,6 @@ class StopSignalsEndToEndTest : public test::EndToEndFixture {
                " run --headless --stats --size 540x960 --script " + scriptFile.string() +
                " --content-url " + ContentUrl() + " --data-dir " + (folder / "data").string() +
                " 2>" + (folder / "err").string();
-    }
-    std::string Errors() const {
-        std::ifstream in(folder / "err");
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 };
 

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/EndToEndFixture.h"
@@ -37,10 +36,6 @@ class WindowStopSignalsEndToEndTest : public test::EndToEndFixture {
                " ASAN_OPTIONS=detect_leaks=0 exec " + HALDEN_BINARY +
                " run --size 432x768 --content-url " + ContentUrl() + " --data-dir " +
                (folder / "data").string() + " 2>" + (folder / "err").string();
-    }
-    std::string Errors() const {
-        std::ifstream in(folder / "err");
-        return {std::istreambuf_iterator<char>(in), {}};
     }
     // The hidden files a save writes before it renames them into place.
     int SavesLeftHalfDone() const {

@@ -66,6 +66,11 @@ class EndToEndFixture : public ::testing::Test {
         const auto text = NrbfString::Decode(stream);
         return text ? std::string(*text) : std::string();
     }
+    // What the run wrote on its error stream.
+    std::string Errors() const {
+        std::ifstream in(folder / "err");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
     // An address where nothing answers.
     static std::string DeadUrl() { return "http://127.0.0.1:9/app/x/Get_AllData.php"; }
 
