@@ -182,7 +182,8 @@ void MapMarkerLayer::Place(Set& set, std::vector<Stamp> stamps) {
 }
 
 // A chunk's pixels follow from its stamps alone, so a chunk whose stamps are
-// the ones it was drawn from is kept as it is; the others are stale.
+// the ones it was drawn from is kept as it is, and one half drawn goes on
+// from where it stopped; the others are stale, or drawn again from scratch.
 void MapMarkerLayer::Restamp(Set& set, const Placement& placement, std::uint64_t markers,
                              const Stamper& stamper) {
     std::vector<Stamp> stamps = stamper();
@@ -194,10 +195,14 @@ void MapMarkerLayer::Restamp(Set& set, const Placement& placement, std::uint64_t
     }
     set.markers = markers;
     Place(set, std::move(stamps));
-    set.partial.clear();
+    std::erase_if(set.partial, [&set](const auto& entry) {
+        return entry.second.stamps != MembersOf(set, entry.first);
+    });
     for (const auto& [key, chunk] : set.chunks) {
         if (chunk.stamps != MembersOf(set, key)) {
             set.stale.insert(key);
+        } else {
+            set.stale.erase(key);
         }
     }
     // A chunk the markers came into is new where the view may show it.

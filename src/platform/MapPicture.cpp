@@ -68,7 +68,8 @@ void MapPicture::Paint(cairo_t* cr, const MapMarkerLayer::View& view, std::uint6
 bool MapPicture::Behind(const MapMarkerLayer::View& view, std::uint64_t looks, bool rough) const {
     const Shown now = ShownFor(view, last_.device, last_.content, looks);
     return front_.surface && SameView(now, last_) && !AheadDone(now) &&
-           (rough || !SameView(front_.shown, now) || front_.shown.looks != looks);
+           (rough || front_.pathsInParts || !SameView(front_.shown, now) ||
+            front_.shown.looks != looks);
 }
 
 bool MapPicture::PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content,
@@ -95,8 +96,8 @@ bool MapPicture::PaintAhead(const MapMarkerLayer::View& view, std::uint64_t cont
 }
 
 bool MapPicture::AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
-                          std::uint64_t content) const {
-    return view.zoom == lastZoom_ && AheadDone(ShownFor(view, device, content, ahead_.shown.looks));
+                          std::uint64_t content, std::uint64_t looks) const {
+    return view.zoom == lastZoom_ && AheadDone(ShownFor(view, device, content, looks));
 }
 
 void MapPicture::DropAhead() {
@@ -123,11 +124,13 @@ void MapPicture::ShiftTo(const Shown& now, int dx, int dy, const std::vector<Are
     const std::uint64_t looks = front_.shown.looks;
     front_.shown = now;
     front_.shown.looks = looks;
-    if (dx != 0) {
-        PaintPart(front_, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height);
+    if (dx != 0 &&
+        PaintPart(front_, painter, dx > 0 ? 0 : now.width + dx, 0, std::abs(dx), now.height)) {
+        front_.pathsInParts = true;
     }
-    if (dy != 0) {
-        PaintPart(front_, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy));
+    if (dy != 0 &&
+        PaintPart(front_, painter, 0, dy > 0 ? 0 : now.height + dy, now.width, std::abs(dy))) {
+        front_.pathsInParts = true;
     }
     for (const Area& area : changed) {
         PaintArea(painter, area);
@@ -277,6 +280,7 @@ void MapPicture::PaintWhole(Kept& picture, const Shown& now, const Painter& pain
     }
     picture.originX = picture.originY = 0;
     picture.shown = now;
+    picture.pathsInParts = false;
     cairo_t* cr = cairo_create(picture.surface.get());
     const cairo_matrix_t matrix = PictureMatrix(now);
     cairo_set_matrix(cr, &matrix);
@@ -294,8 +298,8 @@ void MapPicture::PaintArea(const Painter& painter, const Area& area) {
     const int y = std::max(0, static_cast<int>(std::floor(top)));
     const int width = std::min(now.width, static_cast<int>(std::ceil(right))) - x;
     const int height = std::min(now.height, static_cast<int>(std::ceil(bottom))) - y;
-    if (width > 0 && height > 0) {
-        PaintPart(front_, painter, x, y, width, height);
+    if (width > 0 && height > 0 && PaintPart(front_, painter, x, y, width, height)) {
+        front_.pathsInParts = true;
     }
 }
 
@@ -304,24 +308,30 @@ void MapPicture::PaintArea(const Painter& painter, const Area& area) {
 // The strip is painted a little wider than it is copied: paths cut at the
 // edge of what is painted come out a shade different near the cut, and the
 // cut must lie where the picture's other pixels are kept.
-void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, int width,
+bool MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, int width,
                            int height) {
     const Shown& now = picture.shown;
     const int left = std::max(0, x - kBleed), top = std::max(0, y - kBleed);
     const int right = std::min(now.width, x + width + kBleed);
     const int bottom = std::min(now.height, y + height + kBleed);
-    if (!strip_ || cairo_image_surface_get_width(strip_.get()) < right - left ||
-        cairo_image_surface_get_height(strip_.get()) < bottom - top) {
-        strip_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, now.width, now.height));
+    // Columns and rows each in a strip of their own, no larger than they
+    // need: the fresh memory of a strip of the view's size would cost the
+    // first pan its first touch, several milliseconds.
+    engine::CairoSurfacePtr& surface = strips_[right - left < bottom - top ? 0 : 1];
+    const int width0 = surface ? cairo_image_surface_get_width(surface.get()) : 0;
+    const int height0 = surface ? cairo_image_surface_get_height(surface.get()) : 0;
+    if (width0 < right - left || height0 < bottom - top) {
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width0, right - left),
+                                                 std::max(height0, bottom - top)));
     }
-    cairo_t* strip = cairo_create(strip_.get());
+    cairo_t* strip = cairo_create(surface.get());
     cairo_rectangle(strip, 0, 0, right - left, bottom - top);
     cairo_clip(strip);
     cairo_matrix_t matrix = PictureMatrix(now);
     matrix.x0 -= left;
     matrix.y0 -= top;
     cairo_set_matrix(strip, &matrix);
-    painter(strip);
+    const bool paths = painter(strip);
     cairo_destroy(strip);
     cairo_t* cr = cairo_create(picture.surface.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -333,11 +343,12 @@ void MapPicture::PaintPart(Kept& picture, const Painter& painter, int x, int y, 
             continue;
         }
         const int offsetX = piece.surfaceX - piece.x, offsetY = piece.surfaceY - piece.y;
-        cairo_set_source_surface(cr, strip_.get(), left + offsetX, top + offsetY);
+        cairo_set_source_surface(cr, surface.get(), left + offsetX, top + offsetY);
         cairo_rectangle(cr, fromX + offsetX, fromY + offsetY, toX - fromX, toY - fromY);
         cairo_fill(cr);
     }
     cairo_destroy(cr);
+    return paths;
 }
 
 // The picture's columns [0, width − originX) lie from originX on, the rest

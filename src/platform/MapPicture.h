@@ -28,8 +28,12 @@ namespace halden::platform {
 class MapPicture {
   public:
     // Paints the map into a context whose user space is the map's view,
-    // clipped to what must be painted.
-    using Painter = std::function<void(cairo_t*)>;
+    // clipped to what must be painted; says whether it drew a path (an
+    // outline, a line) within the clip. The rasteriser rounds a path's
+    // edges by every edge in the same pixel row, the clip's own included,
+    // so a path painted under one clip may differ from the same path painted
+    // whole by a few levels along its flatter edges.
+    using Painter = std::function<bool(cairo_t*)>;
 
     // A rectangle of the map's view in reference units.
     struct Area {
@@ -57,8 +61,9 @@ class MapPicture {
                std::uint64_t looks, const std::vector<Area>& changed, const Painter& painter);
     // Whether the view rests where the last frame painted it and the picture
     // shown there is not what painting it afresh would give: painted at
-    // another zoom, with other `looks`, or `rough` (some of it painted
-    // roughly), and no picture painted ahead has caught up with it yet.
+    // another zoom, with other `looks`, `rough` (some of it painted roughly)
+    // or with paths painted part by part, and no picture painted ahead has
+    // caught up with it yet.
     bool Behind(const MapMarkerLayer::View& view, std::uint64_t looks, bool rough) const;
     // Paints the next band of the picture `view` shows with `content` and
     // `looks` ahead, between frames, in the last frame's device pixels;
@@ -66,9 +71,9 @@ class MapPicture {
     bool PaintAhead(const MapMarkerLayer::View& view, std::uint64_t content, std::uint64_t looks,
                     const Painter& painter);
     // Whether the next Paint at `view` in device pixels `device` with
-    // `content` shows the picture painted ahead.
+    // `content` and `looks` shows the picture painted ahead.
     bool AheadFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
-                  std::uint64_t content) const;
+                  std::uint64_t content, std::uint64_t looks) const;
     // Forgets what was painted ahead (it was painted from what is gone).
     void DropAhead();
     void Drop();
@@ -85,12 +90,14 @@ class MapPicture {
     static Shown ShownFor(const MapMarkerLayer::View& view, const cairo_matrix_t& device,
                           std::uint64_t content, std::uint64_t looks);
     // A picture: its surface, where its top left lies in the surface, what
-    // it shows and, painted ahead, how many rows of it are painted.
+    // it shows, painted ahead, how many rows of it are painted, and whether
+    // a part painted on its own since it was painted whole drew paths.
     struct Kept {
         engine::CairoSurfacePtr surface;
         int originX = 0, originY = 0;
         Shown shown;
         int rows = 0;
+        bool pathsInParts = false;
     };
     // A rectangle of a picture and where it lies in the surface.
     struct Piece {
@@ -113,17 +120,17 @@ class MapPicture {
     static void PaintWhole(Kept& picture, const Shown& now, const Painter& painter);
     void PaintArea(const Painter& painter, const Area& area);
     // Paints the rectangle (x, y, width, height) of `picture` into its
-    // surface.
-    void PaintPart(Kept& picture, const Painter& painter, int x, int y, int width, int height);
+    // surface; whether the painter drew paths there.
+    bool PaintPart(Kept& picture, const Painter& painter, int x, int y, int width, int height);
     // The rectangles of `picture` that lie unbroken in its surface.
     static std::vector<Piece> Pieces(const Kept& picture);
     // `now`'s user → device matrix for the picture's own pixels.
     static cairo_matrix_t PictureMatrix(const Shown& now);
 
-    Kept front_;  // the picture shown
-    Kept ahead_;  // the picture painted ahead
-    engine::CairoSurfacePtr strip_;
-    Shown last_;  // what the last frame showed
+    Kept front_;                         // the picture shown
+    Kept ahead_;                         // the picture painted ahead
+    engine::CairoSurfacePtr strips_[2];  // where columns and rows are painted
+    Shown last_;                         // what the last frame showed
     double lastZoom_ = -1;
 };
 

@@ -77,6 +77,25 @@ double PixelGridUnits(double scale) {
     return 1;
 }
 
+// A rectangle in user space: left, top, right, bottom.
+struct Extents {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What the current path covers, stroked with the current line.
+Extents StrokeExtents(cairo_t* cr) {
+    Extents extents;
+    cairo_stroke_extents(cr, &extents.left, &extents.top, &extents.right, &extents.bottom);
+    return extents;
+}
+
+bool InClip(cairo_t* cr, const Extents& drawn) {
+    Extents clip;
+    cairo_clip_extents(cr, &clip.left, &clip.top, &clip.right, &clip.bottom);
+    return drawn.left < clip.right && clip.left < drawn.right && drawn.top < clip.bottom &&
+           clip.top < drawn.bottom;
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size())) {
@@ -293,7 +312,7 @@ void TileMap::WorkAhead() {
         aheadTiles_ = std::move(pictures);
     }
     if (picture_.PaintAhead(view, drawings_, markerLayer_.Revision(),
-                            [this](cairo_t* into) { PaintMap(into, aheadTiles_, true); })) {
+                            [this](cairo_t* into) { return PaintMap(into, aheadTiles_, true); })) {
         ++revision_;
     }
 }
@@ -525,15 +544,20 @@ void TileMap::Paint(cairo_t* cr, double width, double height, float alpha,
     }
     std::vector<TilePicture> pictures = TilePictures();
     const bool kept = KeepsPicture();
-    if (kept && picture_.AheadFor(LayerView(), device, drawings_)) {
-        shownTiles_ = aheadTiles_;
-    }
-    ChooseRoughTiles(pictures, kept);
+    // The markers' layer is readied first: the picture painted ahead is
+    // shown only with the looks the layer has in this frame, and the tiles
+    // it was painted from count as shown only when it is.
     if (kept) {
         markerLayer_.Prepare(LayerView(), markerLooks_, device,
                              [&] { return Stamps(device, &sprites); });
+        if (picture_.AheadFor(LayerView(), device, drawings_, markerLayer_.Revision())) {
+            shownTiles_ = aheadTiles_;
+        }
+    }
+    ChooseRoughTiles(pictures, kept);
+    if (kept) {
         picture_.Paint(cr, LayerView(), drawings_, markerLayer_.Revision(), ChangedTiles(pictures),
-                       [&](cairo_t* into) { PaintMap(into, pictures, true); });
+                       [&](cairo_t* into) { return PaintMap(into, pictures, true); });
     } else {
         markerLayer_.Drop();
         picture_.Drop();
@@ -574,7 +598,7 @@ void TileMap::ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept) {
 // Everything the map shows but the attribution. `layered`: the markers come
 // through their layer, and the sea lies under all that opaque tiles leave, so that the
 // picture kept of the map is opaque.
-void TileMap::PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered) {
+bool TileMap::PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered) {
     // The outline only where a tile is missing: a full view of tiles is
     // drawn in one pass.
     const bool missing = std::any_of(pictures.begin(), pictures.end(),
@@ -595,11 +619,12 @@ void TileMap::PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bo
         PaintOutline(cr);
     }
     PaintTiles(cr, pictures);
-    PaintLines(cr);
-    PaintUser(cr);
+    const bool lines = PaintLines(cr);
+    const bool user = PaintUser(cr);
     if (layered) {
         markerLayer_.Paint(cr, LayerView());
     }
+    return missing || lines || user;
 }
 
 // The tiles in view whose picture is not the one the last frame showed.
@@ -698,9 +723,10 @@ void TileMap::PaintOutline(cairo_t* cr) const {
     cairo_stroke(cr);
 }
 
-void TileMap::PaintLines(cairo_t* cr) const {
+bool TileMap::PaintLines(cairo_t* cr) const {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    bool drawn = false;
     for (const MapPolyline& line : lines_) {
         cairo_new_path(cr);
         for (const engine::Vector2& point : line.points) {
@@ -709,37 +735,41 @@ void TileMap::PaintLines(cairo_t* cr) const {
         }
         SetSource(cr, line.color);
         cairo_set_line_width(cr, line.width);
+        drawn = InClip(cr, StrokeExtents(cr)) || drawn;
         cairo_stroke(cr);
     }
+    return drawn;
 }
 
-void TileMap::PaintUser(cairo_t* cr) const {
+bool TileMap::PaintUser(cairo_t* cr) const {
     if (userPosition_.x * userPosition_.x + userPosition_.y * userPosition_.y < 1e-10f) {
-        return;
+        return false;
     }
     const WorldPoint at = camera_.ViewPoint(userPosition_);
     cairo_new_path(cr);
     cairo_arc(cr, at.x, at.y, 22, 0, 2 * M_PI);
+    const bool drawn = InClip(cr, StrokeExtents(cr));
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_fill(cr);
     cairo_arc(cr, at.x, at.y, 15, 0, 2 * M_PI);
     cairo_set_source_rgba(cr, 0.10, 0.45, 0.91, 1);
     cairo_fill(cr);
+    return drawn;
 }
 
 // A marker's picture at its size in device pixels, drawn once: a thousand
 // markers then cost a thousand copies, not a thousand drawings. A marker
-// without any picture is a plain pin. Without `sprites` (between frames) only
-// pictures made before are had, and another one would be the plain pin: the
-// work between frames waits for markers changed since the last frame, so
-// every picture it needs was made by that frame.
+// without any picture is a plain pin. Without `sprites` (between frames) the
+// picture is one made before: the work between frames waits for markers
+// changed since the last frame, or a new device scale, to be drawn by a
+// frame, whose layer made every picture its markers need.
 cairo_surface_t* TileMap::MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
                                         double height, engine::SpriteCache* sprites) const {
     const int w = std::max(1, static_cast<int>(std::lround(width)));
     const int h = std::max(1, static_cast<int>(std::lround(height)));
     const auto key = std::make_tuple(texture ? texture->path : std::string(), w, h);
-    if (texture && !sprites && !markerPictures_.contains(key)) {
-        return MarkerPicture(std::nullopt, width, height, nullptr);
+    if (texture && !sprites) {
+        return markerPictures_.at(key).get();
     }
     auto& picture = markerPictures_[key];
     if (!picture) {

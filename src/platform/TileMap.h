@@ -187,7 +187,8 @@ class TileMap : public engine::PaintedGraphic,
     std::vector<TilePicture> TilePictures() const;
     // Which ancestors are scaled roughly in this frame.
     void ChooseRoughTiles(std::vector<TilePicture>& pictures, bool kept);
-    void PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered);
+    // Whether it drew paths within the clip.
+    bool PaintMap(cairo_t* cr, const std::vector<TilePicture>& pictures, bool layered);
     std::vector<MapPicture::Area> ChangedTiles(const std::vector<TilePicture>& pictures) const;
     void PaintTiles(cairo_t* cr, const std::vector<TilePicture>& pictures) const;
     cairo_surface_t* MarkerPicture(const std::optional<engine::Sprite>& texture, double width,
@@ -195,8 +196,9 @@ class TileMap : public engine::PaintedGraphic,
     std::vector<MapMarkerLayer::Stamp> Stamps(const cairo_matrix_t& device,
                                               engine::SpriteCache* sprites) const;
     void PaintOutline(cairo_t* cr) const;
-    void PaintLines(cairo_t* cr) const;
-    void PaintUser(cairo_t* cr) const;
+    // Each says whether it drew within the clip.
+    bool PaintLines(cairo_t* cr) const;
+    bool PaintUser(cairo_t* cr) const;
     void PaintMarkers(cairo_t* cr, engine::SpriteCache& sprites) const;
     void PaintAttribution(cairo_t* cr, double width, double height) const;
 

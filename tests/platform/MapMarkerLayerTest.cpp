@@ -69,7 +69,7 @@ class ColouredTiles {
 // overlapping markers of two pictures, so that their order shows, drawn at
 // `width` × `height`.
 struct MarkerMap {
-    MarkerMap(bool layer, int width, int height, const std::string& tiles = {})
+    MarkerMap(bool layer, int width, int height, const std::string& tiles = {}, int zoom = 13)
         : renderer(width, height) {
         scene.AddFrameHook([this] { http.Poll(); });
         engine::Node& canvas = scene.Root().CreateChild("Canvas");
@@ -80,7 +80,7 @@ struct MarkerMap {
         setup.markerLayer = layer;
         map = &TileMap::AttachTo(canvas, setup);
         map->SetZoomRange({9, 18, 1, 20.999f});
-        map->SetZoom(13);
+        map->SetZoom(zoom);
         map->SetPosition({-16.91f, 32.65f});
         scene.RunFrames(1);
         std::mt19937 random(5);
@@ -141,6 +141,15 @@ Difference Compare(cairo_surface_t* a, cairo_surface_t* b) {
         }
     }
     return difference;
+}
+
+// Frames of one map until its tiles are in and it asks for no more.
+void SettleMap(MarkerMap& map) {
+    for (int i = 0; i < 2000 && map.Asks(); ++i) {
+        map.http.WaitForActivity(0.005);
+        map.Frame();
+    }
+    EXPECT_FALSE(map.Asks()) << "the map never settled";
 }
 
 class MapMarkerLayerTest : public ::testing::TestWithParam<std::pair<int, int>> {
@@ -435,6 +444,41 @@ TEST_P(MapMarkerLayerTest, ACrowdedChunkIsDrawnOverFrames) {
     EXPECT_LT(d.pixels, total / 100);
 }
 
+// A crowded chunk drawn again a budget at a time, while another marker far
+// from it changes at every other frame (a search typed, a kind filtered): the
+// part of the crowd already drawn is kept through each change, so the crowd
+// is whole soon after the changes stop, not drawn from scratch again.
+TEST_P(MapMarkerLayerTest, ChangesElsewhereKeepAChunkHalfDrawn) {
+    const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
+    const int crowd = 2000, first = layered->map->Count();
+    TileMap& map = *layered->map;
+    const auto placeCrowd = [&](float dx) {
+        for (int i = 0; i < crowd; ++i) {
+            const Vector2 at{500.0f + dx + i % 7, 900.0f + i % 5};
+            if (first + i < map.Count()) {
+                map.At(first + i).SetPosition(map.Camera().ToPosition(at));
+            } else {
+                map.Create(map.Camera().ToPosition(at), pin, "", 1000 + i);
+            }
+        }
+    };
+    placeCrowd(0);
+    layered->Frame();
+    RestFrames("the crowd added");
+    placeCrowd(3);
+    layered->Frame();
+    const int alone = RestFrames("the crowd moved");
+    ASSERT_GT(alone, 8) << "the crowd takes many frames to draw";
+    placeCrowd(6);
+    for (int i = 0; i < 2 * alone + 4; ++i) {
+        if (i % 2 == 0) {
+            map.At(0).SetScale(map.At(0).GetScale() > 0 ? 0 : 1);
+        }
+        layered->Frame();
+    }
+    EXPECT_LT(RestFrames("the changes stopped"), alone / 2);
+}
+
 // A kind filtered off while the map is dragged leaves the view at once in
 // the drag's frames, not only once the map rests again.
 TEST_P(MapMarkerLayerTest, AKindFilteredOffLeavesWhileTheMapIsDragged) {
@@ -450,6 +494,53 @@ TEST_P(MapMarkerLayerTest, AKindFilteredOffLeavesWhileTheMapIsDragged) {
     const Difference d = Compare(layered->renderer.Surface(), direct->renderer.Surface());
     EXPECT_EQ(d.far, 0);
     EXPECT_LT(d.pixels, total / 100);
+}
+
+// A series of small pans, of fractions and of whole units, at the zooms the
+// app shows: once at rest, the picture kept and shifted all along is the one
+// a map painted afresh at the same view shows, pixel for pixel. The
+// coastline (no tiles) and a line are paths that strips painted under a clip
+// of their own round a few levels differently along their flatter edges.
+TEST_P(MapMarkerLayerTest, AfterSmallPansTheKeptPictureIsAFreshOne) {
+    ColouredTiles coloured;
+    const auto addLine = [](TileMap& map) {
+        map.AddPolyline({{map.Camera().ToPosition({100, 100}), map.Camera().ToPosition({900, 1700}),
+                          map.Camera().ToPosition({300, 1900})},
+                         {0.1f, 0.3f, 0.9f, 1},
+                         12});
+    };
+    const struct {
+        const char* what;
+        std::string tiles;
+        bool line;
+    } fixtures[] = {{"the outline", {}, false},
+                    {"tiles", coloured.Template(), false},
+                    {"tiles and a line", coloured.Template(), true}};
+    const Vector2 pans[] = {{-4, 2},       {0.3f, -0.7f}, {1.5f, 2.25f},
+                            {-3.1f, 0.6f}, {2, -1},       {0.5f, 0.5f}};
+    const Vector2 middle{540, 960};
+    for (const auto& fixture : fixtures) {
+        for (const int zoom : {9, 13, 15}) {
+            MarkerMap kept(true, GetParam().first, GetParam().second, fixture.tiles, zoom);
+            MarkerMap fresh(true, GetParam().first, GetParam().second, fixture.tiles, zoom);
+            if (fixture.line) {
+                addLine(*kept.map);
+                addLine(*fresh.map);
+            }
+            SettleMap(kept);
+            for (int i = 0; i < 36; ++i) {
+                kept.map->Camera().Pan(pans[i % std::size(pans)]);
+                kept.Frame();
+            }
+            SettleMap(kept);
+            fresh.map->Camera().PlaceUnder(kept.map->Camera().PlaceAt(middle), zoom, middle);
+            fresh.Frame();
+            SettleMap(fresh);
+            const Difference d = Compare(kept.renderer.Surface(), fresh.renderer.Surface());
+            EXPECT_EQ(d.largest, 0)
+                << fixture.what << " at zoom " << zoom << ", " << d.pixels << " pixels differ";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MapMarkerLayerTest,
