@@ -5,10 +5,13 @@
 // still run on time; while a clip runs it draws every frame, and the rate it
 // keeps is measured too. Apart, the processor time of the start-up, from the
 // scene's building to the first working screen shown, against the
-// start-up's fixed waits.
+// start-up's fixed waits, for the whole process with the dev server in
+// it, and for the app alone with the server in a child process.
 // Runs on the display of DISPLAY, else on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +20,15 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppLauncher.h"
 #include "app/CommandLine.h"
+#include "app/DevServer.h"
 #include "app/PlayerSession.h"
 #include "app/PlayerWindow.h"
+#include "app/ServeCommand.h"
 #include "engine/Animation.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -29,6 +36,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "platform/Settings.h"
 #include "shell/MenuManager.h"
 #include "shell/SplashMenu.h"
 
@@ -41,12 +49,16 @@ using halden::PlayerWindow;
 constexpr double kIdleSeconds = 10;
 constexpr long long kIdleFrames = 10 * 60;
 
+double Seconds(const rusage& usage) {
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The whole process's, or the calling thread's alone.
 double ProcessorSeconds(int who = RUSAGE_SELF) {
     rusage usage{};
     getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return Seconds(usage);
 }
 
 void ChooseDisplay() {
@@ -216,38 +228,146 @@ bool PastStartUp(halden::engine::Scene& scene) {
     return top && !dynamic_cast<const halden::SplashMenu*>(top);
 }
 
-// From an empty data folder, as a first start: the scene built, the window
-// opened (SDL loaded with it), the content downloaded from the in-process
-// dev server, the working screen opened and its cover faded out (kHandOver
-// after the screen opened).
-void BM_StartUp(benchmark::State& state) {
-    constexpr double kHandOver = 0.6;
-    constexpr double kStep = 0.01;
-    ChooseDisplay();
-    for (auto _ : state) {
-        std::filesystem::remove_all("/tmp/halden-bench-startup");
-        const CommandLine line = Line("/tmp/halden-bench-startup");
-        const double before = ProcessorSeconds();
-        const double threadBefore = ProcessorSeconds(RUSAGE_THREAD);
-        const auto start = std::chrono::steady_clock::now();
-        halden::AppLauncher launcher(line);
-        PlayerSession session(line, std::cout, std::cerr,
-                              [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
-        const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
-        if (!opened) {
+// The dev server in a child process of its own, so that the start-up's
+// processor time can count the app alone, as on a phone whose server is
+// another machine. The child serves until its hold pipe closes; its own
+// processor time is read when it has ended.
+class ServerProcess {
+  public:
+    ServerProcess() {
+        int urls[2];
+        int hold[2];
+        if (pipe(urls) != 0 || pipe(hold) != 0) {
             return;
         }
-        PlayerWindow& window = *opened;
-        while (!PastStartUp(session.Scene()) &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            window.RunFor(kStep);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(urls[0]);
+            close(hold[1]);
+            Serve(urls[1], hold[0]);
         }
-        const std::chrono::duration<double> toScreen = std::chrono::steady_clock::now() - start;
-        window.RunFor(kHandOver);
-        state.counters["cpu_s"] = ProcessorSeconds() - before;
-        state.counters["main_thread_cpu_s"] = ProcessorSeconds(RUSAGE_THREAD) - threadBefore;
-        state.counters["wall_to_screen_s"] = toScreen.count();
-        state.counters["frames_drawn"] = static_cast<double>(window.FramesDrawn());
+        close(urls[1]);
+        close(hold[0]);
+        hold_ = hold[1];
+        ReadUrls(urls[0]);
+        close(urls[0]);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    ~ServerProcess() { End(); }
+
+    bool Started() const { return urls_.size() == 3; }
+    const std::string& ContentUrl() const { return urls_[0]; }
+    const std::string& TileUrl() const { return urls_[1]; }
+    const std::string& MapsWebBase() const { return urls_[2]; }
+
+    // Ends the child and gives its processor time in all.
+    double End() {
+        if (pid_ <= 0) {
+            return 0;
+        }
+        close(hold_);
+        rusage usage{};
+        int status = 0;
+        wait4(pid_, &status, 0, &usage);
+        pid_ = -1;
+        return Seconds(usage);
+    }
+
+  private:
+    [[noreturn]] static void Serve(int urls, int hold) {
+        halden::DevServer server(halden::ServeCommand::DefaultContent(),
+                                 halden::platform::Settings::Get("HALDEN_ACCESS_SEGMENT"));
+        server.MoveDatesAround(&halden::DateTime::Now);
+        if (server.Start()) {
+            const std::string lines =
+                server.ContentUrl() + "\n" + server.TileUrl() + "\n" + server.MapsWebBase() + "\n";
+            const ssize_t written = write(urls, lines.data(), lines.size());
+            close(urls);
+            char byte = 0;
+            while (written > 0 && read(hold, &byte, 1) > 0) {
+            }
+            server.Stop();
+        }
+        _exit(0);
+    }
+
+    void ReadUrls(int from) {
+        std::string all;
+        char buffer[512];
+        for (ssize_t n = 0; (n = read(from, buffer, sizeof buffer)) > 0;) {
+            all.append(buffer, static_cast<size_t>(n));
+        }
+        for (size_t start = 0, end = 0; (end = all.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            urls_.push_back(all.substr(start, end - start));
+        }
+    }
+
+    pid_t pid_ = -1;
+    int hold_ = -1;
+    std::vector<std::string> urls_;
+};
+
+// From an empty data folder, as a first start: the scene built, the window
+// opened (SDL loaded with it), the content downloaded from the dev server,
+// the working screen opened and its cover faded out (kHandOver after the
+// screen opened). `line` names the data folder and, for a server of its
+// own, the content address.
+void MeasureStartUp(benchmark::State& state, const CommandLine& line) {
+    constexpr double kHandOver = 0.6;
+    constexpr double kStep = 0.01;
+    std::filesystem::remove_all(*line.dataDir);
+    const double before = ProcessorSeconds();
+    const double threadBefore = ProcessorSeconds(RUSAGE_THREAD);
+    const auto start = std::chrono::steady_clock::now();
+    halden::AppLauncher launcher(line);
+    PlayerSession session(line, std::cout, std::cerr,
+                          [&launcher](halden::engine::Scene& scene) { launcher.Build(scene); });
+    const std::unique_ptr<PlayerWindow> opened = OpenWindow(state, session, line);
+    if (!opened) {
+        return;
+    }
+    PlayerWindow& window = *opened;
+    while (!PastStartUp(session.Scene()) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        window.RunFor(kStep);
+    }
+    const std::chrono::duration<double> toScreen = std::chrono::steady_clock::now() - start;
+    window.RunFor(kHandOver);
+    state.counters["cpu_s"] = ProcessorSeconds() - before;
+    state.counters["main_thread_cpu_s"] = ProcessorSeconds(RUSAGE_THREAD) - threadBefore;
+    state.counters["wall_to_screen_s"] = toScreen.count();
+    state.counters["frames_drawn"] = static_cast<double>(window.FramesDrawn());
+}
+
+// The whole process, the dev server's threads in it (AppLauncher starts it).
+void BM_StartUp(benchmark::State& state) {
+    ChooseDisplay();
+    for (auto _ : state) {
+        MeasureStartUp(state, Line("/tmp/halden-bench-startup"));
+    }
+}
+
+// The app's process alone, the dev server in a child process; the server's
+// processor time is counted apart, and with the app's in cpu_s_with_server.
+void BM_StartUpServerApart(benchmark::State& state) {
+    ChooseDisplay();
+    for (auto _ : state) {
+        ServerProcess server;
+        if (!server.Started()) {
+            state.SkipWithError("the dev server could not start");
+            return;
+        }
+        setenv("HALDEN_TILE_URL", server.TileUrl().c_str(), 1);
+        setenv("HALDEN_MAPS_WEB_BASE", server.MapsWebBase().c_str(), 1);
+        MeasureStartUp(state, CommandLine::Parse({"run", "--data-dir", "/tmp/halden-bench-startup",
+                                                  "--content-url", server.ContentUrl()}));
+        const double serverSeconds = server.End();
+        unsetenv("HALDEN_TILE_URL");
+        unsetenv("HALDEN_MAPS_WEB_BASE");
+        state.counters["server_cpu_s"] = serverSeconds;
+        state.counters["cpu_s_with_server"] = state.counters["cpu_s"] + serverSeconds;
     }
 }
 
@@ -260,5 +380,6 @@ BENCHMARK(BM_ClipRunning)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSeco
 BENCHMARK(BM_IdleAppAfterStartUp)->Iterations(1)->Repetitions(11)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleAppWithTimers)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StartUp)->Iterations(1)->Repetitions(7)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartUpServerApart)->Iterations(1)->Repetitions(7)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/SpriteCache.h"
@@ -85,10 +86,8 @@ engine::Sprite SpriteArtwork::Svg(const std::string& name, std::string_view rela
 
 // The size of an SVG file measured at an earlier start is kept in the cache
 // folder under the hash and length of the file's content, so the same
-// picture is not parsed again only to read it. A record is written only
-// once the picture has loaded, so a broken picture still stops the start;
-// one that does not hold two sizes and its line's end is measured and
-// written again.
+// picture is not parsed again only to read it. A size is kept only once the
+// picture has loaded, so a broken picture still stops the start.
 engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
                                            const std::filesystem::path& path) const {
     std::ifstream in(path, std::ios::binary);
@@ -96,23 +95,51 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
     if (!in.is_open() || content.empty()) {
         return Measured(name, path);  // throws, naming the file
     }
-    char record[48];
-    std::snprintf(record, sizeof record, "%016llx-%zu.size",
+    char key[40];
+    std::snprintf(key, sizeof key, "%016llx-%zu",
                   static_cast<unsigned long long>(engine::SpriteDiskCache::Hash(content)),
                   content.size());
-    const std::filesystem::path sizeFile = glyphFolder_ / "sizes" / record;
-    std::ifstream kept(sizeFile);
-    int width = 0;
-    int height = 0;
-    // The record is not synced: one cut by a crash lacks its line's end.
-    if (kept >> width >> height && kept.get() == '\n' && kept.peek() == EOF && width > 0 &&
-        height > 0) {
-        return {name, path.string(), width, height};
+    if (!keptSizes_) {
+        keptSizes_ = ReadSizes();
+    }
+    if (const auto kept = keptSizes_->find(key); kept != keptSizes_->end()) {
+        usedSizes_.insert(*kept);
+        return {name, path.string(), kept->second.first, kept->second.second};
     }
     engine::Sprite measured = Measured(name, path);
-    WriteBehind(sizeFile,
-                std::to_string(measured.width) + " " + std::to_string(measured.height) + "\n");
+    usedSizes_[key] = {measured.width, measured.height};
+    sizesMeasured_ = true;
     return measured;
+}
+
+// One line a picture: its key, its width and its height. The file is
+// replaced whole, but not synced: a line cut by a crash lacks its end, and
+// one that does not hold two sizes is measured again.
+std::map<std::string, SpriteArtwork::Size> SpriteArtwork::ReadSizes() const {
+    std::map<std::string, Size> sizes;
+    std::ifstream in(glyphFolder_ / kSizesFile);
+    for (std::string line; std::getline(in, line) && !in.eof();) {
+        std::istringstream fields(line);
+        std::string key;
+        Size size;
+        if (fields >> key >> size.first >> size.second && (fields >> std::ws).eof() &&
+            size.first > 0 && size.second > 0) {
+            sizes[key] = size;
+        }
+    }
+    return sizes;
+}
+
+void SpriteArtwork::KeepSizes() const {
+    if (!sizesMeasured_) {
+        return;
+    }
+    std::string lines;
+    for (const auto& [key, size] : usedSizes_) {
+        lines += key + " " + std::to_string(size.first) + " " + std::to_string(size.second) + "\n";
+    }
+    WriteBehind(glyphFolder_ / kSizesFile, std::move(lines));
+    sizesMeasured_ = false;
 }
 
 engine::Sprite SpriteArtwork::Icon(const std::string& name, std::string_view glyph) const {

@@ -8,8 +8,9 @@
 // already holds, byte for byte, is left as it is, so a start then writes
 // nothing; one that differs (cut short, edited, older) is replaced whole.
 // Each file of the assets folder is opened with librsvg here the first time
-// its content is seen, so a broken picture stops the start; the size it had
-// is kept in the cache folder for the starts after, written the same way.
+// its content is seen, so a broken picture stops the start; the sizes the
+// pictures had are kept in the cache folder for the starts after, in one
+// file written the same way once the sprites are read (KeepSizes).
 // The glyph documents are built from checked parts (a plain family name, a
 // character XML allows) and their size is their own.
 #pragma once
@@ -17,8 +18,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Color.h"
 #include "engine/Sprite.h"
@@ -36,11 +39,19 @@ class SpriteArtwork {
     engine::Sprite Marker(const std::string& name, std::string_view glyph,
                           const engine::Color& pinColor) const;
 
+    // Writes the sizes of the pictures of the assets folder behind, when one
+    // of them had to be measured: those of this start's pictures alone.
+    void KeepSizes() const;
+
     // Opens an SVG file and reads its size; throws when it does not load.
     static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
 
   private:
+    using Size = std::pair<int, int>;
+    static constexpr const char* kSizesFile = "picture-sizes";
+
     engine::Sprite MeasuredOnce(const std::string& name, const std::filesystem::path& path) const;
+    std::map<std::string, Size> ReadSizes() const;
     char32_t CodePointOf(std::string_view glyph) const;
     engine::Sprite Written(const std::string& name, const GlyphPicture& picture, int width,
                            int height) const;
@@ -49,6 +60,9 @@ class SpriteArtwork {
     std::filesystem::path glyphFolder_;
     std::string iconFamily_;
     std::map<std::string, char32_t, std::less<>> glyphs_;
+    mutable std::optional<std::map<std::string, Size>> keptSizes_;
+    mutable std::map<std::string, Size> usedSizes_;
+    mutable bool sizesMeasured_ = false;
 };
 
 }  // namespace halden

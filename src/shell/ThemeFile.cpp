@@ -93,6 +93,7 @@ Sprites SpritesOf(element file, const SpriteArtwork& artwork) {
             throw std::invalid_argument("sprite \"" + sprite.name + "\" is listed twice");
         }
     }
+    artwork.KeepSizes();
     return sprites;
 }
 

@@ -13,6 +13,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -426,38 +427,49 @@ TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
         return theme.Get_WarningImage("rain");
     };
     EXPECT_EQ(read().width, 8);
+    const std::filesystem::path sizes = folder / "glyphs/picture-sizes";
+    // One line a picture: the key of its content, then its two sizes.
     const auto records = [&] {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "glyphs/sizes")) {
-            files.push_back(entry.path());
+        std::vector<std::string> lines;
+        std::istringstream in(FileText(sizes.string()));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
         }
-        return files;
+        return lines;
     };
     ASSERT_EQ(records().size(), 1u);
+    const std::string key = records()[0].substr(0, records()[0].find(' '));
     // A kept size stands for the picture: it is not opened again.
-    std::ofstream(records()[0], std::ios::trunc) << "30 40\n";
+    std::ofstream(sizes, std::ios::trunc) << key << " 30 40\n";
     EXPECT_EQ(read().height, 40);
+    EXPECT_EQ(records(), std::vector<std::string>{key + " 30 40"})
+        << "nothing measured, nothing written";
 
     std::ofstream(folder / "art/dot.svg", std::ios::trunc)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"12\">"
            "<circle cx=\"6\" cy=\"6\" r=\"6\"/></svg>";
     EXPECT_EQ(read().width, 16);
-    ASSERT_EQ(records().size(), 2u);
-    for (const auto& record : records()) {
-        std::ofstream(record, std::ios::trunc) << "not a size";
+    ASSERT_EQ(records().size(), 1u) << "only the sizes of this start's pictures are kept";
+    const std::string record = records()[0];
+    EXPECT_TRUE(record.ends_with(" 16 12")) << record;
+    const std::string newKey = record.substr(0, record.find(' '));
+    for (const std::string& damaged :
+         {newKey + " not a size\n", newKey + " 16\n", newKey + " 16 0\n", newKey + " 16 12 9\n",
+          std::string("not a record\n"), std::string()}) {
+        std::ofstream(sizes, std::ios::trunc) << damaged;
+        EXPECT_EQ(read().height, 12) << damaged;
+        EXPECT_EQ(records(), std::vector<std::string>{record})
+            << "a damaged record is written again: " << damaged;
     }
-    EXPECT_EQ(read().height, 12);
-    EXPECT_EQ(
-        std::ranges::count_if(
-            records(), [](const auto& record) { return FileText(record.string()) == "16 12\n"; }),
-        1)
-        << "a damaged record is written again";
-    for (const auto& record : records()) {
-        if (FileText(record.string()) == "16 12\n") {
-            std::ofstream(record, std::ios::trunc) << "16 1";
-        }
-    }
+    // A file cut short: its last line lacks its end, and is not taken for a size.
+    std::ofstream(sizes, std::ios::trunc) << newKey << " 16 1";
     EXPECT_EQ(read().height, 12) << "a record cut short is not taken for a size";
+    EXPECT_EQ(records(), std::vector<std::string>{record});
+    // A size record of the per-file layout is not read.
+    std::filesystem::remove(sizes);
+    std::filesystem::create_directories(folder / "glyphs/sizes");
+    std::ofstream(folder / "glyphs/sizes" / (newKey + ".size")) << "30 40\n";
+    EXPECT_EQ(read().height, 12);
 
     std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
     EXPECT_THROW(read(), std::runtime_error);
@@ -490,7 +502,7 @@ TEST_F(BrokenThemeTest, TheStartDrawsItsGlyphsBeforeTheDiskHasThem) {
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
         rsvg_handle_new_from_file(icon.path.c_str(), nullptr), g_object_unref);
     EXPECT_TRUE(handle) << "the document reached its file";
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "glyphs/sizes"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "glyphs/picture-sizes"));
 }
 
 // The cache folder is only a cache: a start that cannot write it still
