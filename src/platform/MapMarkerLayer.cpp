@@ -99,6 +99,12 @@ void MapMarkerLayer::Renew(const View& view, std::uint64_t markers, const Stampe
         if (!stale) {
             Restamp(*shown_, placement, markers, stamper);
             sharp_.reset();
+            // Chunks whose markers came back need no drawing; the ones
+            // already drawn afresh must still be shown.
+            if (shown_->stale.empty() && freshened_) {
+                freshened_ = false;
+                ++revision_;
+            }
         }
     }
     if (stale) {

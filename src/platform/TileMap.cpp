@@ -262,7 +262,10 @@ void TileMap::Update() {
     LoadTiles();
     web_->Poll();
     PlaceMarkers();
-    TellChanges();
+    if (TellChanges()) {
+        // What the listeners told of the move changed is seen in this frame.
+        PlaceMarkers();
+    }
     WorkAhead();
 }
 
@@ -508,7 +511,7 @@ void TileMap::PlaceMarkers() {
     markerLooks_ = looks * 0x9E3779B97F4A7C15ull ^ markerSet_;
 }
 
-void TileMap::TellChanges() {
+bool TileMap::TellChanges() {
     const engine::Vector2 centre = camera_.Center();
     const bool moved = !(centre == toldCentre_);
     const bool zoomed = camera_.Zoom() != toldZoom_;
@@ -523,6 +526,7 @@ void TileMap::TellChanges() {
     if (zoomed) {
         zoomChanged_.Notify();
     }
+    return moved || zoomed;
 }
 
 std::uint64_t TileMap::Revision() const {

@@ -164,7 +164,7 @@ class TileMap : public engine::PaintedGraphic,
     void FollowUser();
     void LoadTiles();
     void PlaceMarkers();
-    void TellChanges();
+    bool TellChanges();
     // Whether the map keeps its last picture (and draws markers through
     // their layer).
     bool KeepsPicture() const;

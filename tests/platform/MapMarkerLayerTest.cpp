@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Canvas.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -477,6 +478,70 @@ TEST_P(MapMarkerLayerTest, ChangesElsewhereKeepAChunkHalfDrawn) {
         layered->Frame();
     }
     EXPECT_LT(RestFrames("the changes stopped"), alone / 2);
+}
+
+// A marker moved in one chunk and a crowd moved in another; the small chunk
+// is drawn again between frames while the crowd is half drawn, and then the
+// crowd moves back where its chunk was drawn: the moved marker must still
+// come out at its new place.
+TEST_P(MapMarkerLayerTest, AChunkChangedBackLeavesNoOtherChangeUnshown) {
+    const engine::Sprite pin{"a", Assets::Path("art/ui/civil-protection.svg").string(), 80, 96};
+    const int crowd = 2000, first = layered->map->Count();
+    const auto placeCrowd = [&](TileMap& map, float dx) {
+        for (int i = 0; i < crowd; ++i) {
+            const Vector2 at{500.0f + dx + i % 7, 900.0f + i % 5};
+            if (first + 1 + i < map.Count()) {
+                map.At(first + 1 + i).SetPosition(map.Camera().ToPosition(at));
+            } else {
+                map.Create(map.Camera().ToPosition(at), pin, "", 1000 + i);
+            }
+        }
+    };
+    TileMap& map = *layered->map;
+    map.Create(map.Camera().ToPosition({40, 300}), pin, "", 999);
+    placeCrowd(map, 0);
+    layered->Frame();
+    RestFrames("the crowd added");
+    map.At(first).SetPosition(map.Camera().ToPosition({90, 300}));
+    placeCrowd(map, 3);
+    layered->Frame();
+    layered->Frame();  // between frames: the small chunk drawn, the crowd begun
+    placeCrowd(map, 0);
+    layered->Frame();
+    RestFrames("the crowd moved back");
+
+    MarkerMap fresh(true, GetParam().first, GetParam().second);
+    fresh.map->Create(fresh.map->Camera().ToPosition({90, 300}), pin, "", 999);
+    placeCrowd(*fresh.map, 0);
+    for (int i = 0; i < 100 && (i == 0 || fresh.Asks()); ++i) {
+        fresh.Frame();
+    }
+    const Difference d = Compare(layered->renderer.Surface(), fresh.renderer.Surface());
+    EXPECT_LE(d.largest, 2) << d.pixels << " pixels differ";
+}
+
+// The view moved by another part of the app after the map's own update, and
+// painted; a listener of the zoom then resizes a marker as it is told, in
+// the next update, before the work between frames.
+TEST_P(MapMarkerLayerTest, AMarkerResizedByAZoomListenerIsDrawnWithoutAnError) {
+    std::vector<std::string> errors;
+    const engine::LogSubscription log([&errors](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) {
+            errors.push_back(line);
+        }
+    });
+    TileMap& map = *layered->map;
+    int told = 0;
+    map.OnChangeZoom([&map, &told] {
+        ++told;
+        map.At(0).SetScale(0.5f);
+    });
+    layered->scene.RunFrames(1);
+    map.SetZoom(14);  // by another part of the app, after the map's own update
+    layered->renderer.Render(layered->scene);
+    layered->Frame();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // A kind filtered off while the map is dragged leaves the view at once in
