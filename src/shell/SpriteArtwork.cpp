@@ -93,7 +93,8 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
     std::ifstream in(path, std::ios::binary);
     const std::string content(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || content.empty()) {
-        return Measured(name, path);  // throws, naming the file
+        throw std::runtime_error("sprite " + name + ": " + path.string() +
+                                 " does not load: it cannot be read or is empty");
     }
     char key[40];
     std::snprintf(key, sizeof key, "%016llx-%zu",
@@ -106,7 +107,7 @@ engine::Sprite SpriteArtwork::MeasuredOnce(const std::string& name,
         usedSizes_.insert(*kept);
         return {name, path.string(), kept->second.first, kept->second.second};
     }
-    engine::Sprite measured = Measured(name, path);
+    engine::Sprite measured = Measured(name, path, content);
     usedSizes_[key] = {measured.width, measured.height};
     sizesMeasured_ = true;
     return measured;
@@ -178,10 +179,16 @@ engine::Sprite SpriteArtwork::Written(const std::string& name, const GlyphPictur
     return {name, path.string(), width, height};
 }
 
-engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path) {
+// The bytes already read for the key are parsed, not the file read again: the
+// size kept under a key is the size of that very content.
+engine::Sprite SpriteArtwork::Measured(const std::string& name, const std::filesystem::path& path,
+                                       const std::string& content) {
     GError* rawError = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
-        rsvg_handle_new_from_file(path.c_str(), &rawError));
+    const std::unique_ptr<GInputStream, GObjectUnref> stream(g_memory_input_stream_new_from_data(
+        content.data(), static_cast<gssize>(content.size()), nullptr));
+    const std::unique_ptr<GFile, GObjectUnref> base(g_file_new_for_path(path.c_str()));
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_stream_sync(
+        stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &rawError));
     std::unique_ptr<GError, ErrorFree> error(rawError);
     if (!handle) {
         throw std::runtime_error("sprite " + name + ": " + path.string() +

@@ -43,8 +43,10 @@ class SpriteArtwork {
     // of them had to be measured: those of this start's pictures alone.
     void KeepSizes() const;
 
-    // Opens an SVG file and reads its size; throws when it does not load.
-    static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path);
+    // Reads the size of an SVG document, the content of the file at path
+    // (which places its references); throws when it does not load.
+    static engine::Sprite Measured(const std::string& name, const std::filesystem::path& path,
+                                   const std::string& content);
 
   private:
     using Size = std::pair<int, int>;

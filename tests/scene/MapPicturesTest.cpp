@@ -82,7 +82,7 @@ TEST(MapPicturesOnASlowDiskTest, AnAreaDoesNotWaitForTheDiskAndIsWrittenOnceInIt
     EXPECT_FALSE(disk.GaveUp()) << "making the area waited for the disk";
     ASSERT_EQ(disk.Arrived().size(), 1u);
     EXPECT_EQ(Contents(sprite.path), disk.Arrived().front());
-    EXPECT_EQ(SpriteArtwork::Measured(sprite.name, sprite.path), sprite)
+    EXPECT_EQ(SpriteArtwork::Measured(sprite.name, sprite.path, Contents(sprite.path)), sprite)
         << "the sprite's size is the picture's own";
 }
 

@@ -28,6 +28,7 @@
 #include "platform/PictureFiles.h"
 #include "platform/Services.h"
 #include "shell/SkinSheets.h"
+#include "shell/SpriteArtwork.h"
 #include "support/RecordingLog.h"
 #include "support/SlowDisk.h"
 #include "support/TemporaryFolder.h"
@@ -473,6 +474,21 @@ TEST_F(BrokenThemeTest, AnAssetPictureIsMeasuredOnceForItsContent) {
 
     std::ofstream(folder / "art/dot.svg", std::ios::trunc) << "<svg xmlns=";
     EXPECT_THROW(read(), std::runtime_error);
+}
+
+// The size kept under a content's key is that content's: the bytes hashed are
+// the bytes measured, whatever the file holds by then.
+TEST_F(BrokenThemeTest, APictureIsMeasuredFromTheBytesItsKeyWasMadeOf) {
+    Write(SmallTheme());
+    const std::filesystem::path dot = folder / "art/dot.svg";
+    const std::string wide =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"12\"/>";
+    const engine::Sprite measured = SpriteArtwork::Measured("Dot", dot, wide);
+    EXPECT_EQ(measured.width, 20) << "the file itself is 8 wide";
+    EXPECT_EQ(measured.height, 12);
+    EXPECT_EQ(measured.path, dot.string());
+    EXPECT_EQ(SpriteArtwork::Measured("Dot", dot, FileText(dot.string())).width, 8);
+    EXPECT_THROW(SpriteArtwork::Measured("Dot", dot, "<svg xmlns="), std::runtime_error);
 }
 
 // The start hands its glyph documents to the drawing and leaves their files
